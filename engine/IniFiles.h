@@ -1,0 +1,67 @@
+#pragma once
+// The configuration file: an INI text read once, whole, into memory, and the
+// section values list through which most of the system reads it.
+//
+// How it works: the text is cut at its first NUL, split at CR, LF and CR LF,
+// and parsed line by line into sections in file order (duplicates kept).
+// Sections are found through an index by folded name, the last of several
+// equal names winning; lookups then scan one section's lines.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Compares two names without regard to letter case, under the case mapping
+// of the system's ANSI code page.
+bool AnsiSameText(const std::string& a, const std::string& b);
+
+// Reads an integer value of the configuration file: optional leading spaces,
+// then decimal with an optional sign within the signed 32-bit range, or
+// hexadecimal after "$", "x", "X", "0x" or "0X" fitting in 32 bits (taken
+// as a 32-bit pattern). Anything else gives defaultValue.
+int32_t StrToIntDef(const std::string& text, int32_t defaultValue);
+
+// The lines of one section, copied in file order; the caller owns it.
+class TSectionValues {
+public:
+  int Count() const { return static_cast<int>(FLines.size()); }
+  const std::string& Strings(int index) const;  // raises EListError when out of range
+  // The text before the first '=' of the line; empty for a bare line.
+  std::string Names(int index) const;
+  // The rest of the first line whose name equals name (any letter case),
+  // or the empty string.
+  std::string Values(const std::string& name) const;
+  void Add(const std::string& line) { FLines.push_back(line); }
+  void AddStrings(const TSectionValues& other);
+  void Clear() { FLines.clear(); }
+
+private:
+  std::vector<std::string> FLines;
+};
+
+class TMemIniFile {
+public:
+  // Parses text as the content of a configuration file.
+  explicit TMemIniFile(const std::string& text);
+  ~TMemIniFile();
+  TMemIniFile(const TMemIniFile&) = delete;
+  TMemIniFile& operator=(const TMemIniFile&) = delete;
+
+  // Opens the file at fullPath: an empty configuration when no file is
+  // there; EFOpenError naming the path and the system's reason when it
+  // exists but cannot be read.
+  static std::unique_ptr<TMemIniFile> Open(const std::string& fullPath);
+
+  // The value of the last line of key in the last section named section,
+  // or defaultValue when there is none.
+  std::string ReadString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
+  // Replaces target's lines with the section's stored lines (none when the
+  // section is missing).
+  void ReadSectionValues(const std::string& section, TSectionValues& target) const;
+  // True when the section is found and holds at least one stored line.
+  bool SectionExists(const std::string& section) const;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> FImpl;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The localized string pool: the texts the user sees, looked up by string
+// name in "Strings_All" followed by the section of the user's language.
+#include <cstdint>
+#include <string>
+
+#include "engine/IniFiles.h"
+
+class TStringPool {
+public:
+  static TStringPool* Instance();
+  // Frees the pool (at program end, after every other singleton).
+  static void FreeInstance();
+
+  // Fills Strings from "Strings_All" and the user's language section.
+  void LoadFromIni(const TMemIniFile& ini);
+  // The text of the string name, or the empty string.
+  std::string GetString(const std::string& name) const;
+  // The primary language identifier of the user's default language.
+  static uint16_t GetUserLanguage();
+
+  TSectionValues Strings;
+
+private:
+  TStringPool() = default;
+};

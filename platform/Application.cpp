@@ -1,0 +1,26 @@
+// The platform-independent parts of the application object's reports.
+#include "platform/Application.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
+
+std::string StandardReportText(const std::string& message) {
+  // A full stop is added when the last character's code is above '.'s, so
+  // messages ending in '.', '!' or ' ' are left as they are.
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+  return message;
+}
+
+std::string ExceptionClassName(const std::exception& e) {
+  if (const auto* own = dynamic_cast<const Exception*>(&e)) return own->ClassName();
+  return "Exception";
+}
+
+std::string UnhandledReportText(const std::exception& e) {
+  return "Exception " + ExceptionClassName(e) + " in module " + Paths::ExtractFileName(Platform::ModuleFileName()) +
+         ".\n" + StandardReportText(e.what());
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The application object, message boxes and the screen cursor.
+#include <cstdint>
+#include <exception>
+#include <string>
+
+using WindowHandle = void*;
+
+// Message box styles and results used by the system.
+namespace MessageBoxStyle {
+constexpr uint32_t Ok = 0x0, YesNo = 0x4, IconError = 0x10, IconQuestion = 0x20;
+}
+namespace MessageBoxResult {
+constexpr int Ok = 1, Cancel = 2, Yes = 6, No = 7;
+}
+
+class TApplication {
+public:
+  TApplication();
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  // Creates the hidden application window that owns message boxes and
+  // receives the wake-ups of finished worker threads.
+  void Initialize();
+  // The caption of the standard error report; the program's file name
+  // without its extension unless set.
+  std::string Title;
+  // The hidden application window; null before Initialize.
+  WindowHandle Handle() const;
+  // Handles every pending message of the main thread, then runs the
+  // completion calls that worker threads queued for the main thread.
+  void ProcessMessages();
+  // The standard report: the message (with a full stop added when its last
+  // character sorts after '.'), the title as caption, error icon, OK.
+  // EAbort shows nothing.
+  void ShowException(const std::exception& e);
+  // The report of an error nobody caught: "Application Error" naming the
+  // exception's class and message.
+  void ShowUnhandledException(const std::exception& e);
+
+private:
+  WindowHandle FHandle = nullptr;
+};
+
+// Created before the program body runs, freed after it.
+extern TApplication* Application;
+
+namespace Platform {
+// MessageBoxA: owner, text, caption, style; returns the button pressed.
+int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, uint32_t style);
+}
+
+// The modal message dialog of an error: caption "Error", error icon, one OK
+// button, owned by the application window.
+void ShowErrorMessageDialog(const std::string& text);
+
+// The text ShowException shows for a message.
+std::string StandardReportText(const std::string& message);
+// The class name of any exception, for the reports.
+std::string ExceptionClassName(const std::exception& e);
+// The text of the report of an uncaught error: class, module and message.
+std::string UnhandledReportText(const std::exception& e);
+constexpr const char* UnhandledReportCaption = "Application Error";
+
+namespace CursorId {
+constexpr int Default = 0, HourGlass = -11;
+}
+
+class TScreen {
+public:
+  int Cursor() const { return FCursor; }
+  void SetCursor(int id);
+
+private:
+  int FCursor = CursorId::Default;
+};
+extern TScreen* Screen;

@@ -1,0 +1,34 @@
+#pragma once
+// The exception family of the system. Reports show the class name and the
+// message, so every class says its own name.
+#include <exception>
+#include <string>
+
+class Exception : public std::exception {
+public:
+  explicit Exception(std::string message) : FMessage(std::move(message)) {}
+  const std::string& Message() const { return FMessage; }
+  const char* what() const noexcept override { return FMessage.c_str(); }
+  virtual const char* ClassName() const { return "Exception"; }
+
+private:
+  std::string FMessage;
+};
+
+#define PELMORA_EXCEPTION_CLASS(Name, Base)                          \
+  class Name : public Base {                                          \
+  public:                                                             \
+    using Base::Base;                                                 \
+    const char* ClassName() const override { return #Name; }          \
+  }
+
+// A list was asked for an index it does not hold.
+PELMORA_EXCEPTION_CLASS(EListError, Exception);
+// A file exists but cannot be opened or read.
+PELMORA_EXCEPTION_CLASS(EFOpenError, Exception);
+// A thread could not be created or configured.
+PELMORA_EXCEPTION_CLASS(EThread, Exception);
+// A system call failed where failure matters.
+PELMORA_EXCEPTION_CLASS(EOSError, Exception);
+// Silent abort: the standard report shows nothing for it.
+PELMORA_EXCEPTION_CLASS(EAbort, Exception);

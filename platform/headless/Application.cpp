@@ -1,0 +1,97 @@
+// The headless application object: message boxes are answered from a queue
+// that tests fill, and "processing messages" runs the queued completion
+// calls of worker threads.
+#include "platform/Application.h"
+
+#include <deque>
+
+#include "platform/Exceptions.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/headless/Headless.h"
+
+namespace Platform {
+bool CheckSynchronize();
+}
+
+namespace {
+WindowHandle const FakeAppWindow = reinterpret_cast<WindowHandle>(0x1000);
+
+struct UiState {
+  std::vector<Headless::MessageBoxCall> Boxes;
+  std::deque<int> Answers;
+  std::vector<int> Cursors;
+  int ProcessMessagesCount = 0;
+};
+UiState& Ui() {
+  static UiState state;
+  return state;
+}
+}  // namespace
+
+namespace Headless {
+std::function<int(const MessageBoxCall&)> OnMessageBox;
+std::function<void()> OnProcessMessages;
+
+void ResetFiles();
+void ResetThreads();
+
+void Reset() {
+  ResetFiles();
+  ResetThreads();
+  Ui() = UiState();
+  OnMessageBox = nullptr;
+  OnProcessMessages = nullptr;
+}
+std::vector<MessageBoxCall>& MessageBoxes() { return Ui().Boxes; }
+void QueueMessageBoxAnswer(int result) { Ui().Answers.push_back(result); }
+int ProcessMessagesCount() { return Ui().ProcessMessagesCount; }
+std::vector<int>& CursorLog() { return Ui().Cursors; }
+}  // namespace Headless
+
+TApplication::TApplication() { Title = Paths::ChangeFileExt(Paths::ExtractFileName(Platform::ModuleFileName()), ""); }
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() { FHandle = FakeAppWindow; }
+WindowHandle TApplication::Handle() const { return FHandle; }
+
+void TApplication::ProcessMessages() {
+  ++Ui().ProcessMessagesCount;
+  if (Headless::OnProcessMessages) Headless::OnProcessMessages();
+  Platform::CheckSynchronize();
+}
+
+void TApplication::ShowException(const std::exception& e) {
+  if (dynamic_cast<const EAbort*>(&e)) return;
+  Platform::MessageBox(FHandle, StandardReportText(e.what()), Title, MessageBoxStyle::IconError | MessageBoxStyle::Ok);
+}
+
+void TApplication::ShowUnhandledException(const std::exception& e) {
+  Platform::MessageBox(nullptr, UnhandledReportText(e), UnhandledReportCaption,
+                       MessageBoxStyle::IconError | MessageBoxStyle::Ok);
+}
+
+namespace Platform {
+int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, uint32_t style) {
+  Headless::MessageBoxCall call{owner, text, caption, style};
+  Ui().Boxes.push_back(call);
+  if (Headless::OnMessageBox) {
+    const int result = Headless::OnMessageBox(call);
+    if (result != 0) return result;
+  }
+  if (Ui().Answers.empty()) return MessageBoxResult::Ok;
+  const int result = Ui().Answers.front();
+  Ui().Answers.pop_front();
+  return result;
+}
+}  // namespace Platform
+
+void ShowErrorMessageDialog(const std::string& text) {
+  Platform::MessageBox(Application ? Application->Handle() : nullptr, text, "Error",
+                       MessageBoxStyle::IconError | MessageBoxStyle::Ok);
+}
+
+void TScreen::SetCursor(int id) {
+  FCursor = id;
+  Ui().Cursors.push_back(id);
+}

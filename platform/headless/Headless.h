@@ -1,0 +1,54 @@
+#pragma once
+// Test controls of the headless platform. Native tests set up the machine
+// the system sees (files, folders, language, the answers of message boxes)
+// and read back what the system did.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+
+namespace Headless {
+
+// Forgets every file, folder, call and answer; back to an English user and
+// the program "C:\Medium\Pelmora.exe".
+void Reset();
+
+void SetModuleFileName(const std::string& path);
+void SetUserDefaultLangID(uint16_t langId);
+
+// The in-memory file system. Paths are compared exactly, after a relative
+// path was put behind the current folder.
+void AddFile(const std::string& path, const std::string& content);
+void AddFolder(const std::string& path);
+// The file exists but reading it fails with this reason.
+void AddUnreadableFile(const std::string& path, const std::string& reason);
+// Makes SetCurrentDir fail.
+void SetCurrentDirFails(bool fails);
+const std::string& CurrentDir();
+void SetCurrentDirValue(const std::string& dir);
+
+struct MessageBoxCall {
+  WindowHandle Owner;
+  std::string Text;
+  std::string Caption;
+  uint32_t Style;
+};
+// Every message box shown, in order.
+std::vector<MessageBoxCall>& MessageBoxes();
+// Answers message boxes in order; with none queued a box answers Ok.
+void QueueMessageBoxAnswer(int result);
+// Called for each message box before the queue is consulted; a result of
+// 0 falls through to the queue. Lets a test act while a box is "open".
+extern std::function<int(const MessageBoxCall&)> OnMessageBox;
+
+// Called on every ProcessMessages.
+extern std::function<void()> OnProcessMessages;
+int ProcessMessagesCount();
+
+// Every cursor the screen was set to, in order.
+std::vector<int>& CursorLog();
+
+}  // namespace Headless

@@ -1,0 +1,87 @@
+// The application object on Win32: a hidden top-level window that owns the
+// message boxes (so they share one owner and the program shows no taskbar
+// entry of its own) and that worker threads post to when they finish.
+#include "platform/Application.h"
+
+#include <windows.h>
+
+#include "platform/Exceptions.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/win32/Win32Error.h"
+
+namespace Platform {
+bool CheckSynchronize();
+}
+
+namespace {
+const char AppWindowClass[] = "PelmoraApplication";
+
+LRESULT CALLBACK AppWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+}  // namespace
+
+TApplication::TApplication() { Title = Paths::ChangeFileExt(Paths::ExtractFileName(Platform::ModuleFileName()), ""); }
+
+TApplication::~TApplication() {
+  if (FHandle) DestroyWindow(static_cast<HWND>(FHandle));
+}
+
+void TApplication::Initialize() {
+  if (FHandle) return;
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSA windowClass = {};
+  windowClass.lpfnWndProc = AppWindowProc;
+  windowClass.hInstance = instance;
+  windowClass.lpszClassName = AppWindowClass;
+  windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
+  if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    throw EOSError("Cannot register the application window class: " + SystemErrorText(GetLastError()));
+  // A zero-sized, never shown popup: it only owns boxes and receives posts.
+  HWND window = CreateWindowExA(0, AppWindowClass, Title.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance,
+                                nullptr);
+  if (!window) throw EOSError("Cannot create the application window: " + SystemErrorText(GetLastError()));
+  FHandle = window;
+}
+
+WindowHandle TApplication::Handle() const { return FHandle; }
+
+void TApplication::ProcessMessages() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      // Nobody here runs a main loop that could act on it; put it back for
+      // the loop that will.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  Platform::CheckSynchronize();
+}
+
+void TApplication::ShowException(const std::exception& e) {
+  if (dynamic_cast<const EAbort*>(&e)) return;
+  Platform::MessageBox(FHandle, StandardReportText(e.what()), Title, MB_OK | MB_ICONERROR);
+}
+
+void TApplication::ShowUnhandledException(const std::exception& e) {
+  Platform::MessageBox(nullptr, UnhandledReportText(e), UnhandledReportCaption, MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+namespace Platform {
+int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, uint32_t style) {
+  return MessageBoxA(static_cast<HWND>(owner), text.c_str(), caption.c_str(), style);
+}
+}  // namespace Platform
+
+void ShowErrorMessageDialog(const std::string& text) {
+  Platform::MessageBox(Application ? Application->Handle() : nullptr, text, "Error", MB_OK | MB_ICONERROR);
+}
+
+void TScreen::SetCursor(int id) {
+  FCursor = id;
+  ::SetCursor(LoadCursorA(nullptr, id == CursorId::HourGlass ? IDC_WAIT : IDC_ARROW));
+}

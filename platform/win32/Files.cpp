@@ -1,0 +1,95 @@
+// Files, folders and locale on Win32.
+#include "platform/Files.h"
+
+#include <windows.h>
+
+#include "platform/win32/Win32Error.h"
+
+namespace Platform {
+
+std::string ModuleFileName() {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameA(nullptr, &path[0], static_cast<DWORD>(path.size()));
+    if (n == 0) return std::string();
+    // A full buffer means the path may have been cut: grow and ask again.
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+bool FileExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& data, std::string& reason) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    reason = SystemErrorText(GetLastError());
+    return false;
+  }
+  bool ok = true;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file, &size)) {
+    ok = false;
+  } else if (size.QuadPart > 0x7FFFFFFF) {
+    SetLastError(ERROR_FILE_TOO_LARGE);
+    ok = false;
+  } else {
+    data.assign(static_cast<size_t>(size.QuadPart), '\0');
+    size_t done = 0;
+    while (ok && done < data.size()) {
+      DWORD got = 0;
+      ok = ReadFile(file, &data[done], static_cast<DWORD>(data.size() - done), &got, nullptr) != 0;
+      if (ok && got == 0) break;  // the file shrank while we read it
+      done += got;
+    }
+    data.resize(done);
+  }
+  if (!ok) reason = SystemErrorText(GetLastError());
+  CloseHandle(file);
+  return ok;
+}
+
+bool SetCurrentDir(const std::string& dir) { return SetCurrentDirectoryA(dir.c_str()) != 0; }
+
+std::string GetCurrentDir() {
+  const DWORD n = GetCurrentDirectoryA(0, nullptr);
+  if (n == 0) return std::string();
+  std::string dir(n, '\0');
+  const DWORD got = GetCurrentDirectoryA(n, &dir[0]);
+  dir.resize(got < n ? got : 0);
+  return dir;
+}
+
+uint32_t GetFileAttributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+
+uint16_t GetUserDefaultLangID() { return ::GetUserDefaultLangID(); }
+
+namespace {
+// The system's own single-byte case mapping of its ANSI code page.
+struct SystemLowerTable {
+  unsigned char Table[256];
+  SystemLowerTable() {
+    for (int c = 0; c < 256; ++c) {
+      char ch = static_cast<char>(c);
+      if (c != 0) CharLowerBuffA(&ch, 1);
+      Table[c] = static_cast<unsigned char>(ch);
+    }
+  }
+};
+}  // namespace
+
+const unsigned char* AnsiLowerCaseTable() {
+  static const SystemLowerTable table;
+  return table.Table;
+}
+
+void Sleep(uint32_t milliseconds) { ::Sleep(milliseconds); }
+
+}  // namespace Platform

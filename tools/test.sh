@@ -1,0 +1,63 @@
+#!/bin/bash
+# The test command: installs what is missing, builds the three presets and
+# runs every test (native, fuzzer, Windows under Wine), then inspects the
+# shipped 32-bit programs and prints their sizes.
+set -u
+cd "$(dirname "$0")/.."
+tools/bootstrap.sh || exit 1
+
+failed_stages=()
+passed=0
+failed=0
+log_dir=build/test-logs
+mkdir -p "$log_dir"
+
+# Runs a ctest invocation and adds its counts to the totals.
+run_ctest() {
+  local name=$1; shift
+  local log="$log_dir/$name.log"
+  "$@" 2>&1 | tee "$log"
+  local status=${PIPESTATUS[0]}
+  local line
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -n "$line" ]; then
+    local total bad
+    total=$(echo "$line" | sed -E 's/.*out of ([0-9]+).*/\1/')
+    bad=$(echo "$line" | sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/')
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+  fi
+  [ "$status" = 0 ] || failed_stages+=("$name")
+}
+
+stage() { echo; echo "=== $*"; }
+
+for preset in native win64 win32; do
+  stage "build $preset"
+  if ! { cmake --preset "$preset" >"$log_dir/configure-$preset.log" 2>&1 && cmake --build --preset "$preset"; }; then
+    cat "$log_dir/configure-$preset.log"
+    failed_stages+=("build-$preset")
+  fi
+done
+
+stage "native tests"
+run_ctest native ctest --preset native
+
+if [ -x build/native/tests/fuzz/fuzz_ini ]; then
+  stage "fuzzing the configuration reader (${FUZZ_SECONDS:-60} s)"
+  tools/fuzz.sh "${FUZZ_SECONDS:-60}" || failed_stages+=("fuzz")
+fi
+
+stage "Windows tests under Wine"
+run_ctest win64 tools/with-wine-display.sh ctest --preset win64
+
+stage "shipped 32-bit programs"
+tools/inspect-win32.sh || failed_stages+=("inspect-win32")
+
+echo
+if [ ${#failed_stages[@]} -ne 0 ]; then
+  echo "FAILED stages: ${failed_stages[*]}"
+  echo "$passed passed, $failed failed"
+  exit 1
+fi
+echo "$passed passed, $failed failed"
