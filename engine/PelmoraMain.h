@@ -1,0 +1,31 @@
+#pragma once
+// The run controller: finds and loads the configuration file beside the
+// program, then runs the chain of actions from "FirstAction" until "Exit".
+#include <memory>
+#include <string>
+
+#include "engine/IniFiles.h"
+
+class TPelmora {
+public:
+  static TPelmora* Instance();
+  static void FreeInstance();
+
+  // Opens the program's ".ini" file and loads the string pool, the
+  // installer groups and the actions from it, in that order. Errors pass
+  // to the caller.
+  void LoadConfiguration();
+  // Runs the actions from NextAction until "Exit" or a name that finds no
+  // action; an error inside an action ends the run silently.
+  void Run();
+
+  std::unique_ptr<TMemIniFile> Settings;
+  std::string NextAction;
+
+private:
+  TPelmora();
+};
+
+// The program body of Pelmora: initializes the application object, loads
+// and runs, reports errors and frees the singletons. Returns the exit code.
+int PelmoraProgramBody();

@@ -1,0 +1,59 @@
+#pragma once
+// Installer groups: the data behind the installation menus. Each group is a
+// named list of installer entries with a heading, two icon paths and the
+// action that follows once one of its installers has run.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/IniFiles.h"
+
+class TInstallerExe {
+public:
+  TInstallerExe(const std::string& caption, const std::string& exePath, const std::string& exeParams)
+      : Caption(caption), ExePath(exePath), ExeParams(exeParams) {}
+
+  // Starts the entry's program through the process runner and keeps the
+  // message loop turning until it has exited (Wait) or is ready for input.
+  void Execute(bool Wait);
+
+  const std::string Caption;  // "-" marks a separator
+  const std::string ExePath;
+  const std::string ExeParams;
+};
+
+// The caption that marks a separator entry.
+extern const char SeparatorCaption[];
+
+class TInstallerGroup {
+public:
+  void LoadFromSection(const TSectionValues& section);
+  void Add(std::unique_ptr<TInstallerExe> installer);
+  int Count() const { return static_cast<int>(Installers.size()); }
+  // The entry at index; EListError "List index out of bounds (%d)" when
+  // index is outside 0..Count()-1.
+  TInstallerExe* Installer(int index) const;
+
+  std::string Name;
+  std::string ActionAfter;
+  std::string Title;
+  std::string IconFilePath;
+  std::string Icon16FilePath;
+  std::vector<std::unique_ptr<TInstallerExe>> Installers;
+};
+
+class TInstallerGroupRepository {
+public:
+  static TInstallerGroupRepository* Instance();
+  static void FreeInstance();
+
+  void LoadFromIni(const TMemIniFile& ini);
+  void Add(std::unique_ptr<TInstallerGroup> group);
+  // The first group loaded whose Name equals name exactly, or null.
+  TInstallerGroup* FindByName(const std::string& name) const;
+
+  std::vector<std::unique_ptr<TInstallerGroup>> Groups;
+
+private:
+  TInstallerGroupRepository() = default;
+};
