@@ -25,6 +25,11 @@ public:
 // The caption that marks a separator entry.
 extern const char SeparatorCaption[];
 
+// The most entries a group (or groups a dialog) may list. A menu never
+// needs more; a larger count is a mistake in the file, and honouring
+// 2147483647 would keep the program loading for hours.
+constexpr int MaxListCount = 10000;
+
 class TInstallerGroup {
 public:
   void LoadFromSection(const TSectionValues& section);

@@ -32,3 +32,5 @@ PELMORA_EXCEPTION_CLASS(EThread, Exception);
 PELMORA_EXCEPTION_CLASS(EOSError, Exception);
 // Silent abort: the standard report shows nothing for it.
 PELMORA_EXCEPTION_CLASS(EAbort, Exception);
+// The configuration asks for something the program refuses to build.
+PELMORA_EXCEPTION_CLASS(EConfigError, Exception);

@@ -1,0 +1,82 @@
+// Installer groups: loading from "InstallerGroupsList" and the
+// "InstallerGroup_<value>" sections. Paths, parameters, titles and captions
+// are string names resolved through the string pool, so they may differ by
+// the user's language.
+#include "menus/InstallerGroups.h"
+
+#include "engine/StringPool.h"
+#include "platform/Exceptions.h"
+
+const char SeparatorCaption[] = "-";
+
+namespace {
+const char GroupsListSection[] = "InstallerGroupsList";
+const char GroupSectionPrefix[] = "InstallerGroup_";
+
+TInstallerGroupRepository* TheRepository = nullptr;
+
+std::string PoolText(const std::string& name) { return TStringPool::Instance()->GetString(name); }
+
+std::string InstallerKey(int index, const char* suffix) {
+  return "Installer" + std::to_string(index) + "_" + suffix;
+}
+}  // namespace
+
+void TInstallerGroup::LoadFromSection(const TSectionValues& section) {
+  Name = section.Values("Name");
+  const int count = StrToIntDef(section.Values("Count"), 0);
+  if (count > MaxListCount)
+    throw EConfigError("Installer group \"" + Name + "\" has a Count of " + std::to_string(count) +
+                       "; at most " + std::to_string(MaxListCount) + " installers are allowed");
+  ActionAfter = section.Values("ActionAfter");
+  const std::string title = section.Values("Title");
+  Title = title.empty() ? std::string() : PoolText(title);
+  IconFilePath = section.Values("IconFilePath");
+  Icon16FilePath = section.Values("Icon16FilePath");
+  for (int i = 0; i < count; ++i) {
+    const std::string path = PoolText(section.Values(InstallerKey(i, "ExePath")));
+    const std::string params = PoolText(section.Values(InstallerKey(i, "ExeParams")));
+    std::string caption = section.Values(InstallerKey(i, "Caption"));
+    if (caption != SeparatorCaption) caption = PoolText(caption);
+    Add(std::unique_ptr<TInstallerExe>(new TInstallerExe(caption, path, params)));
+  }
+}
+
+void TInstallerGroup::Add(std::unique_ptr<TInstallerExe> installer) { Installers.push_back(std::move(installer)); }
+
+TInstallerExe* TInstallerGroup::Installer(int index) const {
+  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  return Installers[static_cast<size_t>(index)].get();
+}
+
+TInstallerGroupRepository* TInstallerGroupRepository::Instance() {
+  if (!TheRepository) TheRepository = new TInstallerGroupRepository();
+  return TheRepository;
+}
+
+void TInstallerGroupRepository::FreeInstance() {
+  delete TheRepository;
+  TheRepository = nullptr;
+}
+
+void TInstallerGroupRepository::LoadFromIni(const TMemIniFile& ini) {
+  if (!ini.SectionExists(GroupsListSection)) return;
+  TSectionValues list;
+  TSectionValues section;
+  ini.ReadSectionValues(GroupsListSection, list);
+  for (int i = 0; i < list.Count(); ++i) {
+    // Repeated names all take the value of their first line.
+    ini.ReadSectionValues(GroupSectionPrefix + list.Values(list.Names(i)), section);
+    std::unique_ptr<TInstallerGroup> group(new TInstallerGroup());
+    group->LoadFromSection(section);
+    Add(std::move(group));
+  }
+}
+
+void TInstallerGroupRepository::Add(std::unique_ptr<TInstallerGroup> group) { Groups.push_back(std::move(group)); }
+
+TInstallerGroup* TInstallerGroupRepository::FindByName(const std::string& name) const {
+  for (const auto& group : Groups)
+    if (group->Name == name) return group.get();
+  return nullptr;
+}

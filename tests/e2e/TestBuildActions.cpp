@@ -1,0 +1,44 @@
+// Action kinds that only the test build of Pelmora knows. They let the
+// end-to-end tests see what the program did: which action ran, in which
+// folder, and what happens when an action cannot be built.
+#include "engine/PelmoraActions.h"
+#include "platform/Platform.h"
+
+namespace {
+
+// Shows a box captioned "TestMessage" with "Text" (and the current folder
+// when "ShowCurrentDir" is "True"), then goes on with "Next".
+class TTestMessageAction : public TPelmoraAction {
+public:
+  void LoadFromSection(const TSectionValues& section) override {
+    TPelmoraAction::LoadFromSection(section);
+    Text = section.Values("Text");
+    ShowCurrentDir = section.Values("ShowCurrentDir") == "True";
+    Next = section.Values("Next");
+  }
+  void Execute(std::string& nextAction) override {
+    std::string text = Text;
+    if (ShowCurrentDir) text += " " + Platform::GetCurrentDir();
+    Platform::MessageBox(Application->Handle(), text, "TestMessage", MessageBoxStyle::Ok);
+    nextAction = Next;
+  }
+
+private:
+  std::string Text;
+  bool ShowCurrentDir = false;
+  std::string Next;
+};
+
+// Fails while loading, as an install dialog that cannot build its window.
+class TTestFailOnLoadAction : public TPelmoraAction {
+public:
+  void LoadFromSection(const TSectionValues& section) override {
+    TPelmoraAction::LoadFromSection(section);
+    throw EOSError("Cannot build the test dialog " + Name);
+  }
+};
+
+}  // namespace
+
+PELMORA_REGISTER_ACTION(3001, TTestMessageAction, "TestMessage");
+PELMORA_REGISTER_ACTION(3002, TTestFailOnLoadAction, "TestFailOnLoad");
