@@ -9,11 +9,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Compares two names without regard to letter case, under the case mapping
 // of the system's ANSI code page.
 bool AnsiSameText(const std::string& a, const std::string& b);
+
+// The name with every byte replaced by its lower-case form under the system's
+// ANSI code page: two names are AnsiSameText exactly when their folded forms
+// are equal, so the folded form can key a hash index.
+std::string AnsiFoldCase(const std::string& name);
 
 // Reads an integer value of the configuration file: optional leading spaces,
 // then decimal with an optional sign within the signed 32-bit range, or
@@ -23,24 +29,31 @@ int32_t StrToIntDef(const std::string& text, int32_t defaultValue);
 
 // The lines of one section, copied in file order; the caller owns it.
 class TSectionValues {
-public:
+ public:
   int Count() const { return static_cast<int>(FLines.size()); }
   const std::string& Strings(int index) const;  // raises EListError when out of range
   // The text before the first '=' of the line; empty for a bare line.
+  // Raises EListError when out of range.
   std::string Names(int index) const;
   // The rest of the first line whose name equals name (any letter case),
   // or the empty string.
   std::string Values(const std::string& name) const;
-  void Add(const std::string& line) { FLines.push_back(line); }
+  void Add(const std::string& line);
   void AddStrings(const TSectionValues& other);
-  void Clear() { FLines.clear(); }
+  void Clear();
 
-private:
+ private:
+  // Long lists (the string pool holds every text of the medium) get an index
+  // from folded name to the first line of that name, built on the first
+  // lookup and kept up to date by Add; short ones are simply scanned.
+  void BuildIndex() const;
   std::vector<std::string> FLines;
+  mutable std::unordered_map<std::string, int> FIndex;
+  mutable bool FIndexed = false;
 };
 
 class TMemIniFile {
-public:
+ public:
   // Parses text as the content of a configuration file.
   explicit TMemIniFile(const std::string& text);
   ~TMemIniFile();
@@ -61,7 +74,7 @@ public:
   // True when the section is found and holds at least one stored line.
   bool SectionExists(const std::string& section) const;
 
-private:
+ private:
   struct Impl;
   std::unique_ptr<Impl> FImpl;
 };

@@ -7,7 +7,7 @@
 #include "engine/IniFiles.h"
 
 class TStringPool {
-public:
+ public:
   static TStringPool* Instance();
   // Frees the pool (at program end, after every other singleton).
   static void FreeInstance();
@@ -18,9 +18,13 @@ public:
   std::string GetString(const std::string& name) const;
   // The primary language identifier of the user's default language.
   static uint16_t GetUserLanguage();
+  // The section that holds the texts of a primary language identifier:
+  // its entry in the language table, or "Strings_English" for a language
+  // the table lacks.
+  static const char* LanguageSection(uint16_t primaryLanguage);
 
   TSectionValues Strings;
 
-private:
+ private:
   TStringPool() = default;
 };
