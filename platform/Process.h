@@ -1,0 +1,73 @@
+#pragma once
+// Starting programs and waiting for them: thin wrappers of the Win32 calls
+// the process runner makes, with the same results and special values.
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace Platform {
+
+// The special results of the waits, as Win32 returns them.
+constexpr uint32_t Infinite = 0xFFFFFFFFu;
+constexpr uint32_t WaitObject0 = 0x0u;
+constexpr uint32_t WaitTimeout = 0x102u;
+constexpr uint32_t WaitFailed = 0xFFFFFFFFu;
+
+// Creation flags of every started program: CREATE_NEW_CONSOLE (0x10), so a
+// console program gets a console window of its own instead of sharing ours,
+// and NORMAL_PRIORITY_CLASS (0x20).
+constexpr uint32_t ProcessCreationFlags = 0x30u;
+// STARTF_USESHOWWINDOW: the show command applies to the first window.
+constexpr uint32_t StartfUseShowWindow = 0x1u;
+
+bool CloseHandle(void* handle);
+
+// Owns one handle of a kernel object (a process or a thread) and closes it
+// when dropped, unless closed before.
+class THandle {
+ public:
+  THandle() = default;
+  explicit THandle(void* handle) : FHandle(handle) {}
+  ~THandle() { Close(); }
+  THandle(THandle&& other) noexcept : FHandle(std::exchange(other.FHandle, nullptr)) {}
+  THandle& operator=(THandle&& other) noexcept {
+    if (this != &other) {
+      Close();
+      FHandle = std::exchange(other.FHandle, nullptr);
+    }
+    return *this;
+  }
+  THandle(const THandle&) = delete;
+  THandle& operator=(const THandle&) = delete;
+
+  void* Get() const { return FHandle; }
+  void Close() {
+    if (FHandle) CloseHandle(std::exchange(FHandle, nullptr));
+  }
+
+ private:
+  void* FHandle = nullptr;
+};
+
+// What a started program comes with: its process and its first thread.
+struct TProcessInformation {
+  THandle Process;
+  THandle Thread;
+};
+
+// CreateProcessA with no application name (the system takes the program
+// from the command line's first token), the command line as given, no
+// security attributes, no handle inheritance, ProcessCreationFlags, no
+// environment block (the program inherits ours), no current directory (it
+// inherits ours), and a start-up record that is all zeros except its size,
+// StartfUseShowWindow and the show command. True when the system created
+// the process; info then owns both handles.
+bool StartProcess(const std::string& commandLine, uint16_t showCommand, TProcessInformation& info);
+
+uint32_t WaitForSingleObject(void* handle, uint32_t milliseconds);
+// Waits until the process waits for user input with no input pending.
+uint32_t WaitForInputIdle(void* process, uint32_t milliseconds);
+// The result of GetExitCodeProcess; exitCode is written only on success.
+bool GetExitCodeProcess(void* process, uint32_t& exitCode);
+
+}  // namespace Platform

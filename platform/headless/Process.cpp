@@ -1,0 +1,189 @@
+// Headless processes: every start is recorded, and each fake process is a
+// small state (running, idle, exited) that tests move along. The runner's
+// worker waits on it exactly as it would on a real process handle.
+#include "platform/Process.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "platform/headless/ProcessControls.h"
+
+namespace {
+
+const std::thread::id MainThreadId = std::this_thread::get_id();
+constexpr uint32_t StillActive = 259;
+
+struct FakeProcess {
+  bool Exited = false;
+  bool Idle = false;
+  bool WaitsFail = false;
+  uint32_t ExitCode = StillActive;
+};
+
+struct ProcessTable {
+  std::mutex Lock;
+  std::condition_variable Changed;
+  std::vector<Headless::ProcessStart> Starts;
+  std::vector<FakeProcess> Processes;  // one per start, failed ones too
+  std::set<std::string> FailingCommandLines;
+  bool Hold = false;
+  std::set<uintptr_t> OpenHandles;
+  std::vector<std::string> Closed;
+};
+ProcessTable& Table() {
+  static ProcessTable table;
+  return table;
+}
+
+// Handles encode the start's index: even values are processes, odd ones
+// their threads; 0 stays the null handle.
+void* ProcessHandleOf(size_t index) { return reinterpret_cast<void*>(static_cast<uintptr_t>(index * 2 + 2)); }
+void* ThreadHandleOf(size_t index) { return reinterpret_cast<void*>(static_cast<uintptr_t>(index * 2 + 3)); }
+bool IsProcessHandle(void* handle) {
+  const uintptr_t value = reinterpret_cast<uintptr_t>(handle);
+  return value >= 2 && value % 2 == 0 && (value - 2) / 2 < Table().Processes.size();
+}
+FakeProcess& ProcessOf(void* handle) { return Table().Processes[(reinterpret_cast<uintptr_t>(handle) - 2) / 2]; }
+
+template <class Predicate>
+uint32_t WaitUntil(std::unique_lock<std::mutex>& lock, uint32_t milliseconds, Predicate done) {
+  if (milliseconds == Platform::Infinite) {
+    Table().Changed.wait(lock, done);
+    return 0;
+  }
+  return Table().Changed.wait_for(lock, std::chrono::milliseconds(milliseconds), done) ? 0 : Platform::WaitTimeout;
+}
+
+}  // namespace
+
+namespace Platform {
+
+bool CloseHandle(void* handle) {
+  std::lock_guard<std::mutex> lock(Table().Lock);
+  const uintptr_t value = reinterpret_cast<uintptr_t>(handle);
+  if (!Table().OpenHandles.erase(value)) return false;
+  Table().Closed.push_back((value % 2 == 0 ? "process " : "thread ") + std::to_string((value - 2) / 2));
+  return true;
+}
+
+bool StartProcess(const std::string& commandLine, uint16_t showCommand, TProcessInformation& info) {
+  std::unique_lock<std::mutex> lock(Table().Lock);
+  const bool created = Table().FailingCommandLines.count(commandLine) == 0;
+  const size_t index = Table().Starts.size();
+  Table().Starts.push_back(
+      Headless::ProcessStart{commandLine, showCommand, created, std::this_thread::get_id() == MainThreadId});
+  FakeProcess process;
+  if (!Table().Hold) {
+    process.Exited = true;
+    process.ExitCode = 0;
+  }
+  Table().Processes.push_back(process);
+  Table().Changed.notify_all();
+  if (!created) return false;
+  Table().OpenHandles.insert(reinterpret_cast<uintptr_t>(ProcessHandleOf(index)));
+  Table().OpenHandles.insert(reinterpret_cast<uintptr_t>(ThreadHandleOf(index)));
+  lock.unlock();
+  info.Process = THandle(ProcessHandleOf(index));
+  info.Thread = THandle(ThreadHandleOf(index));
+  return true;
+}
+
+uint32_t WaitForSingleObject(void* handle, uint32_t milliseconds) {
+  std::unique_lock<std::mutex> lock(Table().Lock);
+  if (!IsProcessHandle(handle) || !Table().OpenHandles.count(reinterpret_cast<uintptr_t>(handle))) return WaitFailed;
+  const size_t index = (reinterpret_cast<uintptr_t>(handle) - 2) / 2;
+  const uint32_t result = WaitUntil(lock, milliseconds, [&] {
+    const FakeProcess& p = Table().Processes[index];
+    return p.Exited || p.WaitsFail;
+  });
+  return Table().Processes[index].WaitsFail ? WaitFailed : result;
+}
+
+uint32_t WaitForInputIdle(void* process, uint32_t milliseconds) {
+  std::unique_lock<std::mutex> lock(Table().Lock);
+  if (!IsProcessHandle(process) || !Table().OpenHandles.count(reinterpret_cast<uintptr_t>(process))) return WaitFailed;
+  const size_t index = (reinterpret_cast<uintptr_t>(process) - 2) / 2;
+  const uint32_t result = WaitUntil(lock, milliseconds, [&] {
+    const FakeProcess& p = Table().Processes[index];
+    return p.Idle || p.Exited || p.WaitsFail;
+  });
+  return Table().Processes[index].WaitsFail ? WaitFailed : result;
+}
+
+bool GetExitCodeProcess(void* process, uint32_t& exitCode) {
+  std::lock_guard<std::mutex> lock(Table().Lock);
+  if (!IsProcessHandle(process) || !Table().OpenHandles.count(reinterpret_cast<uintptr_t>(process))) return false;
+  exitCode = ProcessOf(process).ExitCode;
+  return true;
+}
+
+}  // namespace Platform
+
+namespace Headless {
+
+void ResetProcesses() {
+  std::lock_guard<std::mutex> lock(Table().Lock);
+  Table().Starts.clear();
+  Table().Processes.clear();
+  Table().FailingCommandLines.clear();
+  Table().Hold = false;
+  Table().OpenHandles.clear();
+  Table().Closed.clear();
+  Table().Changed.notify_all();
+}
+
+std::vector<ProcessStart> ProcessStarts() {
+  std::lock_guard<std::mutex> lock(Table().Lock);
+  return Table().Starts;
+}
+
+bool WaitForProcessStarts(int count, int timeoutMs) {
+  std::unique_lock<std::mutex> lock(Table().Lock);
+  return Table().Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                  [&] { return static_cast<int>(Table().Starts.size()) >= count; });
+}
+
+void FailProcessStartOf(const std::string& commandLine) {
+  std::lock_guard<std::mutex> lock(Table().Lock);
+  Table().FailingCommandLines.insert(commandLine);
+}
+
+void HoldProcesses(bool hold) {
+  std::lock_guard<std::mutex> lock(Table().Lock);
+  Table().Hold = hold;
+}
+
+void ExitProcess(int index, uint32_t exitCode) {
+  std::lock_guard<std::mutex> lock(Table().Lock);
+  FakeProcess& p = Table().Processes.at(static_cast<size_t>(index));
+  p.Exited = true;
+  p.ExitCode = exitCode;
+  Table().Changed.notify_all();
+}
+
+void MakeProcessIdle(int index) {
+  std::lock_guard<std::mutex> lock(Table().Lock);
+  Table().Processes.at(static_cast<size_t>(index)).Idle = true;
+  Table().Changed.notify_all();
+}
+
+void FailProcessWaits(int index) {
+  std::lock_guard<std::mutex> lock(Table().Lock);
+  Table().Processes.at(static_cast<size_t>(index)).WaitsFail = true;
+  Table().Changed.notify_all();
+}
+
+int OpenProcessHandleCount() {
+  std::lock_guard<std::mutex> lock(Table().Lock);
+  return static_cast<int>(Table().OpenHandles.size());
+}
+
+std::vector<std::string> ClosedProcessHandles() {
+  std::lock_guard<std::mutex> lock(Table().Lock);
+  return Table().Closed;
+}
+
+}  // namespace Headless

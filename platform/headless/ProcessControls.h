@@ -1,0 +1,39 @@
+#pragma once
+// Test controls of the headless processes. By default a fake program ends
+// as soon as it starts (exit code 0); a test that holds processes decides
+// when each one becomes idle or exits, and with what code.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Headless {
+
+struct ProcessStart {
+  std::string CommandLine;
+  uint16_t ShowCommand;
+  bool Created;       // false when the start was made to fail
+  bool OnMainThread;  // which thread asked for the start
+};
+// Every start asked for, in order; indexes below refer to this list.
+std::vector<ProcessStart> ProcessStarts();
+// Blocks the caller until at least count starts were asked for; false
+// after timeoutMs.
+bool WaitForProcessStarts(int count, int timeoutMs = 10000);
+
+// Starts whose command line equals this one fail, as for a missing file.
+void FailProcessStartOf(const std::string& commandLine);
+// While held, new processes run until ExitProcess; otherwise they have
+// exited with code 0 as soon as they were created.
+void HoldProcesses(bool hold);
+// Ends a held process with the code; waits on it return.
+void ExitProcess(int index, uint32_t exitCode);
+// The process now waits for input: WaitForInputIdle returns 0.
+void MakeProcessIdle(int index);
+// Every wait on the process, pending or later, returns WAIT_FAILED.
+void FailProcessWaits(int index);
+// Process and thread handles handed out and not yet closed.
+int OpenProcessHandleCount();
+// Handles closed, in the order they were closed: "thread 0", "process 0".
+std::vector<std::string> ClosedProcessHandles();
+
+}  // namespace Headless

@@ -1,0 +1,135 @@
+// The headless registry: keys and values in memory, with the access rights
+// each key grants, answering like the Win32 calls do.
+#include "platform/Registry.h"
+
+#include <cctype>
+#include <map>
+
+#include "platform/headless/RegistryControls.h"
+
+namespace {
+
+struct FakeValue {
+  uint32_t Type = 0;
+  std::string Data;
+  bool ReadFails = false;
+};
+
+struct FakeKey {
+  uint32_t Granted = Headless::KeyAllAccess;
+  std::map<std::string, FakeValue> Values;  // by folded name
+};
+
+struct FakeRegistry {
+  std::map<std::pair<uint32_t, std::string>, FakeKey> Keys;  // by root and folded path
+  std::map<uintptr_t, std::pair<uint32_t, std::string>> Open;
+  uintptr_t NextHandle = 0x100;
+  std::vector<Headless::RegistryOpen> Opens;
+};
+FakeRegistry& Registry() {
+  static FakeRegistry registry;
+  return registry;
+}
+
+std::string Folded(const std::string& text) {
+  std::string folded = text;
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
+
+FakeKey* FindKey(uint32_t root, const std::string& path) {
+  auto it = Registry().Keys.find({root, Folded(path)});
+  return it == Registry().Keys.end() ? nullptr : &it->second;
+}
+
+FakeKey& KeyFor(uint32_t root, const std::string& path) { return Registry().Keys[{root, Folded(path)}]; }
+
+bool IsRootKey(uint32_t root) {
+  return root == Platform::HKeyClassesRoot || root == Platform::HKeyCurrentUser || root == Platform::HKeyLocalMachine ||
+         root == Platform::HKeyUsers || root == Platform::HKeyCurrentConfig;
+}
+
+constexpr long ErrorInvalidHandle = 6;
+
+}  // namespace
+
+namespace Platform {
+
+long OpenRegistryKey(uint32_t root, const std::string& subKey, uint32_t access, RegKey& key) {
+  long result = ErrorSuccess;
+  const FakeKey* found = FindKey(root, subKey);
+  if (!IsRootKey(root)) {
+    result = ErrorInvalidHandle;
+  } else if (subKey.empty()) {
+    result = ErrorSuccess;  // the root key itself grants everything
+  } else if (!found) {
+    result = ErrorFileNotFound;
+  } else if ((access & ~found->Granted) != 0) {
+    result = ErrorAccessDenied;
+  }
+  Registry().Opens.push_back(Headless::RegistryOpen{root, subKey, access, result});
+  if (result != ErrorSuccess) return result;
+  const uintptr_t handle = Registry().NextHandle++;
+  Registry().Open[handle] = {root, Folded(subKey)};
+  key = reinterpret_cast<RegKey>(handle);
+  return ErrorSuccess;
+}
+
+long QueryRegistryValue(RegKey key, const std::string& name, uint32_t& type, unsigned char* data, uint32_t& size) {
+  auto open = Registry().Open.find(reinterpret_cast<uintptr_t>(key));
+  if (open == Registry().Open.end()) return ErrorInvalidHandle;
+  const FakeKey* fakeKey = FindKey(open->second.first, open->second.second);
+  if (!fakeKey) return ErrorFileNotFound;
+  auto value = fakeKey->Values.find(Folded(name));
+  if (value == fakeKey->Values.end()) return ErrorFileNotFound;
+  const FakeValue& v = value->second;
+  type = v.Type;
+  const uint32_t needed = static_cast<uint32_t>(v.Data.size());
+  if (!data) {
+    size = needed;
+    return ErrorSuccess;
+  }
+  if (v.ReadFails) return ErrorAccessDenied;
+  if (size < needed) {
+    size = needed;
+    return ErrorMoreData;
+  }
+  v.Data.copy(reinterpret_cast<char*>(data), needed);
+  size = needed;
+  return ErrorSuccess;
+}
+
+long CloseRegistryKey(RegKey key) {
+  return Registry().Open.erase(reinterpret_cast<uintptr_t>(key)) ? ErrorSuccess : ErrorInvalidHandle;
+}
+
+}  // namespace Platform
+
+namespace Headless {
+
+void ResetRegistry() { Registry() = FakeRegistry(); }
+
+void AddRegistryKey(uint32_t root, const std::string& path, uint32_t grantedAccess) {
+  KeyFor(root, path).Granted = grantedAccess;
+}
+
+void SetRegistryValue(uint32_t root, const std::string& path, const std::string& name, uint32_t type,
+                      const std::string& data) {
+  FakeValue& value = KeyFor(root, path).Values[Folded(name)];
+  value.Type = type;
+  value.Data = data;
+}
+
+void SetRegistryString(uint32_t root, const std::string& path, const std::string& name, const std::string& text) {
+  SetRegistryValue(root, path, name, Platform::RegSz, text + std::string(1, '\0'));
+}
+
+void FailRegistryReadOf(uint32_t root, const std::string& path, const std::string& name) {
+  KeyFor(root, path).Values[Folded(name)].ReadFails = true;
+}
+
+const std::vector<RegistryOpen>& RegistryOpens() { return Registry().Opens; }
+
+int OpenRegistryKeyCount() { return static_cast<int>(Registry().Open.size()); }
+
+}  // namespace Headless
