@@ -1,0 +1,20 @@
+// QuellonInstaller: the program's entry point. A GUI-subsystem program
+// without a window: its only user interface is an error message box.
+//
+// The launcher has no use for the C runtime's start-up code (command-line
+// parsing, static constructors, atexit tables): Windows calls this entry
+// point directly, which keeps the runtime's start-up, its import table and
+// its unwind data out of every launcher. The launcher takes no arguments
+// and has no static objects that need constructing.
+#include <windows.h>
+
+#include "launcher/LauncherSettings.h"
+#include "launcher/QuellonInstaller.h"
+#include "platform/win32/launcher/Win32LauncherSystem.h"
+
+extern "C" void WinMainCRTStartup() {
+  RestrictDllSearchPath();
+  TWin32LauncherSystem system;
+  TQuellonInstaller installer(system, LauncherSettings);
+  ExitProcess(static_cast<UINT>(installer.Run()));
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The setup launcher's run, from the temporary folder to the exit code.
+//
+// How it works: the launcher measures the free space on the temporary
+// folder's drive, records its edition identifier under HKEY_LOCAL_MACHINE
+// (ignoring every registry error), writes the setup program it carries to
+// "Installer.exe", runs it, waits for it and removes it again. The file
+// does not go straight into the shared temporary folder: it goes into a new
+// folder with an unpredictable name that only the user, the administrators
+// and the system can enter, so nobody can swap the file or plant DLLs beside
+// it, and nothing the launcher did not create is ever overwritten or
+// deleted. The file and the folder are removed on every path that created
+// them, failed extraction and failed runs included.
+#include <cstdint>
+
+#include "launcher/LauncherSettings.h"
+#include "launcher/LauncherSystem.h"
+#include "launcher/PathBuffer.h"
+
+class TQuellonInstaller {
+ public:
+  // The least free space on the temporary folder's drive: ten million
+  // bytes (not 10,485,760).
+  static constexpr double MinimumFreeBytes = 10000000.0;
+  static constexpr int ExitSuccess = 0;
+  static constexpr int ExitFailure = 1;
+  // How many fresh folder names the launcher tries when a name is taken.
+  static constexpr int MaxFolderAttempts = 16;
+
+  TQuellonInstaller(TLauncherSystem& system, const TLauncherSettings& settings);
+
+  // The whole run; returns the program's exit code.
+  int Run();
+
+  // The free bytes on a drive: 0 for the current folder's drive, n > 0 for
+  // the drive letter with code 64 + n (1 = A). -1 when the system cannot
+  // tell.
+  double GetFreeDiskBytes(uint8_t drive);
+  // Starts the extracted program with its quoted full path and no
+  // arguments, waits for it, and yields true when it ended with exit code
+  // 0. A failed start or a failed wait yields false.
+  bool RunExtractedInstaller();
+
+  // The temporary folder; after the free-space test it ends in a backslash.
+  TPathBuffer TempFolder;
+  // The current folder at start, made current again after the free-space
+  // test.
+  TPathBuffer SavedFolder;
+  // The private folder inside TempFolder (no trailing backslash), and the
+  // extracted program's full path inside it.
+  TPathBuffer InstallerFolder;
+  TPathBuffer InstallerPath;
+
+ private:
+  void WriteEditionIdentifier();
+  bool ExtractInstaller();
+  bool CreateInstallerFolder();
+  // Removes what this run created, and only that: the file, then the
+  // folder (which Windows removes only when it is empty).
+  void RemoveExtracted();
+
+  TLauncherSystem& System;
+  const TLauncherSettings& Settings;
+  bool FolderCreated = false;
+  bool FileCreated = false;
+};

@@ -1,0 +1,79 @@
+# quellon_add_launcher(<target>
+#     [PAYLOAD <file> | PAYLOAD_TARGET <executable target>]
+#     [KEY_PATH <path>] [EDITION_ID <identifier>]
+#     [OUTPUT_NAME <name>] [MAIN <source>] [SOURCES <source>...])
+#
+# Builds a launcher that carries the given setup program as its raw-data
+# resource "AppData". Without a payload the launcher has no "AppData"; the
+# packer (QuellonPack) can add one later. KEY_PATH and EDITION_ID default to
+# the cache variables QUELLON_KEY_PATH and QUELLON_EDITION_ID. MAIN replaces
+# the entry point (the tests use a measuring one), SOURCES adds files.
+set(QUELLON_LAUNCHER_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# A CMake string as the text of a C string literal.
+function(quellon_c_literal out value)
+  string(REPLACE "\\" "\\\\" value "${value}")
+  string(REPLACE "\"" "\\\"" value "${value}")
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+function(quellon_add_launcher target)
+  cmake_parse_arguments(PARSE_ARGV 1 QL "" "PAYLOAD;PAYLOAD_TARGET;KEY_PATH;EDITION_ID;OUTPUT_NAME;MAIN" "SOURCES")
+  if(NOT DEFINED QL_KEY_PATH)
+    set(QL_KEY_PATH "${QUELLON_KEY_PATH}")
+  endif()
+  if(NOT DEFINED QL_EDITION_ID)
+    set(QL_EDITION_ID "${QUELLON_EDITION_ID}")
+  endif()
+  if(NOT QL_MAIN)
+    set(QL_MAIN ${QUELLON_LAUNCHER_DIR}/LauncherMain.cpp)
+  endif()
+  if(QL_KEY_PATH MATCHES "[\r\n]" OR QL_EDITION_ID MATCHES "[\r\n]")
+    message(FATAL_ERROR "quellon_add_launcher(${target}): the key path and edition identifier are one line each")
+  endif()
+
+  set(gen ${CMAKE_CURRENT_BINARY_DIR}/${target}.gen)
+  quellon_c_literal(QL_KEY_PATH_C "${QL_KEY_PATH}")
+  quellon_c_literal(QL_EDITION_ID_C "${QL_EDITION_ID}")
+  configure_file(${QUELLON_LAUNCHER_DIR}/LauncherSettings.cpp.in ${gen}/LauncherSettings.cpp @ONLY)
+
+  # The payload is copied into the build folder first: the resource script
+  # then names a path without surprises, and the copy's time stamp makes
+  # the resource (and the launcher) rebuild when the payload changes.
+  set(resource_deps "")
+  if(QL_PAYLOAD_TARGET OR QL_PAYLOAD)
+    if(QL_PAYLOAD_TARGET)
+      set(source "$<TARGET_FILE:${QL_PAYLOAD_TARGET}>")
+      set(depends ${QL_PAYLOAD_TARGET})
+    else()
+      get_filename_component(source "${QL_PAYLOAD}" ABSOLUTE)
+      if(NOT EXISTS "${source}")
+        message(FATAL_ERROR "quellon_add_launcher(${target}): payload not found: ${source}")
+      endif()
+      set(depends "${source}")
+    endif()
+    add_custom_command(OUTPUT ${gen}/AppData.bin
+      COMMAND ${CMAKE_COMMAND} -E copy "${source}" ${gen}/AppData.bin
+      DEPENDS ${depends}
+      COMMENT "Payload of ${target}"
+      VERBATIM)
+    set(QL_PAYLOAD_LINE "APPDATA RCDATA \"${gen}/AppData.bin\"")
+    set(resource_deps ${gen}/AppData.bin)
+  else()
+    set(QL_PAYLOAD_LINE "// No payload: QuellonPack adds one.")
+  endif()
+  configure_file(${QUELLON_LAUNCHER_DIR}/LauncherResources.rc.in ${gen}/LauncherResources.rc @ONLY)
+  if(resource_deps)
+    set_source_files_properties(${gen}/LauncherResources.rc PROPERTIES OBJECT_DEPENDS "${resource_deps}")
+  endif()
+
+  add_executable(${target} WIN32 ${QL_MAIN} ${gen}/LauncherSettings.cpp ${gen}/LauncherResources.rc
+                 ${resource_deps} ${QL_SOURCES})
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${QUELLON_LAUNCHER_FLAGS}>)
+  target_link_libraries(${target} PRIVATE quellon_launcher_win32)
+  # The entry point is the program's own (LauncherMain.cpp).
+  target_link_options(${target} PRIVATE -nostartfiles)
+  if(QL_OUTPUT_NAME)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME ${QL_OUTPUT_NAME})
+  endif()
+endfunction()

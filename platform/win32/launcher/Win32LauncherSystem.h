@@ -1,0 +1,42 @@
+#pragma once
+// The launcher's interface to Windows, on the Win32 API. Plain character
+// buffers and no C++ runtime: the whole launcher must stay a few kilobytes.
+#include "launcher/LauncherSystem.h"
+
+class TWin32LauncherSystem : public TLauncherSystem {
+ public:
+  bool ReadTempFolder(TPathBuffer& folder) override;
+  bool ReadCurrentFolder(TPathBuffer& folder) override;
+  bool ChangeCurrentFolder(const char* folder) override;
+  bool ReadDiskFreeSpace(const char* rootPath, uint32_t& sectorsPerCluster, uint32_t& bytesPerSector,
+                         uint32_t& freeClusters, uint32_t& totalClusters) override;
+  bool WriteMachineString(const char* keyPath, const char* valueName, const char* value) override;
+  bool FindPayload(const void*& data, uint32_t& size) override;
+  bool ReadRandomBytes(uint8_t* buffer, uint32_t count) override;
+  TCreateResult CreatePrivateFolder(const char* path) override;
+  TWriteResult WriteNewFile(const char* path, const void* data, uint32_t size) override;
+  bool RemoveFile(const char* path) override;
+  bool RemoveFolder(const char* path) override;
+  bool RunProgram(const char* commandLine, uint32_t& exitCode) override;
+  void ShowErrorBox(const char* text) override;
+  void ReportSystemError() override;
+
+ private:
+  // Keeps GetLastError of a failed call for ReportSystemError, before later
+  // calls overwrite it; returns false for the caller to pass on.
+  bool Fail();
+  // Like Fail, with an error code of our own.
+  bool Fail(uint32_t code);
+
+  uint32_t LastError = 0;
+};
+
+// Takes the launcher's folder and the current folder out of the DLL search
+// order, so that a DLL planted beside the launcher (in a downloads folder,
+// say) is never loaded into it. Call first thing.
+void RestrictDllSearchPath();
+
+// A security descriptor for a folder that only the current user, the
+// administrators and the system may enter, inherited by what is created in
+// it. Free with LocalFree. Null when it cannot be built.
+void* NewPrivateFolderSecurity();

@@ -1,0 +1,335 @@
+// The launcher's run against an in-memory Windows: the free-space limit, the
+// registry step, extraction into a private folder, the run, the cleanup on
+// every path, and the rule that nothing the launcher did not create is
+// overwritten or removed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FakeLauncherSystem.h"
+#include "launcher/LauncherSettings.h"
+#include "launcher/QuellonInstaller.h"
+
+namespace {
+
+const TLauncherSettings Settings = {"SOFTWARE\\\"Quellonsoft\\Lexivane\"\\System", "Lexivane_Standard_ENU_Quellonsoft"};
+const char* const KeyUsed = "SOFTWARE\\Quellonsoft\\Lexivane\\System";
+const char* const Temp = "C:\\Users\\Ann\\AppData\\Local\\Temp\\";
+// The first folder name the fake's counting random source gives.
+const char* const FirstFolder = "C:\\Users\\Ann\\AppData\\Local\\Temp\\qi-1011121314151617.tmp";
+
+class LauncherRun : public ::testing::Test {
+ protected:
+  int Run() {
+    Before = System.Files;
+    TQuellonInstaller installer(System, Settings);
+    return installer.Run();
+  }
+  // The disk holds exactly what it held before the run.
+  void ExpectDiskUnchanged() {
+    EXPECT_EQ(Before.size(), System.Files.size());
+    for (const auto& entry : Before) {
+      auto it = System.Files.find(entry.first);
+      ASSERT_NE(System.Files.end(), it) << "removed: " << entry.first;
+      EXPECT_TRUE(it->second == entry.second) << "changed: " << entry.first;
+    }
+    for (const auto& entry : System.Files) {
+      EXPECT_TRUE(Before.count(entry.first)) << "left behind: " << entry.first;
+    }
+  }
+  std::string Messages() const {
+    std::string all;
+    for (const std::string& text : System.ErrorBoxes) all += "[" + text + "]";
+    return all;
+  }
+
+  TFakeLauncherSystem System;
+  std::map<std::string, TFakeLauncherSystem::TEntry> Before;
+};
+
+TEST_F(LauncherRun, SuccessfulRunRecordsExtractsRunsAndRemoves) {
+  EXPECT_EQ(0, Run());
+  EXPECT_EQ("", Messages());
+  ASSERT_EQ(1u, System.CommandLines.size());
+  EXPECT_EQ("\"" + std::string(FirstFolder) + "\\Installer.exe\"", System.CommandLines[0]);
+  EXPECT_TRUE(System.InstallerExistedAtRun);
+  EXPECT_EQ(System.Payload, System.InstallerContentAtRun);
+  EXPECT_EQ("Lexivane_Standard_ENU_Quellonsoft", System.Registry[std::string(KeyUsed) + "|VersionID"]);
+  EXPECT_EQ("D:\\Medium", System.CurrentFolder);
+  ExpectDiskUnchanged();
+  // The registry value comes before the extraction, the file goes before
+  // its folder.
+  std::vector<std::string> expected = {"ReadTempFolder",
+                                       "ChangeCurrentFolder " + std::string(Temp),
+                                       "ReadDiskFreeSpace",
+                                       "ChangeCurrentFolder D:\\Medium",
+                                       "WriteMachineString",
+                                       "FindPayload",
+                                       "CreatePrivateFolder " + std::string(FirstFolder),
+                                       "WriteNewFile " + std::string(FirstFolder) + "\\Installer.exe",
+                                       "RunProgram",
+                                       "RemoveFile " + std::string(FirstFolder) + "\\Installer.exe",
+                                       "RemoveFolder " + std::string(FirstFolder)};
+  EXPECT_EQ(expected, System.Calls);
+}
+
+TEST_F(LauncherRun, TemporaryPathsGetExactlyOneBackslash) {
+  struct TRow {
+    const char* Comment;
+    const char* TempPath;
+    const char* ExpectedCommandLine;
+  };
+  const TRow rows[] = {
+      // 1: the usual form, ending in a backslash: no second one
+      {"trailing backslash", "C:\\Temp\\", "\"C:\\Temp\\qi-1011121314151617.tmp\\Installer.exe\""},
+      // 2: without one, the launcher adds it
+      {"no trailing backslash", "C:\\Temp", "\"C:\\Temp\\qi-1011121314151617.tmp\\Installer.exe\""},
+      // 3: spaces stay inside the quotes
+      {"spaces", "C:\\Documents and Settings\\Ann\\Local Settings\\Temp\\",
+       "\"C:\\Documents and Settings\\Ann\\Local Settings\\Temp\\qi-1011121314151617.tmp\\Installer.exe\""},
+      // 4: a drive's root
+      {"root", "T:\\", "\"T:\\qi-1011121314151617.tmp\\Installer.exe\""},
+  };
+  for (const TRow& row : rows) {
+    TFakeLauncherSystem system;
+    system.TempPath = row.TempPath;
+    system.AddFolder(row.TempPath);
+    TQuellonInstaller installer(system, Settings);
+    EXPECT_EQ(0, installer.Run()) << row.Comment;
+    ASSERT_EQ(1u, system.CommandLines.size()) << row.Comment;
+    EXPECT_EQ(row.ExpectedCommandLine, system.CommandLines[0]) << row.Comment;
+  }
+}
+
+TEST_F(LauncherRun, FreeSpaceLimitIsTenMillionBytesOnTheTempDrive) {
+  struct TRow {
+    const char* Comment;
+    uint32_t SectorsPerCluster, BytesPerSector, FreeClusters;
+    bool DiskFails;
+    bool Enough;
+  };
+  const TRow rows[] = {
+      {"exactly 10,000,000 bytes: enough (at least)", 1, 1000, 10000, false, true},
+      {"9,999,999 bytes: one byte short", 1, 3, 3333333, false, false},
+      {"4 KB clusters, 9,998,336 bytes", 8, 512, 2441, false, false},
+      {"4 KB clusters, 10,002,432 bytes", 8, 512, 2442, false, true},
+      {"10 MiB would be 10,485,760; 10,240,000 bytes are enough", 1, 1024, 10000, false, true},
+      {"no free cluster", 8, 512, 0, false, false},
+      {"the free space cannot be read: -1 counts as too little", 8, 512, 1000000, true, false},
+      {"2^51 bytes: no 32-bit overflow in the product", 128, 4096, 0xFFFFFFFFu, false, true},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Comment);
+    TFakeLauncherSystem system;
+    system.SectorsPerCluster = row.SectorsPerCluster;
+    system.BytesPerSector = row.BytesPerSector;
+    system.FreeClusters = row.FreeClusters;
+    system.DiskFails = row.DiskFails;
+    auto before = system.Files;
+    TQuellonInstaller installer(system, Settings);
+    int exitCode = installer.Run();
+    // The current drive is measured while the temporary folder is current.
+    ASSERT_EQ(1u, system.DiskRootsAsked.size());
+    EXPECT_EQ("(current)", system.DiskRootsAsked[0]);
+    EXPECT_EQ(Temp, system.FolderWhenDiskAsked[0]);
+    EXPECT_EQ("D:\\Medium", system.CurrentFolder);
+    if (row.Enough) {
+      EXPECT_EQ(0, exitCode);
+      EXPECT_TRUE(system.ErrorBoxes.empty());
+    } else {
+      EXPECT_EQ(1, exitCode);
+      EXPECT_EQ(std::vector<std::string>{"The installation procedure requires at least 10MB of free space."},
+                system.ErrorBoxes);
+      // Nothing written to the registry or the temporary folder.
+      EXPECT_TRUE(system.RegistryWrites.empty());
+      EXPECT_EQ(before.size(), system.Files.size());
+      EXPECT_TRUE(system.CommandLines.empty());
+    }
+  }
+}
+
+TEST(GetFreeDiskBytes, DriveNumbersAndArithmetic) {
+  struct TRow {
+    const char* Comment;
+    uint8_t Drive;
+    bool Fails;
+    const char* ExpectedRoot;
+    double Expected;
+  };
+  const TRow rows[] = {
+      {"drive 0: no root path, the current drive", 0, false, "(current)", 4096.0 * 1000000},
+      {"drive 1 is A:", 1, false, "A:\\", 4096.0 * 1000000},
+      {"drive 3 is C:", 3, false, "C:\\", 4096.0 * 1000000},
+      {"drive 26 is Z:", 26, false, "Z:\\", 4096.0 * 1000000},
+      {"failure gives -1", 3, true, "C:\\", -1.0},
+  };
+  for (const TRow& row : rows) {
+    TFakeLauncherSystem system;
+    system.DiskFails = row.Fails;
+    TQuellonInstaller installer(system, Settings);
+    EXPECT_EQ(row.Expected, installer.GetFreeDiskBytes(row.Drive)) << row.Comment;
+    ASSERT_EQ(1u, system.DiskRootsAsked.size()) << row.Comment;
+    EXPECT_EQ(row.ExpectedRoot, system.DiskRootsAsked[0]) << row.Comment;
+  }
+}
+
+TEST_F(LauncherRun, RegistryThatRefusesWritesDoesNotStopTheRun) {
+  System.RegistryRefuses = true;
+  EXPECT_EQ(0, Run());
+  EXPECT_EQ("", Messages());
+  EXPECT_EQ(std::vector<std::string>{KeyUsed}, System.RegistryWrites);
+  EXPECT_EQ(1u, System.CommandLines.size());
+  ExpectDiskUnchanged();
+}
+
+TEST_F(LauncherRun, ExtractionFailuresReportAndLeaveNothingBehind) {
+  struct TRow {
+    const char* Comment;
+    void (*Arrange)(TFakeLauncherSystem&);
+  };
+  const TRow rows[] = {
+      {"no AppData resource", [](TFakeLauncherSystem& s) { s.HasPayload = false; }},
+      {"no random bytes for the folder name", [](TFakeLauncherSystem& s) { s.RandomFails = true; }},
+      {"the private folder cannot be created", [](TFakeLauncherSystem& s) { s.FolderCreateFails = true; }},
+      {"the file cannot be created",
+       [](TFakeLauncherSystem& s) { s.WriteFault = TFakeLauncherSystem::TWriteFault::CannotCreate; }},
+      {"the disk fills up while writing",
+       [](TFakeLauncherSystem& s) { s.WriteFault = TFakeLauncherSystem::TWriteFault::MidWrite; }},
+      {"closing reports a late write error",
+       [](TFakeLauncherSystem& s) { s.WriteFault = TFakeLauncherSystem::TWriteFault::OnClose; }},
+      {"a temporary path too long for the file's path",
+       [](TFakeLauncherSystem& s) {
+         s.TempPath = "C:\\" + std::string(TPathBuffer::Capacity - 30, 't') + "\\";
+         s.AddFolder(s.TempPath);
+       }},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Comment);
+    TFakeLauncherSystem system;
+    row.Arrange(system);
+    auto before = system.Files;
+    TQuellonInstaller installer(system, Settings);
+    EXPECT_EQ(1, installer.Run());
+    EXPECT_EQ(std::vector<std::string>{"An error occurred while extracting installation program."}, system.ErrorBoxes);
+    EXPECT_TRUE(system.CommandLines.empty());
+    EXPECT_EQ(before.size(), system.Files.size());
+    for (const auto& entry : system.Files) EXPECT_TRUE(before.count(entry.first)) << "left behind: " << entry.first;
+    // The registry value was written before the extraction and stays.
+    EXPECT_EQ(1u, system.Registry.size());
+  }
+}
+
+TEST_F(LauncherRun, RunFailuresReportAndRemoveTheExtractedProgram) {
+  struct TRow {
+    const char* Comment;
+    bool StartFails, WaitFails;
+    uint32_t ExitCode;
+    int ExpectedExit;
+  };
+  const TRow rows[] = {
+      {"the setup program ends with 0", false, false, 0, 0},
+      {"the setup program ends with 1", false, false, 1, 1},
+      {"a code other than 0 or 1 is a failure too, and not passed on", false, false, 3010, 1},
+      {"the setup program cannot be started", true, false, 0, 1},
+      {"the wait fails: no exit code to trust", false, true, 0, 1},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Comment);
+    TFakeLauncherSystem system;
+    system.StartFails = row.StartFails;
+    system.WaitFails = row.WaitFails;
+    system.ExitCode = row.ExitCode;
+    auto before = system.Files;
+    TQuellonInstaller installer(system, Settings);
+    EXPECT_EQ(row.ExpectedExit, installer.Run());
+    std::vector<std::string> expectedBoxes;
+    if (row.ExpectedExit != 0) expectedBoxes.push_back("An error occurred while executing installation program.");
+    EXPECT_EQ(expectedBoxes, system.ErrorBoxes);
+    EXPECT_EQ(before.size(), system.Files.size());
+    for (const auto& entry : system.Files) EXPECT_TRUE(before.count(entry.first)) << "left behind: " << entry.first;
+    // Removed before the message is shown, not after the user's click.
+    if (row.ExpectedExit != 0) EXPECT_EQ("ShowErrorBox", system.Calls.back());
+  }
+}
+
+TEST_F(LauncherRun, ExistingInstallerFileInTheTempFolderIsNeitherOverwrittenNorRemoved) {
+  System.AddFile(std::string(Temp) + "Installer.exe", "someone else's program");
+  EXPECT_EQ(0, Run());
+  EXPECT_EQ(System.Payload, System.InstallerContentAtRun);
+  ExpectDiskUnchanged();
+}
+
+TEST_F(LauncherRun, TakenFolderNamesAreSkippedAndLeftAlone) {
+  // Someone prepared a folder under the first name, with a program in it.
+  System.RandomDraws = {{1, 2, 3, 4, 5, 6, 7, 8}, {9, 9, 9, 9, 9, 9, 9, 9}};
+  const std::string taken = std::string(Temp) + "qi-0102030405060708.tmp";
+  System.AddFile(taken + "\\Installer.exe", "planted");
+  EXPECT_EQ(0, Run());
+  ASSERT_EQ(1u, System.CommandLines.size());
+  EXPECT_EQ("\"" + std::string(Temp) + "qi-0909090909090909.tmp\\Installer.exe\"", System.CommandLines[0]);
+  EXPECT_EQ(System.Payload, System.InstallerContentAtRun);
+  ExpectDiskUnchanged();
+}
+
+TEST_F(LauncherRun, GivesUpWhenEveryFolderNameIsTaken) {
+  for (int i = 0; i < TQuellonInstaller::MaxFolderAttempts; ++i) {
+    System.RandomDraws.push_back({7, 7, 7, 7, 7, 7, 7, 7});
+  }
+  System.AddFolder(std::string(Temp) + "qi-0707070707070707.tmp");
+  EXPECT_EQ(1, Run());
+  EXPECT_EQ("[An error occurred while extracting installation program.]", Messages());
+  ExpectDiskUnchanged();
+}
+
+TEST_F(LauncherRun, FilesTheSetupProgramLeavesAreNotRemoved) {
+  // The folder cannot go while it holds them; the launcher still ends
+  // with success.
+  System.SetupLeavesFiles["setup.log"] = "log";
+  EXPECT_EQ(0, Run());
+  EXPECT_EQ(0u, System.Files.count(std::string(FirstFolder) + "\\Installer.exe"));
+  EXPECT_EQ(1u, System.Files.count(std::string(FirstFolder) + "\\setup.log"));
+  EXPECT_EQ(1u, System.Files.count(FirstFolder));
+}
+
+TEST_F(LauncherRun, FailedRemovalIsNotReported) {
+  System.LockedFiles.push_back(std::string(FirstFolder) + "\\Installer.exe");
+  EXPECT_EQ(0, Run());
+  EXPECT_EQ("", Messages());
+}
+
+TEST_F(LauncherRun, TemporaryFolderThatCannotBeUsedIsReportedAsAnError) {
+  struct TRow {
+    const char* Comment;
+    void (*Arrange)(TFakeLauncherSystem&);
+  };
+  const TRow rows[] = {
+      {"GetTempPath fails", [](TFakeLauncherSystem& s) { s.TempPathFails = true; }},
+      {"the temporary folder does not exist", [](TFakeLauncherSystem& s) { s.TempPath = "C:\\Gone\\"; }},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Comment);
+    TFakeLauncherSystem system;
+    row.Arrange(system);
+    TQuellonInstaller installer(system, Settings);
+    EXPECT_EQ(1, installer.Run());
+    EXPECT_EQ(1, system.SystemErrorReports);
+    EXPECT_TRUE(system.ErrorBoxes.empty());
+    EXPECT_TRUE(system.RegistryWrites.empty());
+    EXPECT_TRUE(system.DiskRootsAsked.empty());
+  }
+}
+
+TEST(PathBuffer, AppendsOnlyWhatFits) {
+  TPathBuffer path;
+  std::string almost(TPathBuffer::Capacity - 2, 'a');
+  ASSERT_TRUE(path.Assign(almost.c_str()));
+  EXPECT_TRUE(path.AppendChar('b'));  // Capacity - 1 characters and the NUL
+  EXPECT_FALSE(path.AppendChar('c'));
+  EXPECT_FALSE(path.Append("longer"));
+  EXPECT_EQ(almost + "b", path.Text());
+  EXPECT_FALSE(path.Assign((almost + "xyz").c_str()));
+  EXPECT_EQ(almost + "b", path.Text());  // a failed Assign keeps the old text
+}
+
+}  // namespace
