@@ -4,6 +4,9 @@
 #include "platform/Application.h"
 
 #include <windows.h>
+// windows.h makes MessageBox a macro for MessageBoxA; our own
+// Platform::MessageBox must keep its name.
+#undef MessageBox
 
 #include "platform/Exceptions.h"
 #include "platform/Files.h"

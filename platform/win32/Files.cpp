@@ -2,6 +2,9 @@
 #include "platform/Files.h"
 
 #include <windows.h>
+// windows.h makes GetFileAttributes a macro for GetFileAttributesA; ours
+// must keep its name.
+#undef GetFileAttributes
 
 #include "platform/win32/Win32Error.h"
 

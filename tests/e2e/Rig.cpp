@@ -231,4 +231,18 @@ void PressButton(HWND window, const std::string& text) {
   ADD_FAILURE() << "no button \"" << text << "\" in window \"" << WindowText(window) << "\"";
 }
 
+bool WaitGone(HWND window, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  while (IsWindow(window) && IsWindowVisible(window)) {
+    if (GetTickCount() - start > timeoutMs) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+void PressButtonAndWait(HWND window, const std::string& text) {
+  PressButton(window, text);
+  if (!WaitGone(window)) ADD_FAILURE() << "window \"" << WindowText(window) << "\" stays after pressing " << text;
+}
+
 }  // namespace Rig

@@ -92,8 +92,14 @@ struct MessageBoxView {
 };
 MessageBoxView ReadMessageBox(HWND box);
 
+// Waits until the window is destroyed or hidden; false after timeoutMs.
+bool WaitGone(HWND window, DWORD timeoutMs = 20000);
+
 // Presses the button with that text ('&' ignored) as a click would. Posted,
 // so a click that opens a nested modal box cannot block the rig.
 void PressButton(HWND window, const std::string& text);
+// Presses the button and waits until the window has gone, so that the next
+// wait cannot find the same window again.
+void PressButtonAndWait(HWND window, const std::string& text);
 
 }  // namespace Rig

@@ -16,7 +16,7 @@ MessageBoxView AnswerBox(const Rig::Process& program, const std::string& button 
   HWND box = Rig::WaitForMessageBox(program.Pid());
   if (!box) return MessageBoxView();
   MessageBoxView view = Rig::ReadMessageBox(box);
-  Rig::PressButton(box, button);
+  Rig::PressButtonAndWait(box, button);
   return view;
 }
 
