@@ -1,0 +1,50 @@
+#!/bin/bash
+# The main command: installs what is missing, builds the x86_64 Windows
+# programs and opens the demo medium's menu program under Wine.
+#
+# With a usable X display (DISPLAY set) the menu appears there and you can
+# click through it. Without one it runs on a private virtual display,
+# saves a screenshot of the first window to build/demo-medium/screenshot.png,
+# then answers every box with Escape until the program has ended.
+set -eu
+cd "$(dirname "$0")/.."
+tools/bootstrap.sh
+cmake --preset win64 >/dev/null
+cmake --build --preset win64 --target Pelmora
+
+medium=build/demo-medium
+rm -rf "$medium"
+mkdir -p "$medium"
+cp demo/* "$medium/"
+cp build/win64/programs/Pelmora.exe "$medium/"
+echo "demo medium: $medium"
+
+: "${WINEPREFIX:=${TMPDIR:-/tmp}/pelmora-demo-prefix}"
+export WINEPREFIX WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+  cd "$medium"
+  wine Pelmora.exe
+  echo "Pelmora ended with exit code $?"
+  exit 0
+fi
+
+# No display: run headless and take a screenshot.
+export PELMORA_DEMO_DIR="$PWD/$medium"
+exec tools/with-wine-display.sh bash -c '
+  cd "$PELMORA_DEMO_DIR"
+  wine Pelmora.exe & app=$!
+  if timeout 30 xdotool search --sync --onlyvisible --name "Quellonsoft Demo Medium" >/dev/null; then
+    sleep 1
+    import -window root screenshot.png && echo "screenshot: $PELMORA_DEMO_DIR/screenshot.png"
+  else
+    echo "no window appeared within 30 s"
+  fi
+  for _ in $(seq 1 20); do
+    kill -0 $app 2>/dev/null || break
+    xdotool key Escape 2>/dev/null || true
+    sleep 0.5
+  done
+  wait $app; echo "Pelmora ended with exit code $?"
+'
