@@ -4,6 +4,12 @@
 #include <exception>
 #include <string>
 
+// windows.h, where it is included first, turns MessageBox into a macro for
+// MessageBoxA; ours keeps its own name.
+#ifdef MessageBox
+#undef MessageBox
+#endif
+
 using WindowHandle = void*;
 
 // Message box styles and results used by the system.

@@ -3,6 +3,12 @@
 #include <cstdint>
 #include <string>
 
+// windows.h, where it is included first, turns these names into macros for
+// the ANSI functions; ours keep their own names.
+#ifdef GetFileAttributes
+#undef GetFileAttributes
+#endif
+
 namespace Platform {
 
 // Full path of the running program's file.

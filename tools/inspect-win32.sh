@@ -20,4 +20,19 @@ for exe in build/win32/programs/Pelmora.exe build/win32/launcher/QuellonInstalle
   done
   echo "size: $(basename "$exe") $(stat -c %s "$exe") bytes"
 done
+
+# The menu program's manifest asks for the version 6 common controls, for
+# the X86 architecture, under our assembly identity.
+menu=build/win32/programs/Pelmora.exe
+if [ -f "$menu" ]; then
+  for needle in 'name="Quellon.Pelmora"' 'processorArchitecture="X86"' 'Microsoft.Windows.Common-Controls' \
+                'version="6.0.0.0"' 'publicKeyToken="6595b64144ccf1df"' '<description>Pelmora</description>'; do
+    grep -qF "$needle" "$menu" || { echo "$menu: manifest lacks $needle"; status=1; }
+  done
+  size=$(stat -c %s "$menu")
+  [ "$size" -lt 262144 ] || { echo "$menu: $size bytes, over the 256 KB limit"; status=1; }
+fi
+if [ -x tools/launcher-size.sh ]; then
+  tools/launcher-size.sh build/win32 || status=1
+fi
 exit $status

@@ -1,0 +1,99 @@
+// The Win32 platform layer in process: the application window, message
+// processing, files and the system's case mapping.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/Platform.h"
+#include "platform/Paths.h"
+
+namespace {
+
+TEST(Win32Application, InitializeMakesAHiddenOwnerWindowThatProcessesPostedMessages) {
+  TApplication app;
+  EXPECT_EQ(app.Handle(), nullptr);
+  app.Initialize();
+  HWND window = static_cast<HWND>(app.Handle());
+  ASSERT_TRUE(IsWindow(window));
+  EXPECT_FALSE(IsWindowVisible(window)) << "the program has no main window";
+  // The title defaults to the program's file name without extension.
+  EXPECT_EQ(app.Title, Paths::ChangeFileExt(Paths::ExtractFileName(Platform::ModuleFileName()), ""));
+
+  // A timer message posted to the window is dispatched by ProcessMessages.
+  static int fired = 0;
+  fired = 0;
+  SetTimer(window, 1, 1, [](HWND w, UINT, UINT_PTR id, DWORD) {
+    ++fired;
+    KillTimer(w, id);
+  });
+  for (int i = 0; i < 100 && fired == 0; ++i) {
+    Sleep(5);
+    app.ProcessMessages();
+  }
+  EXPECT_EQ(fired, 1);
+}
+
+TEST(Win32Application, ProcessMessagesLeavesAQuitMessageForTheLoopThatOwnsIt) {
+  TApplication app;
+  app.Initialize();
+  PostQuitMessage(3);
+  app.ProcessMessages();
+  MSG message;
+  ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(message.wParam, 3u);
+}
+
+TEST(Win32Files, ReadWholeFileReadsEveryByteAndNamesTheReasonOfAFailure) {
+  char dir[MAX_PATH];
+  GetTempPathA(MAX_PATH, dir);
+  const std::string path = std::string(dir) + "pelmora-read-test.ini";
+  const std::string content("[A]\r\nx=1\0tail\xff", 14);
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+  CloseHandle(file);
+
+  std::string data, reason;
+  ASSERT_TRUE(Platform::ReadWholeFile(path, data, reason)) << reason;
+  EXPECT_EQ(data, content);
+  EXPECT_TRUE(Platform::FileExists(path));
+  EXPECT_FALSE(Platform::FileExists(dir)) << "a folder is no file";
+
+  // Held open without sharing: the read fails with the system's reason.
+  file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(Platform::ReadWholeFile(path, data, reason));
+  EXPECT_FALSE(reason.empty());
+  CloseHandle(file);
+  DeleteFileA(path.c_str());
+}
+
+TEST(Win32Files, CurrentDirAndAttributes) {
+  const std::string saved = Platform::GetCurrentDir();
+  char dir[MAX_PATH];
+  GetWindowsDirectoryA(dir, MAX_PATH);
+  ASSERT_TRUE(Platform::SetCurrentDir(dir));
+  EXPECT_EQ(Platform::GetCurrentDir(), dir);
+  EXPECT_FALSE(Platform::SetCurrentDir(std::string(dir) + "\\no such folder"));
+  EXPECT_EQ(Platform::GetFileAttributes(dir) & Platform::FileAttributeDirectory, Platform::FileAttributeDirectory);
+  EXPECT_EQ(Platform::GetFileAttributes(std::string(dir) + "\\nothing here"), Platform::InvalidFileAttributes);
+  Platform::SetCurrentDir(saved);
+}
+
+TEST(Win32Files, TheCaseTableIsTheSystemsAnsiMapping) {
+  const unsigned char* lower = Platform::AnsiLowerCaseTable();
+  struct Row {
+    unsigned char upper, expected;
+  } rows[] = {
+      {'A', 'a'}, {'Z', 'z'}, {'a', 'a'}, {'[', '['}, {0, 0},
+      {0xC0, 0xE0},  // A grave, code page 1252
+      {0xDE, 0xFE},  // Thorn
+      {0xD7, 0xD7},  // the multiplication sign has no case
+      {0x8A, 0x9A},  // S caron
+  };
+  ASSERT_EQ(GetACP(), 1252u) << "the test assumes the Western code page";
+  for (const Row& r : rows) EXPECT_EQ(lower[r.upper], r.expected) << "code " << int(r.upper);
+}
+
+}  // namespace
