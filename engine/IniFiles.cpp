@@ -1,7 +1,9 @@
-// The configuration reader. The whole text is parsed once into sections in
-// file order; a hash index from folded section name to the last section of
-// that name makes every section lookup constant time, so loading a file
-// costs time linear in its size however many sections it holds.
+// The configuration reader. The whole text is parsed once: every stored line
+// and section name goes into one buffer, lines are records pointing into it,
+// and a section is a run of consecutive records. A hash index from section
+// name to the last section of that name makes every section lookup constant
+// time, so loading a file costs time linear in its size however many
+// sections it holds.
 #include "engine/IniFiles.h"
 
 #include <algorithm>
@@ -16,31 +18,38 @@ namespace {
 // characters. Bytes above 127 are letters of the code page and stay.
 bool IsTrimmed(unsigned char c) { return c <= 32; }
 
-struct Range {
-  const char* Begin;
-  const char* End;
-  size_t Size() const { return static_cast<size_t>(End - Begin); }
-  bool Empty() const { return Begin == End; }
-  std::string Str() const { return std::string(Begin, End); }
-};
-
-Range Trim(Range r) {
-  while (r.Begin < r.End && IsTrimmed(static_cast<unsigned char>(*r.Begin))) ++r.Begin;
-  while (r.End > r.Begin && IsTrimmed(static_cast<unsigned char>(r.End[-1]))) --r.End;
-  return r;
+std::string_view Trim(std::string_view s) {
+  size_t begin = 0;
+  size_t end = s.size();
+  while (begin < end && IsTrimmed(static_cast<unsigned char>(s[begin]))) ++begin;
+  while (end > begin && IsTrimmed(static_cast<unsigned char>(s[end - 1]))) --end;
+  return s.substr(begin, end - begin);
 }
 
-bool SameText(const char* a, size_t aSize, const char* b, size_t bSize) {
-  if (aSize != bSize) return false;
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
   const unsigned char* fold = Platform::AnsiLowerCaseTable();
-  for (size_t i = 0; i < aSize; ++i)
+  for (size_t i = 0; i < a.size(); ++i)
     if (fold[static_cast<unsigned char>(a[i])] != fold[static_cast<unsigned char>(b[i])]) return false;
   return true;
 }
 
-// Position of the '=' that ends the name of a stored line, or npos for a
-// bare line.
-size_t NameEnd(const std::string& line) { return line.find('='); }
+// FNV-1a over the folded bytes, then mixed so that the low bits, which
+// pick the slot, depend on every byte.
+uint32_t FoldedHash(std::string_view name) {
+  const unsigned char* fold = Platform::AnsiLowerCaseTable();
+  uint32_t hash = 2166136261u;
+  for (char c : name) hash = (hash ^ fold[static_cast<unsigned char>(c)]) * 16777619u;
+  hash ^= hash >> 16;
+  hash *= 0x85EBCA6Bu;
+  hash ^= hash >> 13;
+  return hash;
+}
+
+// The name of a stored line: the text before its first '='; a bare line
+// has none.
+constexpr size_t Bare = std::string_view::npos;
+size_t NameEnd(std::string_view line) { return line.find('='); }
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -49,14 +58,12 @@ int HexDigit(char c) {
   return -1;
 }
 
-// Below this many lines a scan beats building a hash index.
-constexpr size_t IndexThreshold = 32;
+// Below this many lines a scan beats building an index.
+constexpr int IndexThreshold = 32;
 
 }  // namespace
 
-bool AnsiSameText(const std::string& a, const std::string& b) {
-  return SameText(a.data(), a.size(), b.data(), b.size());
-}
+bool AnsiSameText(const std::string& a, const std::string& b) { return SameText(a, b); }
 
 std::string AnsiFoldCase(const std::string& name) {
   const unsigned char* fold = Platform::AnsiLowerCaseTable();
@@ -111,7 +118,68 @@ int32_t StrToIntDef(const std::string& text, int32_t defaultValue) {
 }
 
 // ---------------------------------------------------------------------------
+// TFoldedNameIndex
+
+void TFoldedNameIndex::Clear() {
+  FSlots.clear();
+  FUsed = 0;
+}
+
+size_t TFoldedNameIndex::Probe(std::string_view name, uint32_t hash, TNameOf nameOf, const void* owner) const {
+  const size_t mask = FSlots.size() - 1;
+  size_t i = hash & mask;
+  while (FSlots[i].Entry != 0) {
+    if (FSlots[i].Hash == hash && SameText(nameOf(owner, FSlots[i].Entry - 1), name)) return i;
+    i = (i + 1) & mask;
+  }
+  return i;
+}
+
+int64_t TFoldedNameIndex::Find(std::string_view name, TNameOf nameOf, const void* owner) const {
+  if (FSlots.empty()) return -1;
+  const TSlot& slot = FSlots[Probe(name, FoldedHash(name), nameOf, owner)];
+  return slot.Entry == 0 ? -1 : static_cast<int64_t>(slot.Entry) - 1;
+}
+
+void TFoldedNameIndex::Insert(std::string_view name, uint32_t entry, bool keepFirst, TNameOf nameOf,
+                              const void* owner) {
+  // At most half full, so that probe runs stay short.
+  if ((FUsed + 1) * 2 > FSlots.size()) Grow();
+  const uint32_t hash = FoldedHash(name);
+  TSlot& slot = FSlots[Probe(name, hash, nameOf, owner)];
+  if (slot.Entry != 0) {
+    if (!keepFirst) slot.Entry = entry + 1;
+    return;
+  }
+  slot.Entry = entry + 1;
+  slot.Hash = hash;
+  ++FUsed;
+}
+
+void TFoldedNameIndex::Grow() {
+  std::vector<TSlot> old;
+  old.swap(FSlots);
+  FSlots.resize(std::max<size_t>(16, old.size() * 2));
+  const size_t mask = FSlots.size() - 1;
+  // The names in the index are distinct: each goes to the first free slot
+  // of its probe run without comparing names.
+  for (const TSlot& slot : old) {
+    if (slot.Entry == 0) continue;
+    size_t i = slot.Hash & mask;
+    while (FSlots[i].Entry != 0) i = (i + 1) & mask;
+    FSlots[i] = slot;
+  }
+}
+
+// ---------------------------------------------------------------------------
 // TSectionValues
+
+namespace {
+std::string_view LineName(const void* owner, uint32_t entry) {
+  const std::string& line = (*static_cast<const std::vector<std::string>*>(owner))[entry];
+  return std::string_view(line).substr(0, NameEnd(line));
+}
+}  // namespace
 
 const std::string& TSectionValues::Strings(int index) const {
   if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
@@ -121,40 +189,41 @@ const std::string& TSectionValues::Strings(int index) const {
 std::string TSectionValues::Names(int index) const {
   const std::string& line = Strings(index);
   const size_t end = NameEnd(line);
-  return end == std::string::npos ? std::string() : line.substr(0, end);
+  return end == Bare ? std::string() : line.substr(0, end);
 }
 
 std::string TSectionValues::Values(const std::string& name) const {
-  if (FLines.size() >= IndexThreshold) {
+  if (Count() >= IndexThreshold) {
     if (!FIndexed) BuildIndex();
-    const auto it = FIndex.find(AnsiFoldCase(name));
-    if (it == FIndex.end()) return std::string();
-    const std::string& line = FLines[static_cast<size_t>(it->second)];
+    const int64_t found = FIndex.Find(name, LineName, &FLines);
+    if (found < 0) return std::string();
+    const std::string& line = FLines[static_cast<size_t>(found)];
     return line.substr(NameEnd(line) + 1);
   }
   for (const std::string& line : FLines) {
     const size_t end = NameEnd(line);
-    if (end != std::string::npos && SameText(line.data(), end, name.data(), name.size())) return line.substr(end + 1);
+    if (end != Bare && SameText(std::string_view(line).substr(0, end), name)) return line.substr(end + 1);
   }
   return std::string();
 }
 
+void TSectionValues::IndexLine(int index) const {
+  const std::string& line = FLines[static_cast<size_t>(index)];
+  const size_t end = NameEnd(line);
+  // Bare lines have no name; of several lines of one name the first wins.
+  if (end != Bare)
+    FIndex.Insert(std::string_view(line).substr(0, end), static_cast<uint32_t>(index), true, LineName, &FLines);
+}
+
 void TSectionValues::BuildIndex() const {
-  FIndex.clear();
-  FIndex.reserve(FLines.size());
-  for (size_t i = 0; i < FLines.size(); ++i) {
-    const size_t end = NameEnd(FLines[i]);
-    // emplace keeps an existing entry: the first line of a name wins.
-    if (end != std::string::npos) FIndex.emplace(AnsiFoldCase(FLines[i].substr(0, end)), static_cast<int>(i));
-  }
+  FIndex.Clear();
+  for (int i = 0; i < Count(); ++i) IndexLine(i);
   FIndexed = true;
 }
 
 void TSectionValues::Add(const std::string& line) {
   FLines.push_back(line);
-  if (!FIndexed) return;
-  const size_t end = NameEnd(line);
-  if (end != std::string::npos) FIndex.emplace(AnsiFoldCase(line.substr(0, end)), Count() - 1);
+  if (FIndexed) IndexLine(Count() - 1);
 }
 
 void TSectionValues::AddStrings(const TSectionValues& other) {
@@ -164,7 +233,7 @@ void TSectionValues::AddStrings(const TSectionValues& other) {
 
 void TSectionValues::Clear() {
   FLines.clear();
-  FIndex.clear();
+  FIndex.Clear();
   FIndexed = false;
 }
 
@@ -172,68 +241,89 @@ void TSectionValues::Clear() {
 // TMemIniFile
 
 struct TMemIniFile::Impl {
-  struct Section {
-    std::string Name;
-    std::vector<std::string> Lines;
+  // A piece of Store.
+  struct Text {
+    size_t Offset;
+    size_t Length;
   };
+  struct Line {
+    Text Stored;     // name "=" value, or the bare line
+    size_t NameEnd;  // length of the name, or Bare
+  };
+  struct Section {
+    Text Name;
+    size_t FirstLine;  // its lines are Lines[FirstLine, FirstLine + LineCount)
+    size_t LineCount;
+  };
+
+  // Every stored line and section name, one after another.
+  std::string Store;
+  std::vector<Line> Lines;
   // In file order; two headers of one name give two sections.
   std::vector<Section> Sections;
-  // Folded name -> the last section of that name.
-  std::unordered_map<std::string, size_t> Index;
-  // Index of the section that lines go to; none before the first header.
-  size_t Current = std::string::npos;
+  // Section name -> the last section of that name.
+  TFoldedNameIndex Index;
+
+  std::string_view View(Text text) const { return std::string_view(Store).substr(text.Offset, text.Length); }
+  Text Append(std::string_view text) {
+    const Text stored{Store.size(), text.size()};
+    Store.append(text.data(), text.size());
+    return stored;
+  }
+  static std::string_view SectionName(const void* owner, uint32_t entry) {
+    const Impl* self = static_cast<const Impl*>(owner);
+    return self->View(self->Sections[entry].Name);
+  }
 
   void Parse(const std::string& text);
-  void ParseLine(Range line);
-  const Section* Find(const std::string& name) const;
+  void ParseLine(std::string_view line);
+  const Section* Find(const std::string& name) const {
+    const int64_t found = Index.Find(name, SectionName, this);
+    return found < 0 ? nullptr : &Sections[static_cast<size_t>(found)];
+  }
 };
 
 void TMemIniFile::Impl::Parse(const std::string& text) {
   // The text ends at its first NUL, as a C string would.
-  const size_t length = std::min(text.size(), text.find('\0'));
-  const char* p = text.data();
-  const char* const end = p + length;
-  while (p < end) {
-    const char* q = p;
-    while (q < end && *q != '\r' && *q != '\n') ++q;
-    ParseLine(Range{p, q});
-    if (q < end) {
+  const std::string_view all = std::string_view(text).substr(0, text.find('\0'));
+  // Trimming only removes characters, so the stored text is never longer
+  // than the file's.
+  Store.reserve(all.size());
+  size_t p = 0;
+  while (p < all.size()) {
+    size_t q = p;
+    while (q < all.size() && all[q] != '\r' && all[q] != '\n') ++q;
+    ParseLine(all.substr(p, q - p));
+    if (q < all.size()) {
       // CR LF is one break; a lone CR or LF is one too, so LF CR is two.
-      q += (*q == '\r' && q + 1 < end && q[1] == '\n') ? 2 : 1;
+      q += (all[q] == '\r' && q + 1 < all.size() && all[q + 1] == '\n') ? 2 : 1;
     }
     p = q;
   }
 }
 
-void TMemIniFile::Impl::ParseLine(Range raw) {
-  const Range line = Trim(raw);
-  if (line.Empty() || *line.Begin == ';') return;
-  if (line.Size() >= 2 && *line.Begin == '[' && line.End[-1] == ']') {
-    Section section;
-    section.Name = Trim(Range{line.Begin + 1, line.End - 1}).Str();
-    Current = Sections.size();
-    Index[AnsiFoldCase(section.Name)] = Current;  // the last one wins
-    Sections.push_back(std::move(section));
+void TMemIniFile::Impl::ParseLine(std::string_view raw) {
+  const std::string_view line = Trim(raw);
+  if (line.empty() || line.front() == ';') return;
+  if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+    const Section section{Append(Trim(line.substr(1, line.size() - 2))), Lines.size(), 0};
+    Sections.push_back(section);
+    // The last section of a name wins; earlier ones become unreachable.
+    Index.Insert(View(section.Name), static_cast<uint32_t>(Sections.size() - 1), false, SectionName, this);
     return;
   }
-  if (Current == std::string::npos) return;  // lines above the first header
-  std::vector<std::string>& lines = Sections[Current].Lines;
-  const char* equals = static_cast<const char*>(std::memchr(line.Begin, '=', line.Size()));
-  if (!equals) {
-    lines.push_back(line.Str());
-    return;
+  if (Sections.empty()) return;  // lines above the first header
+  const size_t equals = line.find('=');
+  if (equals == Bare) {
+    Lines.push_back(Line{Append(line), Bare});
+  } else {
+    const std::string_view name = Trim(line.substr(0, equals));
+    const std::string_view value = Trim(line.substr(equals + 1));
+    const size_t start = Store.size();
+    Store.append(name.data(), name.size()).append(1, '=').append(value.data(), value.size());
+    Lines.push_back(Line{Text{start, Store.size() - start}, name.size()});
   }
-  const Range name = Trim(Range{line.Begin, equals});
-  const Range value = Trim(Range{equals + 1, line.End});
-  std::string stored;
-  stored.reserve(name.Size() + 1 + value.Size());
-  stored.append(name.Begin, name.End).append(1, '=').append(value.Begin, value.End);
-  lines.push_back(std::move(stored));
-}
-
-const TMemIniFile::Impl::Section* TMemIniFile::Impl::Find(const std::string& name) const {
-  const auto it = Index.find(AnsiFoldCase(name));
-  return it == Index.end() ? nullptr : &Sections[it->second];
+  ++Sections.back().LineCount;
 }
 
 TMemIniFile::TMemIniFile(const std::string& text) : FImpl(new Impl) { FImpl->Parse(text); }
@@ -256,9 +346,11 @@ std::string TMemIniFile::ReadString(const std::string& section, const std::strin
   const Impl::Section* found = FImpl->Find(section);
   if (!found) return defaultValue;
   // The last line of the key counts, unlike a lookup in section values.
-  for (auto it = found->Lines.rbegin(); it != found->Lines.rend(); ++it) {
-    const size_t end = NameEnd(*it);
-    if (end != std::string::npos && SameText(it->data(), end, key.data(), key.size())) return it->substr(end + 1);
+  for (size_t i = found->FirstLine + found->LineCount; i-- > found->FirstLine;) {
+    const Impl::Line& line = FImpl->Lines[i];
+    if (line.NameEnd == Bare) continue;
+    const std::string_view stored = FImpl->View(line.Stored);
+    if (SameText(stored.substr(0, line.NameEnd), key)) return std::string(stored.substr(line.NameEnd + 1));
   }
   return defaultValue;
 }
@@ -267,10 +359,12 @@ void TMemIniFile::ReadSectionValues(const std::string& section, TSectionValues& 
   target.Clear();
   const Impl::Section* found = FImpl->Find(section);
   if (!found) return;
-  for (const std::string& line : found->Lines) target.Add(line);
+  target.FLines.reserve(found->LineCount);
+  for (size_t i = found->FirstLine; i < found->FirstLine + found->LineCount; ++i)
+    target.FLines.emplace_back(FImpl->View(FImpl->Lines[i].Stored));
 }
 
 bool TMemIniFile::SectionExists(const std::string& section) const {
   const Impl::Section* found = FImpl->Find(section);
-  return found && !found->Lines.empty();
+  return found && found->LineCount != 0;
 }

@@ -5,11 +5,13 @@
 // How it works: the text is cut at its first NUL, split at CR, LF and CR LF,
 // and parsed line by line into sections in file order (duplicates kept).
 // Sections are found through an index by folded name, the last of several
-// equal names winning; lookups then scan one section's lines.
+// equal names winning; lookups then scan one section's lines. All stored
+// text lives in one buffer, so a file of a hundred thousand sections costs
+// the same per line as a file of ten.
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 // Compares two names without regard to letter case, under the case mapping
@@ -27,6 +29,34 @@ std::string AnsiFoldCase(const std::string& name);
 // as a 32-bit pattern). Anything else gives defaultValue.
 int32_t StrToIntDef(const std::string& text, int32_t defaultValue);
 
+// A hash index from names, compared as AnsiSameText does, to entry numbers
+// (sections of a file, lines of a list). Open addressing over one array:
+// no allocation per entry, so indexing a hundred thousand names costs about
+// as much per name as indexing ten. The owner keeps the names; the index
+// asks for them through nameOf(entry) when it must compare.
+class TFoldedNameIndex {
+ public:
+  // The name of one entry of the index's owner.
+  using TNameOf = std::string_view (*)(const void* owner, uint32_t entry);
+
+  void Clear();
+  // The entry stored for name, or -1.
+  int64_t Find(std::string_view name, TNameOf nameOf, const void* owner) const;
+  // Stores entry under name. When the name is there already, keepFirst
+  // keeps the entry stored before; otherwise the new one replaces it.
+  void Insert(std::string_view name, uint32_t entry, bool keepFirst, TNameOf nameOf, const void* owner);
+
+ private:
+  struct TSlot {
+    uint32_t Entry = 0;  // entry number + 1; 0 is a free slot
+    uint32_t Hash = 0;
+  };
+  size_t Probe(std::string_view name, uint32_t hash, TNameOf nameOf, const void* owner) const;
+  void Grow();
+  std::vector<TSlot> FSlots;
+  size_t FUsed = 0;
+};
+
 // The lines of one section, copied in file order; the caller owns it.
 class TSectionValues {
  public:
@@ -43,12 +73,14 @@ class TSectionValues {
   void Clear();
 
  private:
+  friend class TMemIniFile;
   // Long lists (the string pool holds every text of the medium) get an index
-  // from folded name to the first line of that name, built on the first
-  // lookup and kept up to date by Add; short ones are simply scanned.
+  // from name to the first line of that name, built on the first lookup and
+  // kept up to date by Add; short ones are simply scanned.
   void BuildIndex() const;
+  void IndexLine(int index) const;
   std::vector<std::string> FLines;
-  mutable std::unordered_map<std::string, int> FIndex;
+  mutable TFoldedNameIndex FIndex;
   mutable bool FIndexed = false;
 };
 
