@@ -8,7 +8,15 @@
 # packer (QuellonPack) can add one later. KEY_PATH and EDITION_ID default to
 # the cache variables QUELLON_KEY_PATH and QUELLON_EDITION_ID. MAIN replaces
 # the entry point (the tests use a measuring one), SOURCES adds files.
-set(QUELLON_LAUNCHER_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# The compile options of the launcher's own code, for every target that
+# builds some of it (also from other folders, hence a global value).
+set(QUELLON_LAUNCHER_FLAGS -Os -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables -Wall
+                           -Wextra)
+if(NOT WIN32)
+  list(APPEND QUELLON_LAUNCHER_FLAGS -Werror)
+endif()
+set(QUELLON_LAUNCHER_FLAGS "${QUELLON_LAUNCHER_FLAGS}" CACHE INTERNAL "Compile options of the launcher")
 
 # A CMake string as the text of a C string literal.
 function(quellon_c_literal out value)
@@ -26,7 +34,7 @@ function(quellon_add_launcher target)
     set(QL_EDITION_ID "${QUELLON_EDITION_ID}")
   endif()
   if(NOT QL_MAIN)
-    set(QL_MAIN ${QUELLON_LAUNCHER_DIR}/LauncherMain.cpp)
+    set(QL_MAIN ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/LauncherMain.cpp)
   endif()
   if(QL_KEY_PATH MATCHES "[\r\n]" OR QL_EDITION_ID MATCHES "[\r\n]")
     message(FATAL_ERROR "quellon_add_launcher(${target}): the key path and edition identifier are one line each")
@@ -35,7 +43,7 @@ function(quellon_add_launcher target)
   set(gen ${CMAKE_CURRENT_BINARY_DIR}/${target}.gen)
   quellon_c_literal(QL_KEY_PATH_C "${QL_KEY_PATH}")
   quellon_c_literal(QL_EDITION_ID_C "${QL_EDITION_ID}")
-  configure_file(${QUELLON_LAUNCHER_DIR}/LauncherSettings.cpp.in ${gen}/LauncherSettings.cpp @ONLY)
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/LauncherSettings.cpp.in ${gen}/LauncherSettings.cpp @ONLY)
 
   # The payload is copied into the build folder first: the resource script
   # then names a path without surprises, and the copy's time stamp makes
@@ -62,7 +70,7 @@ function(quellon_add_launcher target)
   else()
     set(QL_PAYLOAD_LINE "// No payload: QuellonPack adds one.")
   endif()
-  configure_file(${QUELLON_LAUNCHER_DIR}/LauncherResources.rc.in ${gen}/LauncherResources.rc @ONLY)
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/LauncherResources.rc.in ${gen}/LauncherResources.rc @ONLY)
   if(resource_deps)
     set_source_files_properties(${gen}/LauncherResources.rc PROPERTIES OBJECT_DEPENDS "${resource_deps}")
   endif()

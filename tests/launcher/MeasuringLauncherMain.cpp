@@ -1,0 +1,75 @@
+// The launcher with a stopwatch: the entry point of the test build's
+// QuellonInstallerMeasured, never of a shipped launcher. It runs exactly as
+// the shipped one, times the extraction (creating, writing and closing the
+// file) and, when QUELLON_MEASURE_FILE names a file, writes there:
+//   extract_us=<microseconds> payload_bytes=<n>
+//   working_set_before=<bytes> pagefile_before=<bytes>   (just before extraction)
+//   peak_working_set=<bytes> peak_pagefile=<bytes>        (at the end)
+// Like the shipped entry point it runs without the C runtime.
+#include <windows.h>
+// After windows.h: the process memory counters.
+#include <psapi.h>
+
+#include "launcher/LauncherSettings.h"
+#include "launcher/QuellonInstaller.h"
+#include "platform/win32/launcher/Win32LauncherSystem.h"
+
+namespace {
+
+class TMeasuringLauncherSystem : public TWin32LauncherSystem {
+ public:
+  TWriteResult WriteNewFile(const char* path, const void* data, uint32_t size) override {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof(counters);
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    WorkingSetBefore = counters.WorkingSetSize;
+    PagefileBefore = counters.PagefileUsage;
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    TWriteResult result = TWin32LauncherSystem::WriteNewFile(path, data, size);
+    QueryPerformanceCounter(&end);
+    Ticks = end.QuadPart - start.QuadPart;
+    Bytes = size;
+    return result;
+  }
+
+  LONGLONG Ticks = 0;
+  uint32_t Bytes = 0;
+  SIZE_T WorkingSetBefore = 0, PagefileBefore = 0;
+};
+
+void WriteFigures(const TMeasuringLauncherSystem& system) {
+  char path[MAX_PATH];
+  DWORD length = GetEnvironmentVariableA("QUELLON_MEASURE_FILE", path, sizeof(path));
+  if (length == 0 || length >= sizeof(path)) return;
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof(counters);
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  unsigned long micros = static_cast<unsigned long>(system.Ticks * 1000000 / frequency.QuadPart);
+  char text[512];
+  int size = wsprintfA(
+      text,
+      "extract_us=%lu\npayload_bytes=%lu\nworking_set_before=%lu\npagefile_before=%lu\n"
+      "peak_working_set=%lu\npeak_pagefile=%lu\n",
+      micros, static_cast<unsigned long>(system.Bytes), static_cast<unsigned long>(system.WorkingSetBefore),
+      static_cast<unsigned long>(system.PagefileBefore), static_cast<unsigned long>(counters.PeakWorkingSetSize),
+      static_cast<unsigned long>(counters.PeakPagefileUsage));
+  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(file, text, static_cast<DWORD>(size), &written, nullptr);
+  CloseHandle(file);
+}
+
+}  // namespace
+
+extern "C" void WinMainCRTStartup() {
+  RestrictDllSearchPath();
+  TMeasuringLauncherSystem system;
+  TQuellonInstaller installer(system, LauncherSettings);
+  int exitCode = installer.Run();
+  WriteFigures(system);
+  ExitProcess(static_cast<UINT>(exitCode));
+}
