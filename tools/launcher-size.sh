@@ -1,0 +1,24 @@
+#!/bin/sh
+# Prints what the setup launcher adds to the setup program it carries: the
+# size of QuellonInstaller.exe minus the size of its payload (the "AppData"
+# resource, built from the copy in QuellonInstaller.gen/AppData.bin).
+# Fails when that overhead is over 30 KB (30720 bytes).
+#   tools/launcher-size.sh [build folder]   (default: build/win32)
+set -u
+cd "$(dirname "$0")/.."
+build=${1:-build/win32}
+limit=30720
+exe="$build/launcher/QuellonInstaller.exe"
+payload="$build/launcher/QuellonInstaller.gen/AppData.bin"
+for file in "$exe" "$payload"; do
+  [ -f "$file" ] || { echo "missing: $file (build the launcher first)"; exit 1; }
+done
+exe_size=$(stat -c %s "$exe")
+payload_size=$(stat -c %s "$payload")
+overhead=$((exe_size - payload_size))
+echo "QuellonInstaller.exe: $exe_size bytes, payload: $payload_size bytes"
+echo "launcher overhead: $overhead bytes (limit $limit)"
+if [ "$overhead" -gt "$limit" ]; then
+  echo "the launcher adds more than 30 KB"
+  exit 1
+fi
