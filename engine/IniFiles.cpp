@@ -65,13 +65,6 @@ constexpr int IndexThreshold = 32;
 
 bool AnsiSameText(const std::string& a, const std::string& b) { return SameText(a, b); }
 
-std::string AnsiFoldCase(const std::string& name) {
-  const unsigned char* fold = Platform::AnsiLowerCaseTable();
-  std::string folded(name);
-  for (char& c : folded) c = static_cast<char>(fold[static_cast<unsigned char>(c)]);
-  return folded;
-}
-
 int32_t StrToIntDef(const std::string& text, int32_t defaultValue) {
   const size_t n = text.size();
   size_t i = 0;

@@ -6,8 +6,8 @@
 // and parsed line by line into sections in file order (duplicates kept).
 // Sections are found through an index by folded name, the last of several
 // equal names winning; lookups then scan one section's lines. All stored
-// text lives in one buffer, so a file of a hundred thousand sections costs
-// the same per line as a file of ten.
+// text lives in one buffer and every lookup of a section is constant time,
+// so loading costs time linear in the size of the file.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,11 +18,6 @@
 // of the system's ANSI code page.
 bool AnsiSameText(const std::string& a, const std::string& b);
 
-// The name with every byte replaced by its lower-case form under the system's
-// ANSI code page: two names are AnsiSameText exactly when their folded forms
-// are equal, so the folded form can key a hash index.
-std::string AnsiFoldCase(const std::string& name);
-
 // Reads an integer value of the configuration file: optional leading spaces,
 // then decimal with an optional sign within the signed 32-bit range, or
 // hexadecimal after "$", "x", "X", "0x" or "0X" fitting in 32 bits (taken
@@ -31,8 +26,8 @@ int32_t StrToIntDef(const std::string& text, int32_t defaultValue);
 
 // A hash index from names, compared as AnsiSameText does, to entry numbers
 // (sections of a file, lines of a list). Open addressing over one array:
-// no allocation per entry, so indexing a hundred thousand names costs about
-// as much per name as indexing ten. The owner keeps the names; the index
+// no allocation per entry, which keeps large files (a hundred thousand
+// sections) about as cheap per name as small ones. The owner keeps the names; the index
 // asks for them through nameOf(entry) when it must compare.
 class TFoldedNameIndex {
  public:
