@@ -144,4 +144,22 @@ TEST_F(LauncherE2E, InstallerFileAlreadyInTheTempFolderIsLeftAlone) {
   EXPECT_EQ(std::vector<std::string>{"Installer.exe"}, FolderEntries(temp));
 }
 
+TEST_F(LauncherE2E, TemporaryFolderThatDoesNotExistIsReportedWithTheSystemsReason) {
+  std::string launcher = PackLauncher(WindowsPath(QUELLON_TEST_LAUNCHER), WindowsPath(QUELLON_TEST_RECORDER));
+  std::string missing = Scratch + "no such folder\\";
+
+  TProgramOutcome outcome = RunLauncher(launcher, missing);
+
+  ASSERT_TRUE(outcome.Ended) << "the launcher did not end";
+  EXPECT_EQ(1u, outcome.ExitCode);
+  ASSERT_EQ(1u, outcome.Boxes.size());
+  EXPECT_EQ("Error", outcome.Boxes[0].Caption);
+  // The system's text for "path not found", whatever its wording.
+  for (const char* ownText : {NoSpaceText, ExtractText, ExecuteText}) EXPECT_NE(ownText, outcome.Boxes[0].Text);
+  EXPECT_FALSE(outcome.Boxes[0].Text.empty());
+  EXPECT_FALSE(ReadVersionId().Exists);
+  EXPECT_TRUE(ReadRecord(Record).empty());
+  EXPECT_FALSE(FileExists(missing));
+}
+
 }  // namespace
