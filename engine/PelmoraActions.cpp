@@ -41,7 +41,9 @@ TPelmoraActionClass TPelmoraActionRepository::FindActionClass(const std::string&
   return nullptr;
 }
 
-void TPelmoraActionRepository::AddAction(std::unique_ptr<TPelmoraAction> action) { Actions.push_back(std::move(action)); }
+void TPelmoraActionRepository::AddAction(std::unique_ptr<TPelmoraAction> action) {
+  Actions.push_back(std::move(action));
+}
 
 void TPelmoraActionRepository::LoadFromIni(const TMemIniFile& ini) {
   TSectionValues list;

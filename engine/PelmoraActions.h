@@ -15,7 +15,7 @@
 #include "engine/IniFiles.h"
 
 class TPelmoraAction {
-public:
+ public:
   TPelmoraAction() = default;
   virtual ~TPelmoraAction() = default;
   TPelmoraAction(const TPelmoraAction&) = delete;
@@ -40,7 +40,7 @@ std::unique_ptr<TPelmoraAction> CreateAction() {
 }
 
 class TPelmoraActionRepository {
-public:
+ public:
   static TPelmoraActionRepository* Instance();
   // Frees the repository with all its actions (at program end).
   static void FreeInstance();
@@ -60,7 +60,7 @@ public:
   std::vector<std::unique_ptr<TPelmoraAction>> Actions;
   std::vector<TActionClassEntry> ActionClasses;
 
-private:
+ private:
   TPelmoraActionRepository() = default;
 };
 
@@ -68,7 +68,7 @@ private:
 // modules register is fixed by their ordinal, not by link order, so the type
 // words always stand in the same order in the registry.
 class TActionClassRegistration {
-public:
+ public:
   TActionClassRegistration(TPelmoraActionClass actionClass, const char* typeWord) {
     TPelmoraActionRepository::Instance()->RegisterActionClass(actionClass, typeWord);
   }
@@ -82,4 +82,5 @@ public:
 
 // Declares the static object that registers a class at start-up.
 #define PELMORA_REGISTER_ACTION(Order, Class, TypeWord) \
-  static TActionClassRegistration Class##Registration __attribute__((init_priority(Order)))(&CreateAction<Class>, TypeWord)
+  static TActionClassRegistration Class##Registration   \
+      __attribute__((init_priority(Order))) (&CreateAction<Class>, TypeWord)

@@ -11,8 +11,8 @@
 #include "engine/PelmoraActions.h"
 #include "engine/StringPool.h"
 #include "menus/InstallerGroups.h"
-#include "platform/Platform.h"
 #include "platform/Paths.h"
+#include "platform/Platform.h"
 
 namespace {
 const char IniExtension[] = ".ini";

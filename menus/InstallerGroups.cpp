@@ -17,17 +17,15 @@ TInstallerGroupRepository* TheRepository = nullptr;
 
 std::string PoolText(const std::string& name) { return TStringPool::Instance()->GetString(name); }
 
-std::string InstallerKey(int index, const char* suffix) {
-  return "Installer" + std::to_string(index) + "_" + suffix;
-}
+std::string InstallerKey(int index, const char* suffix) { return "Installer" + std::to_string(index) + "_" + suffix; }
 }  // namespace
 
 void TInstallerGroup::LoadFromSection(const TSectionValues& section) {
   Name = section.Values("Name");
   const int count = StrToIntDef(section.Values("Count"), 0);
   if (count > MaxListCount)
-    throw EConfigError("Installer group \"" + Name + "\" has a Count of " + std::to_string(count) +
-                       "; at most " + std::to_string(MaxListCount) + " installers are allowed");
+    throw EConfigError("Installer group \"" + Name + "\" has a Count of " + std::to_string(count) + "; at most " +
+                       std::to_string(MaxListCount) + " installers are allowed");
   ActionAfter = section.Values("ActionAfter");
   const std::string title = section.Values("Title");
   Title = title.empty() ? std::string() : PoolText(title);

@@ -9,7 +9,7 @@
 #include "engine/IniFiles.h"
 
 class TInstallerExe {
-public:
+ public:
   TInstallerExe(const std::string& caption, const std::string& exePath, const std::string& exeParams)
       : Caption(caption), ExePath(exePath), ExeParams(exeParams) {}
 
@@ -31,7 +31,7 @@ extern const char SeparatorCaption[];
 constexpr int MaxListCount = 10000;
 
 class TInstallerGroup {
-public:
+ public:
   void LoadFromSection(const TSectionValues& section);
   void Add(std::unique_ptr<TInstallerExe> installer);
   int Count() const { return static_cast<int>(Installers.size()); }
@@ -48,7 +48,7 @@ public:
 };
 
 class TInstallerGroupRepository {
-public:
+ public:
   static TInstallerGroupRepository* Instance();
   static void FreeInstance();
 
@@ -59,6 +59,6 @@ public:
 
   std::vector<std::unique_ptr<TInstallerGroup>> Groups;
 
-private:
+ private:
   TInstallerGroupRepository() = default;
 };

@@ -21,7 +21,7 @@ constexpr int Ok = 1, Cancel = 2, Yes = 6, No = 7;
 }
 
 class TApplication {
-public:
+ public:
   TApplication();
   ~TApplication();
   TApplication(const TApplication&) = delete;
@@ -46,7 +46,7 @@ public:
   // exception's class and message.
   void ShowUnhandledException(const std::exception& e);
 
-private:
+ private:
   WindowHandle FHandle = nullptr;
 };
 
@@ -56,7 +56,7 @@ extern TApplication* Application;
 namespace Platform {
 // MessageBoxA: owner, text, caption, style; returns the button pressed.
 int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, uint32_t style);
-}
+}  // namespace Platform
 
 // The modal message dialog of an error: caption "Error", error icon, one OK
 // button, owned by the application window.
@@ -75,11 +75,11 @@ constexpr int Default = 0, HourGlass = -11;
 }
 
 class TScreen {
-public:
+ public:
   int Cursor() const { return FCursor; }
   void SetCursor(int id);
 
-private:
+ private:
   int FCursor = CursorId::Default;
 };
 extern TScreen* Screen;

@@ -5,21 +5,21 @@
 #include <string>
 
 class Exception : public std::exception {
-public:
+ public:
   explicit Exception(std::string message) : FMessage(std::move(message)) {}
   const std::string& Message() const { return FMessage; }
   const char* what() const noexcept override { return FMessage.c_str(); }
   virtual const char* ClassName() const { return "Exception"; }
 
-private:
+ private:
   std::string FMessage;
 };
 
-#define PELMORA_EXCEPTION_CLASS(Name, Base)                          \
-  class Name : public Base {                                          \
-  public:                                                             \
-    using Base::Base;                                                 \
-    const char* ClassName() const override { return #Name; }          \
+#define PELMORA_EXCEPTION_CLASS(Name, Base)                  \
+  class Name : public Base {                                 \
+   public:                                                   \
+    using Base::Base;                                        \
+    const char* ClassName() const override { return #Name; } \
   }
 
 // A list was asked for an index it does not hold.

@@ -23,9 +23,7 @@ std::string ChangeFileExt(const std::string& path, const std::string& ext) {
 std::string ExtractFileDir(const std::string& path) {
   size_t end = FileNameStart(path);
   // Drop the delimiter itself unless it ends a drive ("C:\", "C:").
-  if (end > 0 && (path[end - 1] == '\\' || path[end - 1] == '/') &&
-      !(end >= 2 && path[end - 2] == ':'))
-    --end;
+  if (end > 0 && (path[end - 1] == '\\' || path[end - 1] == '/') && !(end >= 2 && path[end - 2] == ':')) --end;
   return path.substr(0, end);
 }
 

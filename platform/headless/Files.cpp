@@ -106,7 +106,9 @@ namespace Headless {
 void ResetFiles() { TheMachine() = Machine(); }
 void SetModuleFileName(const std::string& path) { TheMachine().ModuleFileName = path; }
 void SetUserDefaultLangID(uint16_t langId) { TheMachine().LangId = langId; }
-void AddFile(const std::string& path, const std::string& content) { TheMachine().Files[path] = FakeFile{content, true, ""}; }
+void AddFile(const std::string& path, const std::string& content) {
+  TheMachine().Files[path] = FakeFile{content, true, ""};
+}
 void AddFolder(const std::string& path) { TheMachine().Folders.insert(path); }
 void AddUnreadableFile(const std::string& path, const std::string& reason) {
   TheMachine().Files[path] = FakeFile{"", false, reason};

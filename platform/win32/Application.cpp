@@ -42,8 +42,8 @@ void TApplication::Initialize() {
   if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
     throw EOSError("Cannot register the application window class: " + SystemErrorText(GetLastError()));
   // A zero-sized, never shown popup: it only owns boxes and receives posts.
-  HWND window = CreateWindowExA(0, AppWindowClass, Title.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance,
-                                nullptr);
+  HWND window =
+      CreateWindowExA(0, AppWindowClass, Title.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
   if (!window) throw EOSError("Cannot create the application window: " + SystemErrorText(GetLastError()));
   FHandle = window;
 }

@@ -174,8 +174,8 @@ HWND WaitForWindow(DWORD pid, const char* className, const char* title, DWORD ti
     if (GetTickCount() - start > timeoutMs) break;
     Sleep(50);
   }
-  ADD_FAILURE() << "no window of class " << (className ? className : "*") << " titled "
-                << (title ? title : "*") << " within " << timeoutMs << " ms";
+  ADD_FAILURE() << "no window of class " << (className ? className : "*") << " titled " << (title ? title : "*")
+                << " within " << timeoutMs << " ms";
   return nullptr;
 }
 

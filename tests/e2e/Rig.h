@@ -23,7 +23,7 @@ std::string WindowsPath(const std::string& unixPath);
 
 // A fresh folder for one test, removed with everything in it at the end.
 class ScratchMedium {
-public:
+ public:
   // name may hold spaces; the folder lies below C:\pelmora-e2e.
   explicit ScratchMedium(const std::string& name);
   ~ScratchMedium();
@@ -40,12 +40,12 @@ public:
   bool Exists(const std::string& relative) const;
   void MakeDir(const std::string& relative);
 
-private:
+ private:
   std::string FDir;
 };
 
 class Process {
-public:
+ public:
   // Starts "exe" with the given current folder (empty: the rig's own).
   // The command line is the quoted path plus args.
   Process(const std::string& exe, const std::string& workDir, const std::string& args = "");
@@ -58,7 +58,7 @@ public:
   bool WaitExit(DWORD timeoutMs, DWORD* exitCode);
   bool Running() const;
 
-private:
+ private:
   PROCESS_INFORMATION FInfo = {};
 };
 

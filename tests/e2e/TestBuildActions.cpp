@@ -9,7 +9,7 @@ namespace {
 // Shows a box captioned "TestMessage" with "Text" (and the current folder
 // when "ShowCurrentDir" is "True"), then goes on with "Next".
 class TTestMessageAction : public TPelmoraAction {
-public:
+ public:
   void LoadFromSection(const TSectionValues& section) override {
     TPelmoraAction::LoadFromSection(section);
     Text = section.Values("Text");
@@ -23,7 +23,7 @@ public:
     nextAction = Next;
   }
 
-private:
+ private:
   std::string Text;
   bool ShowCurrentDir = false;
   std::string Next;
@@ -31,7 +31,7 @@ private:
 
 // Fails while loading, as an install dialog that cannot build its window.
 class TTestFailOnLoadAction : public TPelmoraAction {
-public:
+ public:
   void LoadFromSection(const TSectionValues& section) override {
     TPelmoraAction::LoadFromSection(section);
     throw EOSError("Cannot build the test dialog " + Name);

@@ -5,7 +5,7 @@
 namespace {
 
 class InstallerGroupsTest : public SpineTest {
-protected:
+ protected:
   TInstallerGroupRepository& Repo() { return *TInstallerGroupRepository::Instance(); }
   // "caption|path|params" for each entry of a group.
   static std::vector<std::string> Entries(const TInstallerGroup& group) {
@@ -52,12 +52,8 @@ TEST_F(InstallerGroupsTest, CountRules) {
     const char* count;  // nullptr: no Count key
     int expected;
   } rows[] = {
-      {"zero", "0", 0},
-      {"negative", "-3", 0},
-      {"text", "three", 0},
-      {"missing", nullptr, 0},
-      {"hexadecimal", "$2", 2},
-      {"gap in the numbering gives an empty entry", "3", 3},
+      {"zero", "0", 0},        {"negative", "-3", 0},    {"text", "three", 0},
+      {"missing", nullptr, 0}, {"hexadecimal", "$2", 2}, {"gap in the numbering gives an empty entry", "3", 3},
   };
   for (const Row& r : rows) {
     FreeAll();

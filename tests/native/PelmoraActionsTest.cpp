@@ -6,7 +6,7 @@
 namespace {
 
 class ActionRepositoryTest : public SpineTest {
-protected:
+ protected:
   TPelmoraActionRepository& Repo() { return *TPelmoraActionRepository::Instance(); }
   // "Kind:Name" of every loaded action, in order.
   std::vector<std::string> Loaded() {
@@ -64,7 +64,8 @@ TEST_F(ActionRepositoryTest, LoadsOneActionPerListLine) {
        "[PelmoraAction_Two]\nName=N2\n[PelmoraAction_Three]\nType=\nName=N3\n",
        {"Plain:N1", "Plain:N2", "Plain:N3"}},
       {"a listed section that does not exist gives a plain action without a name",
-       "[PelmoraActionsList]\nA=Missing\n", {"Plain:"}},
+       "[PelmoraActionsList]\nA=Missing\n",
+       {"Plain:"}},
       {"two lines with the same value load the same section twice",
        "[PelmoraActionsList]\nA=One\nB=One\n[PelmoraAction_One]\nType=TestRecord\nName=Same\n",
        {"Record:Same", "Record:Same"}},
@@ -76,12 +77,14 @@ TEST_F(ActionRepositoryTest, LoadsOneActionPerListLine) {
        "[PelmoraActionsList]\nbare\n=One\n[PelmoraAction_One]\nType=TestRecord\nName=ViaEmptyName\n",
        {"Record:ViaEmptyName", "Record:ViaEmptyName"}},
       {"a bare line without any '=' line loads the bare prefix section",
-       "[PelmoraActionsList]\nbare\n[PelmoraAction_]\nType=TestRecord\nName=Prefix\n", {"Record:Prefix"}},
+       "[PelmoraActionsList]\nbare\n[PelmoraAction_]\nType=TestRecord\nName=Prefix\n",
+       {"Record:Prefix"}},
       {"the action's name is its Name key, not its section name",
        "[PelmoraActionsList]\nA=Section\n[PelmoraAction_Section]\nType=TestRecord\nName=Real\n",
        {"Record:Real"}},
       {"a missing list section loads nothing", "[PelmoraAction_One]\nType=TestRecord\nName=X\n", {}},
-      {"the first Type line counts", "[PelmoraActionsList]\nA=One\n[PelmoraAction_One]\nType=TestRecord\nType=Nope\nName=X\n",
+      {"the first Type line counts",
+       "[PelmoraActionsList]\nA=One\n[PelmoraAction_One]\nType=TestRecord\nType=Nope\nName=X\n",
        {"Record:X"}},
   };
   for (const LoadCase& c : cases) {

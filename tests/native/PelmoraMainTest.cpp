@@ -6,7 +6,7 @@
 namespace {
 
 class RunControllerTest : public SpineTest {
-protected:
+ protected:
   void SetUp() override {
     SpineTest::SetUp();
     ExecutedActions().clear();
@@ -82,16 +82,19 @@ TEST_F(RunControllerTest, RunFollowsTheChainByExactNames) {
        "[PelmoraMain]\nFirstAction=A\n[PelmoraMain]\nFirstAction=B\n" + List({"A", "B"}) + Act("A", "Exit") +
            Act("B", "Exit"),
        {"B"}},
-      {"an unknown first action ends the run", "[PelmoraMain]\nFirstAction=Nope\n" + List({"A"}) + Act("A", "Exit"),
+      {"an unknown first action ends the run",
+       "[PelmoraMain]\nFirstAction=Nope\n" + List({"A"}) + Act("A", "Exit"),
        {}},
       {"names are case-sensitive", "[PelmoraMain]\nFirstAction=A\n" + List({"A"}) + Act("A", "a"), {"A"}},
       {"'exit' in another case runs the action of that name",
        "[PelmoraMain]\nFirstAction=A\n" + List({"A", "exit"}) + Act("A", "exit") + Act("exit", "Exit"),
        {"A", "exit"}},
-      {"an action named Exit never runs", "[PelmoraMain]\nFirstAction=Exit\n" + List({"Exit"}) + Act("Exit", "Exit"),
+      {"an action named Exit never runs",
+       "[PelmoraMain]\nFirstAction=Exit\n" + List({"Exit"}) + Act("Exit", "Exit"),
        {}},
       {"an empty FirstAction finds the action with an empty name",
-       "[PelmoraMain]\nFirstAction=\n" + List({"A"}) + "[PelmoraAction_A]\nType=TestRecord\nNext=Exit\n", {""}},
+       "[PelmoraMain]\nFirstAction=\n" + List({"A"}) + "[PelmoraAction_A]\nType=TestRecord\nNext=Exit\n",
+       {""}},
       {"a cycle runs until something ends it",
        "[PelmoraMain]\nFirstAction=A\n" + List({"A", "B"}) + Act("A", "B", "FailOnRun=3\n") + Act("B", "A"),
        {"A", "B", "A", "B", "A"}},
@@ -127,8 +130,8 @@ TEST_F(RunControllerTest, ALoadingErrorIsReportedAndEndsWithOne) {
        "EOSError", "Cannot build the dialog of Bad"},
       {"an ini that exists but cannot be read", true, "", "EFOpenError", "C:\\Medium\\Pelmora.ini"},
       {"a group with an absurd Count", false,
-       "[PelmoraMain]\nFirstAction=A\n[InstallerGroupsList]\nG=X\n[InstallerGroup_X]\nCount=99999999\n",
-       "EConfigError", "99999999"},
+       "[PelmoraMain]\nFirstAction=A\n[InstallerGroupsList]\nG=X\n[InstallerGroup_X]\nCount=99999999\n", "EConfigError",
+       "99999999"},
   };
   for (const Row& r : rows) {
     Restart();

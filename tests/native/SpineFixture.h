@@ -15,7 +15,7 @@
 #include "platform/headless/Headless.h"
 
 class SpineTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     Headless::Reset();
     SavedClasses = TPelmoraActionRepository::Instance()->ActionClasses;

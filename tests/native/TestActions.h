@@ -12,7 +12,7 @@ std::vector<std::string>& ExecutedActions();
 // "Next" names the following action; "Fail" = "Execute" raises inside
 // Execute; "FailOnRun" = n raises on the n-th Execute of this action.
 class TRecordingAction : public TPelmoraAction {
-public:
+ public:
   void LoadFromSection(const TSectionValues& section) override;
   void Execute(std::string& nextAction) override;
   std::string Next;
@@ -23,6 +23,6 @@ public:
 
 // Raises while loading, as an install dialog that cannot build its window.
 class TFailingLoadAction : public TPelmoraAction {
-public:
+ public:
   void LoadFromSection(const TSectionValues& section) override;
 };

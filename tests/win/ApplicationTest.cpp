@@ -1,11 +1,10 @@
 // The Win32 platform layer in process: the application window, message
 // processing, files and the system's case mapping.
+#include <gtest/gtest.h>
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
-#include "platform/Platform.h"
 #include "platform/Paths.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -86,7 +85,11 @@ TEST(Win32Files, TheCaseTableIsTheSystemsAnsiMapping) {
   struct Row {
     unsigned char upper, expected;
   } rows[] = {
-      {'A', 'a'}, {'Z', 'z'}, {'a', 'a'}, {'[', '['}, {0, 0},
+      {'A', 'a'},    // ASCII letters
+      {'Z', 'z'},    //
+      {'a', 'a'},    // already lower case
+      {'[', '['},    // no case
+      {0, 0},        //
       {0xC0, 0xE0},  // A grave, code page 1252
       {0xDE, 0xFE},  // Thorn
       {0xD7, 0xD7},  // the multiplication sign has no case
