@@ -10,8 +10,10 @@
 #include <windows.h>
 // psapi.h needs the types of windows.h.
 #include <psapi.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -84,14 +86,34 @@ int Cpu(const std::string& child, int seconds) {
   return 0;
 }
 
+// Open handles of this process. Wine does not count them for
+// GetProcessHandleCount, so every possible handle value is asked about.
+int OpenHandles() {
+  int count = 0;
+  for (uintptr_t value = 4; value < 0x10000; value += 4) {
+    DWORD flags = 0;
+    if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
+  }
+  return count;
+}
+
+int ThreadCount() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  THREADENTRY32 entry;
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+  CloseHandle(snapshot);
+  return count;
+}
+
 void PrintResources(int done) {
-  PROCESS_MEMORY_COUNTERS_EX memory = {};
+  PROCESS_MEMORY_COUNTERS memory = {};
   memory.cb = sizeof memory;
-  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
-  DWORD handles = 0;
-  GetProcessHandleCount(GetCurrentProcess(), &handles);
-  std::printf("after %5d programs: %4lu handles, private %7.1f KB, working set %7.1f KB\n", done, handles,
-              memory.PrivateUsage / 1024.0, memory.WorkingSetSize / 1024.0);
+  GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+  std::printf("after %5d programs: %4d handles, %2d threads, committed %7.1f KB, working set %7.1f KB\n", done,
+              OpenHandles(), ThreadCount(), memory.PagefileUsage / 1024.0, memory.WorkingSetSize / 1024.0);
   std::fflush(stdout);
 }
 
