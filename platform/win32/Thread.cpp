@@ -26,8 +26,7 @@ struct TSyncCall {
   std::exception_ptr* Error;  // receives what the handler raised
 };
 
-// The queue of calls for the main thread. Static objects of this file are
-// built before any thread can exist, and never destroyed while one runs.
+// The queue of calls for the main thread.
 struct TSyncQueue {
   CRITICAL_SECTION Lock;
   std::vector<TSyncCall> Calls;
@@ -51,9 +50,10 @@ TSyncQueue& SyncQueue() {
                 ")");
 }
 
-// Wakes the main thread wherever it waits for messages: in our polling
-// loop, in a modal dialog or in a message box. The application window
-// receives the post; without one, the main thread's own queue does.
+// Wakes the main thread if it is blocked waiting for messages, so that it
+// comes round to processing them (TApplication::ProcessMessages runs the
+// queue after the messages). The application window receives the post;
+// without one, the main thread's own queue does.
 void WakeMainThread() {
   HWND window = Application ? static_cast<HWND>(Application->Handle()) : nullptr;
   if (!window || !PostMessageA(window, WM_NULL, 0, 0)) PostThreadMessageA(MainThreadId, WM_NULL, 0, 0);
