@@ -5,3 +5,6 @@
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
+#include "platform/Process.h"
+#include "platform/Registry.h"
+#include "platform/Thread.h"

@@ -21,6 +21,14 @@ namespace {
 const char AppWindowClass[] = "PelmoraApplication";
 
 LRESULT CALLBACK AppWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // A finished worker posts WM_NULL here to wake the main thread. Running
+  // the queued completion calls from the window procedure means they also
+  // run while a message box or dialog spins its own modal loop, so the
+  // worker is never held up until our polling loop comes round again.
+  if (message == WM_NULL) {
+    Platform::CheckSynchronize();
+    return 0;
+  }
   return DefWindowProcA(window, message, wParam, lParam);
 }
 }  // namespace
