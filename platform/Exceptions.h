@@ -32,5 +32,7 @@ PELMORA_EXCEPTION_CLASS(EThread, Exception);
 PELMORA_EXCEPTION_CLASS(EOSError, Exception);
 // Silent abort: the standard report shows nothing for it.
 PELMORA_EXCEPTION_CLASS(EAbort, Exception);
+// A registry value exists but cannot be read as asked.
+PELMORA_EXCEPTION_CLASS(ERegistryException, Exception);
 // The configuration asks for something the program refuses to build.
 PELMORA_EXCEPTION_CLASS(EConfigError, Exception);

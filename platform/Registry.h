@@ -7,9 +7,6 @@
 
 #include "platform/Exceptions.h"
 
-// A registry value exists but cannot be read as asked.
-PELMORA_EXCEPTION_CLASS(ERegistryException, Exception);
-
 namespace Platform {
 
 // The predefined root keys, as their 32-bit values (a 64-bit build widens
