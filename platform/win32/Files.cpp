@@ -7,6 +7,7 @@
 #undef GetFileAttributes
 
 #include "platform/win32/Win32Error.h"
+#include "platform/win32/WholeFile.h"
 
 namespace Platform {
 
@@ -30,33 +31,10 @@ bool FileExists(const std::string& path) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& data, std::string& reason) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    reason = SystemErrorText(GetLastError());
-    return false;
-  }
-  bool ok = true;
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(file, &size)) {
-    ok = false;
-  } else if (size.QuadPart > 0x7FFFFFFF) {
-    SetLastError(ERROR_FILE_TOO_LARGE);
-    ok = false;
-  } else {
-    data.assign(static_cast<size_t>(size.QuadPart), '\0');
-    size_t done = 0;
-    while (ok && done < data.size()) {
-      DWORD got = 0;
-      ok = ReadFile(file, &data[done], static_cast<DWORD>(data.size() - done), &got, nullptr) != 0;
-      if (ok && got == 0) break;  // the file shrank while we read it
-      done += got;
-    }
-    data.resize(done);
-  }
-  if (!ok) reason = SystemErrorText(GetLastError());
-  CloseHandle(file);
-  return ok;
+  DWORD error = 0;
+  if (::ReadWholeFile(path, data, error)) return true;
+  reason = SystemErrorText(error);
+  return false;
 }
 
 bool SetCurrentDir(const std::string& dir) { return SetCurrentDirectoryA(dir.c_str()) != 0; }

@@ -4,6 +4,8 @@
 // After windows.h: RtlGenRandom.
 #include <ntsecapi.h>
 
+#include "platform/win32/SystemError.h"
+
 #include "launcher/LauncherSettings.h"
 
 bool TWin32LauncherSystem::Fail() { return Fail(GetLastError()); }
@@ -60,8 +62,6 @@ void TWin32LauncherSystem::ShowErrorBox(const char* text) {
 
 void TWin32LauncherSystem::ReportSystemError() {
   char text[512];
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, LastError, 0, text,
-                                sizeof(text), nullptr);
-  if (length == 0) wsprintfA(text, "System error %lu.", static_cast<unsigned long>(LastError));
+  SystemErrorMessage(LastError, text, sizeof text);
   ShowErrorBox(text);
 }
