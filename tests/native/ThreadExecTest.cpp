@@ -138,6 +138,25 @@ TEST_F(ThreadExecTest, ExecuteAndWaitProcessesMessagesUntilTheProgramHasExited) 
   EXPECT_GE(Headless::ProcessMessagesCount(), 5);
 }
 
+TEST_F(ThreadExecTest, AnErrorWhileWaitingFreesTheRunnerOnlyAfterTheProgramEndedWithMessagesFlowing) {
+  // Message processing raises once while the program runs (a handler of
+  // some window failed); the error leaves the waiting loop early and the
+  // runner is freed while its worker still waits for the program. Freeing
+  // it must keep messages flowing until the program has ended, and the
+  // worker's completion call must find a runner that is still whole.
+  Headless::HoldProcesses(true);
+  int passes = 0;
+  int passesAfterError = 0;
+  Headless::OnProcessMessages = [&] {
+    ++passes;
+    if (passes == 2) throw EAbort("a window's handler failed");
+    if (passes > 2 && ++passesAfterError == 5 && Headless::WaitForProcessStarts(1)) Headless::ExitProcess(0, 0);
+  };
+  EXPECT_THROW(ExecuteAndWait("prog.exe", "", ShowNormal), EAbort);
+  EXPECT_GE(passesAfterError, 5) << "the runner was freed without waiting for the program with messages flowing";
+  EXPECT_EQ(Headless::LiveThreadCount(), 0);
+}
+
 TEST_F(ThreadExecTest, AFailedStartStillReturnsOnlyAfterAPassOfMessageProcessing) {
   Headless::FailProcessStartOf("\"\"");
   ExecuteAndWait("", "", ShowNormal);
