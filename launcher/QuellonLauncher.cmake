@@ -44,6 +44,14 @@ function(quellon_add_launcher target)
   quellon_c_literal(QL_KEY_PATH_C "${QL_KEY_PATH}")
   quellon_c_literal(QL_EDITION_ID_C "${QL_EDITION_ID}")
   configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/LauncherSettings.cpp.in ${gen}/LauncherSettings.cpp @ONLY)
+  set(QL_EXECUTION_LEVEL "${QUELLON_EXECUTION_LEVEL}")
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(QL_MANIFEST_ARCH amd64)
+  else()
+    set(QL_MANIFEST_ARCH X86)
+  endif()
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/QuellonInstaller.manifest.in ${gen}/QuellonInstaller.manifest @ONLY)
+  set(QL_MANIFEST "${gen}/QuellonInstaller.manifest")
 
   # The payload is copied into the build folder first: the resource script
   # then names a path without surprises, and the copy's time stamp makes
@@ -71,9 +79,7 @@ function(quellon_add_launcher target)
     set(QL_PAYLOAD_LINE "// No payload: QuellonPack adds one.")
   endif()
   configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/LauncherResources.rc.in ${gen}/LauncherResources.rc @ONLY)
-  if(resource_deps)
-    set_source_files_properties(${gen}/LauncherResources.rc PROPERTIES OBJECT_DEPENDS "${resource_deps}")
-  endif()
+  set_source_files_properties(${gen}/LauncherResources.rc PROPERTIES OBJECT_DEPENDS "${resource_deps};${QL_MANIFEST}")
 
   add_executable(${target} WIN32 ${QL_MAIN} ${gen}/LauncherSettings.cpp ${gen}/LauncherResources.rc
                  ${resource_deps} ${QL_SOURCES})
