@@ -52,12 +52,16 @@ BITMAPS = [
 ]
 
 BI_RLE8 = 1
-MAX_COUNT = 255  # a run or a literal stretch counts its pixels in one byte
+# A run counts its pixels in one byte. So does a literal stretch, but Wine's
+# decoder drops a whole bitmap that holds a stretch of 255 (an odd count
+# whose padding takes it to 256), so stretches stop at 254.
+MAX_RUN = 255
+MAX_LITERAL = 254
 
 
 def run_length(row, i):
     n = 1
-    while i + n < len(row) and n < MAX_COUNT and row[i + n] == row[i]:
+    while i + n < len(row) and n < MAX_RUN and row[i + n] == row[i]:
         n += 1
     return n
 
@@ -76,7 +80,7 @@ def rle8_row(row):
             i += run
             continue
         j = i
-        while j < len(row) and j - i < MAX_COUNT and run_length(row, j) < 3:
+        while j < len(row) and j - i < MAX_LITERAL and run_length(row, j) < 3:
             j += 1
         stretch = row[i:j]
         if len(stretch) >= 3:
