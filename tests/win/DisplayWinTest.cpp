@@ -16,8 +16,8 @@ namespace {
 // on (XVFB_SCREEN as "WIDTHxHEIGHTxDEPTH", depth 24 when not set).
 int ExpectedBitsPerPixel() {
   const char* screen = std::getenv("XVFB_SCREEN");
-  const std::string spec = screen && *screen ? screen : "1024x768x24";
-  const int depth = std::atoi(spec.substr(spec.rfind('x') + 1).c_str());
+  const std::string geometry = screen && *screen ? screen : "1024x768x24";
+  const int depth = std::atoi(geometry.substr(geometry.rfind('x') + 1).c_str());
   if (depth > 16) return 32;  // 24 and 30 come out as 32
   if (depth > 8) return 16;   // 15 and 16 both come out as 16
   return depth;
