@@ -361,3 +361,11 @@ bool TMemIniFile::SectionExists(const std::string& section) const {
   const Impl::Section* found = FImpl->Find(section);
   return found && found->LineCount != 0;
 }
+
+const TSectionValues& TSectionCache::Read(const std::string& section) {
+  auto found = FSections.find(section);
+  if (found != FSections.end()) return found->second;
+  TSectionValues& values = FSections[section];
+  FIni.ReadSectionValues(section, values);
+  return values;
+}

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Compares two names without regard to letter case, under the case mapping
@@ -77,6 +78,23 @@ class TSectionValues {
   std::vector<std::string> FLines;
   mutable TFoldedNameIndex FIndex;
   mutable bool FIndexed = false;
+};
+
+class TMemIniFile;
+
+// The values of sections read for one load, each read from the file once: a
+// list may name the same section many times, and copying a large section
+// for each of its names would make loading quadratic.
+class TSectionCache {
+ public:
+  explicit TSectionCache(const TMemIniFile& ini) : FIni(ini) {}
+  // The section's values (none when it is missing); valid as long as the
+  // cache.
+  const TSectionValues& Read(const std::string& section);
+
+ private:
+  const TMemIniFile& FIni;
+  std::unordered_map<std::string, TSectionValues> FSections;
 };
 
 class TMemIniFile {

@@ -8,6 +8,7 @@
 // flowing through Application->ProcessMessages.
 #include "engine/PelmoraMain.h"
 
+#include "engine/LoadLimits.h"
 #include "engine/PelmoraActions.h"
 #include "engine/StringPool.h"
 #include "menus/InstallerGroups.h"
@@ -53,6 +54,7 @@ void TPelmora::LoadConfiguration() {
     return;
   }
   Settings = TMemIniFile::Open(iniPath);
+  TLoadBudget::Reset();
   // Relative paths in the file (programs, pictures, icons) mean the
   // program's own folder, wherever the program was started from. A failure
   // leaves the current folder as it was.
