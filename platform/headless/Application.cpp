@@ -67,8 +67,11 @@ void TApplication::ShowException(const std::exception& e) {
 }
 
 void TApplication::ShowUnhandledException(const std::exception& e) {
+  // Task-modal, as on Win32: with no owner, the box still blocks every
+  // window of the program while it shows.
+  constexpr uint32_t TaskModal = 0x2000;
   Platform::MessageBox(nullptr, UnhandledReportText(e), UnhandledReportCaption,
-                       MessageBoxStyle::IconError | MessageBoxStyle::Ok);
+                       MessageBoxStyle::IconError | MessageBoxStyle::Ok | TaskModal);
 }
 
 namespace Platform {
