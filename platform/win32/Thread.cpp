@@ -132,6 +132,8 @@ void TThread::Resume() {
 }
 
 uint32_t TThread::WaitFor() {
+  // A suspended thread never ends: waiting for it would hang for good.
+  if (!FState->Resumed) throw EThread("Thread error: waiting for a thread that was never resumed");
   if (GetCurrentThreadId() == MainThreadId) {
     HANDLE handles[2] = {FState->Handle.Get(), SyncQueue().Queued};
     for (;;) {

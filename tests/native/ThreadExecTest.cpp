@@ -95,7 +95,14 @@ TEST_F(ThreadExecTest, TheOutcomeOfEachWaitGivesTheExitCode) {
       {"idle wait: 0, and the program need not exit", false, [] { Headless::MakeProcessIdle(0); }, true, 0},
       {"idle wait that fails (a console program): 2147483647", false, [] { Headless::FailProcessWaits(0); }, true,
        2147483647u},
-      {"idle wait on a program that exits first: 0", false, [] { Headless::ExitProcess(0, 5); }, true, 0},
+      {"idle wait on a program that exits first: 0", false,
+       [] {
+         // It exits while the wait runs; a program ended before the wait
+         // began has no input queue left, and that wait fails.
+         Headless::WaitForProcessWaiters(0);
+         Headless::ExitProcess(0, 5);
+       },
+       true, 0},
   };
   for (const Case& c : cases) {
     Restart();
