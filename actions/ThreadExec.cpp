@@ -21,8 +21,15 @@ void TThreadExecInternal::Execute() {
   Platform::TProcessInformation process;
   // No application name: the system takes the program from the quoted
   // first token, so a path with spaces cannot be misread.
-  Started =
-      Platform::StartProcess(BuildCommandLine(ExePath, Params), static_cast<uint16_t>(ShowCommand & 0xFFFF), process);
+  const uint16_t show = static_cast<uint16_t>(ShowCommand & 0xFFFF);
+  Started = Platform::StartProcess(BuildCommandLine(ExePath, Params), show, process);
+  // A program that asks for administrator rights (every setup program whose
+  // manifest says so, and on Windows any unmanifested 32-bit program named
+  // like an installer) cannot be created directly under User Account
+  // Control. Only then, the shell starts it and asks the user for consent;
+  // the wait is the same, and a refused prompt is a failed start.
+  if (!Started && process.Error == Platform::ErrorElevationRequired)
+    Started = Platform::StartProcessWithConsent(ExePath, Params, show, process);
   if (!Started) return;
   if (Wait) {
     if (Platform::WaitForSingleObject(process.Process.Get(), Platform::Infinite) != Platform::WaitFailed)

@@ -32,6 +32,8 @@ struct ProcessTable {
   std::vector<FakeProcess> Processes;  // one per start, failed ones too
   std::set<std::string> FailingCommandLines;
   std::set<std::string> ConsoleCommandLines;
+  std::set<std::string> ElevatedCommandLines;
+  bool RefuseConsent = false;
   bool Hold = false;
   std::set<uintptr_t> OpenHandles;
   std::vector<std::string> Closed;
@@ -87,12 +89,16 @@ bool CloseHandle(void* handle) {
   return true;
 }
 
-bool StartProcess(const std::string& commandLine, uint16_t showCommand, TProcessInformation& info) {
+namespace {
+// Records one start and makes its fake process; on success info owns the
+// process handle and, unless the start went through the shell, the thread's.
+bool RecordStart(const std::string& commandLine, uint16_t showCommand, bool throughShell, uint32_t failure,
+                 TProcessInformation& info) {
   std::unique_lock<std::mutex> lock(Table().Lock);
-  const bool created = Table().FailingCommandLines.count(commandLine) == 0 && !IsBlank(commandLine);
+  const bool created = failure == 0;
   const size_t index = Table().Starts.size();
-  Table().Starts.push_back(
-      Headless::ProcessStart{commandLine, showCommand, created, std::this_thread::get_id() == MainThreadId});
+  Table().Starts.push_back(Headless::ProcessStart{commandLine, showCommand, created,
+                                                  std::this_thread::get_id() == MainThreadId, throughShell});
   FakeProcess process;
   process.Console = Table().ConsoleCommandLines.count(commandLine) != 0;
   if (!Table().Hold) {
@@ -101,13 +107,47 @@ bool StartProcess(const std::string& commandLine, uint16_t showCommand, TProcess
   }
   Table().Processes.push_back(process);
   Table().Changed.notify_all();
-  if (!created) return false;
+  if (!created) {
+    info.Error = failure;
+    return false;
+  }
   Table().OpenHandles.insert(reinterpret_cast<uintptr_t>(ProcessHandleOf(index)));
-  Table().OpenHandles.insert(reinterpret_cast<uintptr_t>(ThreadHandleOf(index)));
+  if (!throughShell) Table().OpenHandles.insert(reinterpret_cast<uintptr_t>(ThreadHandleOf(index)));
   lock.unlock();
   info.Process = THandle(ProcessHandleOf(index));
-  info.Thread = THandle(ThreadHandleOf(index));
+  if (!throughShell) info.Thread = THandle(ThreadHandleOf(index));
   return true;
+}
+
+// ERROR_FILE_NOT_FOUND, the usual reason a start fails.
+constexpr uint32_t ErrorFileNotFound = 2;
+}  // namespace
+
+bool StartProcess(const std::string& commandLine, uint16_t showCommand, TProcessInformation& info) {
+  uint32_t failure = 0;
+  {
+    std::lock_guard<std::mutex> lock(Table().Lock);
+    if (Table().FailingCommandLines.count(commandLine) != 0 || IsBlank(commandLine))
+      failure = ErrorFileNotFound;
+    else if (Table().ElevatedCommandLines.count(commandLine) != 0)
+      failure = ErrorElevationRequired;
+  }
+  return RecordStart(commandLine, showCommand, false, failure, info);
+}
+
+bool StartProcessWithConsent(const std::string& exePath, const std::string& params, uint16_t showCommand,
+                             TProcessInformation& info) {
+  // Recorded with the command line the program would see.
+  const std::string commandLine = "\"" + exePath + "\"" + (params.empty() ? "" : " " + params);
+  uint32_t failure = 0;
+  {
+    std::lock_guard<std::mutex> lock(Table().Lock);
+    if (Table().RefuseConsent)
+      failure = ErrorCancelled;
+    else if (Table().FailingCommandLines.count(commandLine) != 0 || exePath.empty())
+      failure = ErrorFileNotFound;
+  }
+  return RecordStart(commandLine, showCommand, true, failure, info);
 }
 
 // A process handle, and the handle of its (only) thread, are signalled
@@ -155,6 +195,8 @@ void ResetProcesses() {
   Table().Processes.clear();
   Table().FailingCommandLines.clear();
   Table().ConsoleCommandLines.clear();
+  Table().ElevatedCommandLines.clear();
+  Table().RefuseConsent = false;
   Table().Hold = false;
   Table().OpenHandles.clear();
   Table().Closed.clear();
@@ -175,6 +217,16 @@ bool WaitForProcessStarts(int count, int timeoutMs) {
 void FailProcessStartOf(const std::string& commandLine) {
   std::lock_guard<std::mutex> lock(Table().Lock);
   Table().FailingCommandLines.insert(commandLine);
+}
+
+void RequireElevationFor(const std::string& commandLine) {
+  std::lock_guard<std::mutex> lock(Table().Lock);
+  Table().ElevatedCommandLines.insert(commandLine);
+}
+
+void RefuseConsent(bool refuse) {
+  std::lock_guard<std::mutex> lock(Table().Lock);
+  Table().RefuseConsent = refuse;
 }
 
 void MarkConsoleProgram(const std::string& commandLine) {

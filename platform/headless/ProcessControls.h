@@ -11,8 +11,9 @@ namespace Headless {
 struct ProcessStart {
   std::string CommandLine;
   uint16_t ShowCommand;
-  bool Created;       // false when the start was made to fail
-  bool OnMainThread;  // which thread asked for the start
+  bool Created;               // false when the start was made to fail
+  bool OnMainThread;          // which thread asked for the start
+  bool ThroughShell = false;  // started by StartProcessWithConsent
 };
 // Every start asked for, in order; indexes below refer to this list.
 std::vector<ProcessStart> ProcessStarts();
@@ -20,6 +21,12 @@ std::vector<ProcessStart> ProcessStarts();
 // after timeoutMs.
 bool WaitForProcessStarts(int count, int timeoutMs = 10000);
 
+// Starts whose command line equals this one fail with
+// ERROR_ELEVATION_REQUIRED, as for a program that asks for administrator
+// rights; the shell then starts it (the user consents unless refused).
+void RequireElevationFor(const std::string& commandLine);
+// The user refuses every consent prompt: shell starts fail (ERROR_CANCELLED).
+void RefuseConsent(bool refuse);
 // Starts whose command line equals this one fail, as for a missing file.
 // A command line of nothing but blanks always fails.
 void FailProcessStartOf(const std::string& commandLine);

@@ -164,6 +164,46 @@ TEST_F(ThreadExecTest, AnErrorWhileWaitingFreesTheRunnerOnlyAfterTheProgramEnded
   EXPECT_EQ(Headless::LiveThreadCount(), 0);
 }
 
+TEST_F(ThreadExecTest, AProgramThatNeedsElevationIsStartedThroughTheShellOnlyThen) {
+  const std::string setup = "\"C:\\Medium\\setup.exe\" /S";
+  struct Row {
+    const char* what;
+    bool elevated;                   // the direct start fails with ERROR_ELEVATION_REQUIRED
+    bool missing;                    // the direct start fails as for a missing file
+    bool refuseConsent;              // the user says no to the prompt
+    std::vector<bool> throughShell;  // the starts asked for, in order
+    bool started;
+    uint32_t exitCode;
+  } rows[] = {
+      {"a plain program starts directly", false, false, false, {false}, true, 7},
+      {"a program asking for rights goes through the shell, same wait", true, false, false, {false, true}, true, 7},
+      {"a refused prompt is a failed start", true, false, true, {false, true}, false, 0},
+      {"any other failure is not retried", false, true, false, {false}, false, 0},
+  };
+  for (const Row& r : rows) {
+    Restart();
+    if (r.elevated) Headless::RequireElevationFor(setup);
+    if (r.missing) Headless::FailProcessStartOf(setup);
+    Headless::RefuseConsent(r.refuseConsent);
+    Headless::HoldProcesses(true);
+    TThreadExec exec("C:\\Medium\\setup.exe", "/S", ShowNormal, true);
+    ReleaseProcesses release;
+    ASSERT_TRUE(Headless::WaitForProcessStarts(static_cast<int>(r.throughShell.size()))) << r.what;
+    if (r.started) Headless::ExitProcess(static_cast<int>(r.throughShell.size()) - 1, 7);
+    PumpUntilFinished(exec);
+    const auto starts = Headless::ProcessStarts();
+    ASSERT_EQ(starts.size(), r.throughShell.size()) << r.what;
+    for (size_t i = 0; i < starts.size(); ++i) {
+      EXPECT_EQ(starts[i].ThroughShell, r.throughShell[i]) << r.what << ", start " << i;
+      EXPECT_EQ(starts[i].CommandLine, setup) << r.what << ", start " << i;
+      EXPECT_EQ(starts[i].ShowCommand, 1) << r.what << ", start " << i;
+      EXPECT_FALSE(starts[i].OnMainThread) << r.what << ", start " << i;
+    }
+    EXPECT_EQ(exec.Started, r.started) << r.what;
+    EXPECT_EQ(exec.ExitCode, r.exitCode) << r.what;
+  }
+}
+
 TEST_F(ThreadExecTest, AFailedStartStillReturnsOnlyAfterAPassOfMessageProcessing) {
   Headless::FailProcessStartOf("\"\"");
   ExecuteAndWait("", "", ShowNormal);
