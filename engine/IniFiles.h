@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // Compares two names without regard to letter case, under the case mapping
@@ -94,7 +93,10 @@ class TSectionCache {
 
  private:
   const TMemIniFile& FIni;
-  std::unordered_map<std::string, TSectionValues> FSections;
+  // By the section's place in the file; null until read. Sections whose
+  // names differ only in letter case are one section, read once.
+  std::vector<std::unique_ptr<TSectionValues>> FSections;
+  TSectionValues FMissing;
 };
 
 class TMemIniFile {
@@ -105,8 +107,9 @@ class TMemIniFile {
   TMemIniFile(const TMemIniFile&) = delete;
   TMemIniFile& operator=(const TMemIniFile&) = delete;
 
-  // Opens the file at fullPath: an empty configuration when no file is
-  // there; EFOpenError naming the path and the system's reason when it
+  // Opens the file at fullPath, given in UTF-8 (the configuration lies
+  // beside the program, in a folder of any name): an empty configuration
+  // when no file is there; EFOpenError naming the path and the system's reason when it
   // exists but cannot be read.
   static std::unique_ptr<TMemIniFile> Open(const std::string& fullPath);
 
@@ -120,6 +123,11 @@ class TMemIniFile {
   bool SectionExists(const std::string& section) const;
 
  private:
+  friend class TSectionCache;
+  // The place in the file of the section that name finds (-1: none), and
+  // how many places there are.
+  int SectionIndex(const std::string& section) const;
+  int SectionCount() const;
   struct Impl;
   std::unique_ptr<Impl> FImpl;
 };

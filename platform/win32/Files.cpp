@@ -6,8 +6,9 @@
 // must keep its name.
 #undef GetFileAttributes
 
-#include "platform/win32/Win32Error.h"
 #include "platform/win32/WholeFile.h"
+#include "platform/win32/WideText.h"
+#include "platform/win32/Win32Error.h"
 
 namespace Platform {
 
@@ -38,6 +39,30 @@ bool ReadWholeFile(const std::string& path, std::string& data, std::string& reas
 }
 
 bool SetCurrentDir(const std::string& dir) { return SetCurrentDirectoryA(dir.c_str()) != 0; }
+
+std::string ModuleFileNameUtf8() {
+  std::vector<wchar_t> path(MAX_PATH);
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return std::string();
+    if (n < path.size()) return WideToUtf8(path.data(), n);
+    path.resize(path.size() * 2);
+  }
+}
+
+bool FileExistsUtf8(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(Utf8ToWide(path).data());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool ReadWholeFileUtf8(const std::string& path, std::string& data, std::string& reason) {
+  DWORD error = 0;
+  if (::ReadWholeFile(Utf8ToWide(path).data(), data, error)) return true;
+  reason = SystemErrorText(error);
+  return false;
+}
+
+bool SetCurrentDirUtf8(const std::string& dir) { return SetCurrentDirectoryW(Utf8ToWide(dir).data()) != 0; }
 
 std::string GetCurrentDir() {
   const DWORD n = GetCurrentDirectoryA(0, nullptr);

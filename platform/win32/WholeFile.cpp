@@ -2,9 +2,8 @@
 
 #include "platform/win32/Owned.h"
 
-bool ReadWholeFile(const std::string& path, std::string& data, DWORD& error) {
-  TOwned<FileHandle> file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+namespace {
+bool ReadOpenFile(TOwned<FileHandle> file, std::string& data, DWORD& error) {
   if (!file) {
     error = GetLastError();
     return false;
@@ -34,4 +33,17 @@ bool ReadWholeFile(const std::string& path, std::string& data, DWORD& error) {
   }
   data.resize(done);
   return true;
+}
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& data, DWORD& error) {
+  return ReadOpenFile(TOwned<FileHandle>(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                     nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr)),
+                      data, error);
+}
+
+bool ReadWholeFile(const wchar_t* path, std::string& data, DWORD& error) {
+  return ReadOpenFile(TOwned<FileHandle>(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                     OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr)),
+                      data, error);
 }
