@@ -21,10 +21,14 @@ int MulDivRounded(int a, int b, int c) {
 }
 
 std::string WindowCreationError(const TWinControl& control, const std::string& reason) {
-  std::string name = control.Name.empty() ? "(unnamed)" : control.Name;
-  if (const TCustomForm* form = control.ParentForm())
-    if (form != &control && !form->Name.empty()) name = form->Name + "." + name;
-  return "Cannot create the window of " + name + ": " + reason;
+  // Rows made at run time have no name: their kind and text say which.
+  static const char* const kinds[] = {"form", "button", "radio button"};
+  std::string what = control.Name;
+  if (what.empty())
+    what = std::string(kinds[static_cast<int>(control.WindowKind())]) + " \"" + control.Caption() + "\"";
+  const TCustomForm* form = control.ParentForm();
+  if (form && form != &control) what += " of " + (form->Name.empty() ? std::string("a form") : form->Name);
+  return "Cannot create the window of " + what + ": " + reason;
 }
 
 // ---- TComponent ----------------------------------------------------------
@@ -213,6 +217,9 @@ void TControl::ChangeScale(int m, int d) {
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
+  // Off the parent while still a windowed control, so the parent's tab
+  // list lets go of it too.
+  SetParent(nullptr);
   if (FPeer) FPeer->Detach();
   while (!FControls.empty()) FControls.back()->SetParent(nullptr);
   FPeer.reset();

@@ -435,7 +435,7 @@ TEST_F(FormsTest, AWindowTheSystemRefusesIsAnErrorNamingTheControl) {
     row.SetParent(form.get());
     FAIL() << "expected EOSError";
   } catch (const EOSError& e) {
-    EXPECT_NE(e.Message().find("SampleForm.ExtraRb"), std::string::npos) << e.Message();
+    EXPECT_NE(e.Message().find("ExtraRb of SampleForm"), std::string::npos) << e.Message();
   }
   EXPECT_EQ(row.Parent(), nullptr) << "the control stays off the form";
   EXPECT_EQ(form->TabList().size(), 4u);

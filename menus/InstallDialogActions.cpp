@@ -1,0 +1,137 @@
+// "InstallDialog": settings, groups, the dialog built while loading, and the
+// two ways of running the chosen installer.
+#include "menus/InstallDialogActions.h"
+
+#include <cstdint>
+
+#include "engine/StringPool.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+
+namespace {
+const char TitleKey[] = "Title";
+const char CaptionKey[] = "Caption";
+const char InstallButtonCaptionKey[] = "InstallButtonCaption";
+const char ExitButtonCaptionKey[] = "ExitButtonCaption";
+const char StayOpenKey[] = "StayOpen";
+const char SpaceBetweenGroupsKey[] = "SpaceBetweenGroups";
+const char GroupCountKey[] = "GroupCount";
+const char TrueText[] = "True";
+const char ExitActionName[] = "Exit";
+// A separator takes the height of a row.
+const int SeparatorHeight = TInstallationDialogForm::RowPitch;
+
+std::string PoolText(const std::string& name) { return TStringPool::Instance()->GetString(name); }
+}  // namespace
+
+// Registered after the three simple kinds; "InstallDialogXP" follows right
+// after "InstallDialog" in this file, in the same order.
+PELMORA_REGISTER_ACTION(PELMORA_REGISTER_ORDER_INSTALL_DIALOGS, TInstallDlgAction, "InstallDialog");
+
+TInstallDlgAction::TInstallDlgAction() = default;
+TInstallDlgAction::~TInstallDlgAction() { Dialog.reset(); }
+
+void TInstallDlgAction::LoadFromSection(const TSectionValues& section) {
+  TPelmoraAction::LoadFromSection(section);
+  LoadDialogSettings(section);
+  CreateDialog();
+}
+
+void TInstallDlgAction::LoadDialogSettings(const TSectionValues& section) {
+  Title = PoolText(section.Values(TitleKey));
+  Caption = PoolText(section.Values(CaptionKey));
+  InstallButtonCaption = PoolText(section.Values(InstallButtonCaptionKey));
+  ExitButtonCaption = PoolText(section.Values(ExitButtonCaptionKey));
+  StayOpen = section.Values(StayOpenKey) == TrueText;
+  SpaceBetweenGroups = StrToIntDef(section.Values(SpaceBetweenGroupsKey), 0);
+  const int count = StrToIntDef(section.Values(GroupCountKey), 0);
+  if (count > MaxListCount)
+    throw EConfigError("Action \"" + Name + "\" has a GroupCount of " + std::to_string(count) + "; at most " +
+                       std::to_string(MaxListCount) + " groups are allowed");
+  for (int i = 0; i < count; ++i) {
+    // A name that finds no group is skipped: the menu still opens with the
+    // groups that are there, and the flat indexes follow them.
+    if (TInstallerGroup* group =
+            TInstallerGroupRepository::Instance()->FindByName(section.Values("Group" + std::to_string(i))))
+      Groups.push_back(group);
+  }
+}
+
+void TInstallDlgAction::CreateDialog() {
+  Dialog = CreateForm<TInstallationDialogForm>(nullptr);
+  // The whole height first, in 64 bits: every entry adds a row's pitch and
+  // every gap between groups SpaceBetweenGroups, and a sum beyond what a
+  // window can be is refused here, before any row is made.
+  int64_t height = Dialog->ClientHeight();
+  for (int i = 0; i < GroupCount(); ++i) {
+    height += static_cast<int64_t>(Group(i)->Count()) * TInstallationDialogForm::RowPitch;
+    if (SpaceBetweenGroups > 0 && i + 1 < GroupCount()) height += SpaceBetweenGroups;
+  }
+  if (height > MaxDialogHeight)
+    throw EConfigError("Action \"" + Name + "\": its dialog would be " + std::to_string(height) +
+                       " pixels high (from the groups' Count and " + SpaceBetweenGroupsKey + "); at most " +
+                       std::to_string(MaxDialogHeight) + " pixels are possible");
+
+  Dialog->SetTitle(Title);
+  Dialog->SetCaption(Caption);
+  Dialog->SetInstallButtonCaption(InstallButtonCaption);
+  Dialog->SetExitButtonCaption(ExitButtonCaption);
+  if (StayOpen) Dialog->SetInstallHandler([this](int index) { RunInstallerInPlace(index); });
+  for (int i = 0; i < GroupCount(); ++i) {
+    for (const auto& entry : Group(i)->Installers) {
+      // The test is made on the final text: a caption name whose text is
+      // "-" is a separator too.
+      if (entry->Caption == SeparatorCaption)
+        Dialog->AddSpace(true, SeparatorHeight);
+      else
+        Dialog->AddInstaller(entry->Caption);
+    }
+    if (SpaceBetweenGroups > 0 && i + 1 < GroupCount()) Dialog->AddSpace(false, SpaceBetweenGroups);
+  }
+}
+
+bool TInstallDlgAction::FindInstaller(int index, TInstallerExe*& entry, TInstallerGroup*& group) const {
+  entry = nullptr;
+  group = nullptr;
+  if (index < 0) return false;
+  for (TInstallerGroup* candidate : Groups) {
+    if (index < candidate->Count()) {
+      entry = candidate->Installer(index);
+      group = candidate;
+      return true;
+    }
+    index -= candidate->Count();
+  }
+  return false;
+}
+
+void TInstallDlgAction::Execute(std::string& nextAction) {
+  if (Dialog->ShowModal() != ModalResults::Ok) {
+    nextAction = ExitActionName;
+    return;
+  }
+  TInstallerExe* entry;
+  TInstallerGroup* group;
+  // No entry: a dialog whose groups hold none, so Install has nothing to run.
+  if (!FindInstaller(Dialog->SelectedIndex, entry, group)) {
+    nextAction = ExitActionName;
+    return;
+  }
+  entry->Execute(true);
+  nextAction = group->ActionAfter;
+}
+
+void TInstallDlgAction::RunInstallerInPlace(int index) {
+  TInstallerExe* entry;
+  TInstallerGroup* group;
+  if (!FindInstaller(index, entry, group)) return;
+  Screen->SetCursor(CursorId::HourGlass);
+  try {
+    entry->Execute(false);
+  } catch (...) {
+    Screen->SetCursor(CursorId::Default);
+    throw;
+  }
+  // The default cursor, not whatever showed before.
+  Screen->SetCursor(CursorId::Default);
+}
