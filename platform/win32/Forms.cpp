@@ -165,15 +165,16 @@ class TWin32Peer : public TFormPeer {
     const size_t order = static_cast<size_t>(FControl->TabOrder());
     HWND after = order > 0 ? WindowOf(list[order - 1]) : HWND_TOP;
     if (after) SetWindowPos(FWindow, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    UpdateGroupStyle(list, order);
-    if (order + 1 < list.size()) UpdateGroupStyle(list, order + 1);
+    UpdateGroupStyle(list, order, FWindow);
+    if (order + 1 < list.size()) UpdateGroupStyle(list, order + 1, WindowOf(list[order + 1]));
   }
 
  private:
   // A radio button after a radio button continues its group; every other
   // control starts one.
-  static void UpdateGroupStyle(const std::vector<TWinControl*>& list, size_t index) {
-    HWND window = WindowOf(list[index]);
+  // The window is passed: a control gets its peer only after the peer has
+  // placed its new window.
+  static void UpdateGroupStyle(const std::vector<TWinControl*>& list, size_t index, HWND window) {
     if (!window) return;
     const bool continuesGroup =
         index > 0 && dynamic_cast<TRadioButton*>(list[index]) && dynamic_cast<TRadioButton*>(list[index - 1]);
@@ -184,7 +185,7 @@ class TWin32Peer : public TFormPeer {
   }
   void UpdateGroupStyle() {
     if (FControl && FControl->Parent())
-      UpdateGroupStyle(FControl->Parent()->TabList(), static_cast<size_t>(FControl->TabOrder()));
+      UpdateGroupStyle(FControl->Parent()->TabList(), static_cast<size_t>(FControl->TabOrder()), FWindow);
   }
 
   bool IsForm() const { return (GetWindowLongA(FWindow, GWL_STYLE) & WS_CHILD) == 0; }
