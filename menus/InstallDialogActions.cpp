@@ -3,6 +3,8 @@
 #include "menus/InstallDialogActions.h"
 
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 
 #include "engine/StringPool.h"
 #include "platform/Application.h"
@@ -22,6 +24,15 @@ const char ExitActionName[] = "Exit";
 const int SeparatorHeight = TInstallationDialogForm::RowPitch;
 
 std::string PoolText(const std::string& name) { return TStringPool::Instance()->GetString(name); }
+
+std::string Number(long long value) { return std::to_string(value); }
+
+// A message from its pieces, in one string.
+std::string Text(std::initializer_list<std::string_view> pieces) {
+  std::string text;
+  for (std::string_view piece : pieces) text.append(piece.data(), piece.size());
+  return text;
+}
 }  // namespace
 
 // Registered after the three simple kinds; "InstallDialogXP" follows right
@@ -46,13 +57,13 @@ void TInstallDlgAction::LoadDialogSettings(const TSectionValues& section) {
   SpaceBetweenGroups = StrToIntDef(section.Values(SpaceBetweenGroupsKey), 0);
   const int count = StrToIntDef(section.Values(GroupCountKey), 0);
   if (count > MaxListCount)
-    throw EConfigError("Action \"" + Name + "\" has a GroupCount of " + std::to_string(count) + "; at most " +
-                       std::to_string(MaxListCount) + " groups are allowed");
+    throw EConfigError(Text({"Action \"", Name, "\" has a GroupCount of ", Number(count), "; at most ",
+                             Number(MaxListCount), " groups are allowed"}));
   for (int i = 0; i < count; ++i) {
     // A name that finds no group is skipped: the menu still opens with the
     // groups that are there, and the flat indexes follow them.
     if (TInstallerGroup* group =
-            TInstallerGroupRepository::Instance()->FindByName(section.Values("Group" + std::to_string(i))))
+            TInstallerGroupRepository::Instance()->FindByName(section.Values(Text({"Group", Number(i)}))))
       Groups.push_back(group);
   }
 }
@@ -68,9 +79,9 @@ void TInstallDlgAction::CreateDialog() {
     if (SpaceBetweenGroups > 0 && i + 1 < GroupCount()) height += SpaceBetweenGroups;
   }
   if (height > MaxDialogHeight)
-    throw EConfigError("Action \"" + Name + "\": its dialog would be " + std::to_string(height) +
-                       " pixels high (from the groups' Count and " + SpaceBetweenGroupsKey + "); at most " +
-                       std::to_string(MaxDialogHeight) + " pixels are possible");
+    throw EConfigError(Text({"Action \"", Name, "\": its dialog would be ", Number(height),
+                             " pixels high (from the groups' Count and ", SpaceBetweenGroupsKey, "); at most ",
+                             Number(MaxDialogHeight), " pixels are possible"}));
 
   Dialog->SetTitle(Title);
   Dialog->SetCaption(Caption);

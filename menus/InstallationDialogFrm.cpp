@@ -11,25 +11,25 @@ using T = TInstallationDialogForm;
 
 // Designed at 96 pixels per inch, text 13 pixels high. No control has a
 // text here: the action sets the title, the caption line and both buttons.
-const TFont DialogFont = {"MS Sans Serif", -11, 0, clWindowText, DefaultCharset};
+constexpr TFont DialogFont = {"MS Sans Serif", -11, 0, clWindowText, DefaultCharset};
 
-const TFormDesign Design = Form("InstallationDialogForm", 374, 88)  // fixed dialog border, centred
+constexpr TFormDesign Design = Form("InstallationDialogForm", 374, 88)  // fixed dialog border, centred
                                .Colored(clBtnFace)
                                .WithFont(DialogFont)
                                .Focus("InstallBtn")
-                               .OnCreate(&T::FormCreate)
-                               .OnShow(&T::FormShow);
+                               .OnCreate<&T::FormCreate>()
+                               .OnShow<&T::FormShow>();
 
 // clang-format off
-const TControlDesign Layout[] = {
+constexpr TControlDesign Layout[] = {
     //                      name          left top  width height  anchors
     Control<&T::AppIcon>   ("AppIcon",    10,  10,  32,   32),
     // One line, sized to its text.
     Control<&T::CaptionLbl>("CaptionLbl", 53,  10,  0,    13,     akLeft | akTop | akRight),
     Control<&T::InstallBtn>("InstallBtn", 159, 56,  100,  23,     akRight | akBottom)
-        .Default().Order(0).OnClick(&T::InstallBtnClick),
+        .Default().Order(0).OnClick<&T::InstallBtnClick>(),
     Control<&T::ExitBtn>   ("ExitBtn",    264, 56,  100,  23,     akRight | akBottom)
-        .Cancel().Order(1).OnClick(&T::ExitBtnClick),
+        .Cancel().Order(1).OnClick<&T::ExitBtnClick>(),
 };
 // clang-format on
 

@@ -4,6 +4,7 @@
 #include "platform/Controls.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
@@ -18,6 +19,10 @@ int MulDivRounded(int a, int b, int c) {
   const long long q = n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d);
   if (q > 2147483647LL || q < -2147483647LL - 1) return -1;
   return static_cast<int>(q);
+}
+
+bool TFont::SameFace(const TFont& o) const {
+  return Height == o.Height && Style == o.Style && Charset == o.Charset && std::strcmp(Name, o.Name) == 0;
 }
 
 std::string WindowCreationError(const TWinControl& control, const std::string& reason) {
@@ -284,7 +289,7 @@ void TWinControl::SetTabStop(bool value) {
   Changed(TPeerChange::TabStop);
 }
 
-bool TWinControl::Focused() const { return FPeer && FPeer->Read().Focused; }
+bool TWinControl::Focused() const { return FPeer && FPeer->Focused(); }
 
 void TWinControl::SetFocus() {
   if (FPeer) FPeer->SetFocus();

@@ -80,19 +80,6 @@ enum class TPeerChange : uint8_t { Bounds, Text, Visible, Enabled, Font, Color, 
 // The kinds of window a peer makes.
 enum class TWindowKind : uint8_t { Form, Button, RadioButton };
 
-// What the platform shows for a window, read back from the system (the
-// Win32 window, the headless record): the behaviour tests compare it with
-// the control's properties.
-struct TPeerState {
-  TRect Bounds;  // in the parent's client area; a form: its outer rectangle on the screen
-  TSize Client;  // the client area's size
-  std::string Text;
-  bool Visible = false;
-  bool Enabled = false;
-  bool Checked = false;
-  bool Focused = false;
-};
-
 class TWinControl;
 class TCustomForm;
 
@@ -105,7 +92,7 @@ class TWindowPeer {
   // The graphic children changed: paint the window again.
   virtual void Invalidate() = 0;
   virtual void SetFocus() = 0;
-  virtual TPeerState Read() const = 0;
+  virtual bool Focused() const = 0;
   // The control is being destroyed: no more calls into it.
   virtual void Detach() = 0;
   // The system's handle of the window (Win32: its HWND).

@@ -139,10 +139,32 @@ std::unique_ptr<T> CreateForm(A&&... args) {
 
 // ---- Layout tables -------------------------------------------------------
 
-// A method of a form, for the table's events: the form class's own handler
-// converted to one of the base (its object is always of that class).
-using TFormMethod = void (TCustomForm::*)(TObject*);
-using TFormKeyMethod = void (TCustomForm::*)(TObject*, uint16_t&);
+// An event handler of a table: calls one method of the form class. Made
+// from the method by FormsDetail::Thunk, a plain function, so that tables
+// stay constants.
+using TFormMethod = void (*)(TCustomForm& form, TObject* sender);
+using TFormKeyMethod = void (*)(TCustomForm& form, TObject* sender, uint16_t& key);
+
+namespace FormsDetail {
+template <class M>
+struct TMethodOf;
+template <class F>
+struct TMethodOf<void (F::*)(TObject*)> {
+  using Form = F;
+};
+template <class F>
+struct TMethodOf<void (F::*)(TObject*, uint16_t&)> {
+  using Form = F;
+};
+template <auto Method>
+void Thunk(TCustomForm& form, TObject* sender) {
+  (static_cast<typename TMethodOf<decltype(Method)>::Form&>(form).*Method)(sender);
+}
+template <auto Method>
+void KeyThunk(TCustomForm& form, TObject* sender, uint16_t& key) {
+  (static_cast<typename TMethodOf<decltype(Method)>::Form&>(form).*Method)(sender, key);
+}
+}  // namespace FormsDetail
 
 // Properties a row may set; bits of TControlDesign::Flags.
 namespace DesignFlags {
@@ -165,47 +187,48 @@ struct TControlDesign {
   int Result = ModalResults::None;  // a button's ModalResult
   TFormMethod Click = nullptr;
 
-  TControlDesign& Default() { return Set(DesignFlags::Default); }
-  TControlDesign& Cancel() { return Set(DesignFlags::Cancel); }
-  TControlDesign& Invisible() { return Set(DesignFlags::Invisible); }
-  TControlDesign& Disabled() { return Set(DesignFlags::Disabled); }
-  TControlDesign& NoAutoSize() { return Set(DesignFlags::NoAutoSize); }
-  TControlDesign& Transparent() { return Set(DesignFlags::Transparent); }
-  TControlDesign& WordWrap() { return Set(DesignFlags::WordWrap); }
-  TControlDesign& Stretch() { return Set(DesignFlags::Stretch); }
-  TControlDesign& Center() { return Set(DesignFlags::Center); }
-  TControlDesign& Order(int order) {
+  constexpr TControlDesign& Default() { return Set(DesignFlags::Default); }
+  constexpr TControlDesign& Cancel() { return Set(DesignFlags::Cancel); }
+  constexpr TControlDesign& Invisible() { return Set(DesignFlags::Invisible); }
+  constexpr TControlDesign& Disabled() { return Set(DesignFlags::Disabled); }
+  constexpr TControlDesign& NoAutoSize() { return Set(DesignFlags::NoAutoSize); }
+  constexpr TControlDesign& Transparent() { return Set(DesignFlags::Transparent); }
+  constexpr TControlDesign& WordWrap() { return Set(DesignFlags::WordWrap); }
+  constexpr TControlDesign& Stretch() { return Set(DesignFlags::Stretch); }
+  constexpr TControlDesign& Center() { return Set(DesignFlags::Center); }
+  constexpr TControlDesign& Order(int order) {
     TabOrder = order;
     return *this;
   }
-  TControlDesign& Colored(TColor color) {
+  constexpr TControlDesign& Colored(TColor color) {
     Color = color;
     return *this;
   }
-  TControlDesign& WithFont(const TFont& font) {
+  constexpr TControlDesign& WithFont(const TFont& font) {
     Font = &font;
     return *this;
   }
-  TControlDesign& WithCursor(int cursor) {
+  constexpr TControlDesign& WithCursor(int cursor) {
     Cursor = cursor;
     return *this;
   }
-  TControlDesign& Closes(int modalResult) {
+  constexpr TControlDesign& Closes(int modalResult) {
     Result = modalResult;
     return *this;
   }
-  TControlDesign& In(const char* parentName) {
+  constexpr TControlDesign& In(const char* parentName) {
     ParentName = parentName;
     return *this;
   }
-  template <class F>
-  TControlDesign& OnClick(void (F::*method)(TObject*)) {
-    Click = static_cast<TFormMethod>(method);
+  // .OnClick<&TMyForm::OkBtnClick>()
+  template <auto Method>
+  constexpr TControlDesign& OnClick() {
+    Click = &FormsDetail::Thunk<Method>;
     return *this;
   }
 
  private:
-  TControlDesign& Set(uint32_t flag) {
+  constexpr TControlDesign& Set(uint32_t flag) {
     Flags |= flag;
     return *this;
   }
@@ -226,46 +249,46 @@ struct TFormDesign {
   TFormMethod Show = nullptr;
   TFormKeyMethod KeyDown = nullptr;
 
-  TFormDesign& Colored(TColor color) {
+  constexpr TFormDesign& Colored(TColor color) {
     Color = color;
     return *this;
   }
-  TFormDesign& WithFont(const TFont& font) {
+  constexpr TFormDesign& WithFont(const TFont& font) {
     Font = font;
     return *this;
   }
-  TFormDesign& Unscaled() {
+  constexpr TFormDesign& Unscaled() {
     Scaled = false;
     return *this;
   }
-  TFormDesign& PreviewKeys() {
+  constexpr TFormDesign& PreviewKeys() {
     KeyPreview = true;
     return *this;
   }
-  TFormDesign& Focus(const char* controlName) {
+  constexpr TFormDesign& Focus(const char* controlName) {
     ActiveControl = controlName;
     return *this;
   }
-  template <class F>
-  TFormDesign& OnCreate(void (F::*method)(TObject*)) {
-    Create = static_cast<TFormMethod>(method);
+  template <auto Method>
+  constexpr TFormDesign& OnCreate() {
+    Create = &FormsDetail::Thunk<Method>;
     return *this;
   }
-  template <class F>
-  TFormDesign& OnShow(void (F::*method)(TObject*)) {
-    Show = static_cast<TFormMethod>(method);
+  template <auto Method>
+  constexpr TFormDesign& OnShow() {
+    Show = &FormsDetail::Thunk<Method>;
     return *this;
   }
-  template <class F>
-  TFormDesign& OnKeyDown(void (F::*method)(TObject*, uint16_t&)) {
-    KeyDown = static_cast<TFormKeyMethod>(method);
+  template <auto Method>
+  constexpr TFormDesign& OnKeyDown() {
+    KeyDown = &FormsDetail::KeyThunk<Method>;
     return *this;
   }
 };
 
 // The form row: a dialog of that client size, centred on the screen when
 // shown, in the button-face colour and the default font unless set.
-inline TFormDesign Form(const char* name, int clientWidth, int clientHeight) {
+constexpr TFormDesign Form(const char* name, int clientWidth, int clientHeight) {
   TFormDesign form;
   form.Name = name;
   form.ClientWidth = clientWidth;
@@ -290,11 +313,15 @@ TControl* CreateInField(TCustomForm& form) {
 }
 }  // namespace FormsDetail
 
+// Tables built from these are constants of the program: nothing runs at
+// start-up to make them.
+//
 // A row of a layout table: the control in the form's field Field (its kind
 // is the field's type), its name, bounds and anchors; properties and events
-// follow as calls: .Default().Order(0).OnClick(&TMyForm::OkBtnClick).
+// follow as calls: .Default().Order(0).OnClick<&TMyForm::OkBtnClick>().
 template <auto Field>
-TControlDesign Control(const char* name, int left, int top, int width, int height, TAnchors anchors = DefaultAnchors) {
+constexpr TControlDesign Control(const char* name, int left, int top, int width, int height,
+                                 TAnchors anchors = DefaultAnchors) {
   TControlDesign row;
   row.Create = &FormsDetail::CreateInField<Field>;
   row.Name = name;

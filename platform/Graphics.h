@@ -54,17 +54,18 @@ constexpr uint8_t DefaultCharset = 1;  // DEFAULT_CHARSET
 
 // A font as a form's design gives it. Height is in pixels; negative means
 // the character height without internal leading, as in the system's
-// LOGFONT. A font's handle is the platform's business (it caches one per
-// distinct font).
+// LOGFONT. The face name is a text of the program (designs name their
+// fonts), never one read at run time. A font's handle is the platform's
+// business (it caches one per distinct font).
 struct TFont {
-  std::string Name = "MS Sans Serif";
+  const char* Name = "MS Sans Serif";
   int Height = -11;
   uint8_t Style = 0;  // TFontStyle bits
   TColor Color = clWindowText;
   uint8_t Charset = DefaultCharset;
-  bool operator==(const TFont& o) const {
-    return Name == o.Name && Height == o.Height && Style == o.Style && Color == o.Color && Charset == o.Charset;
-  }
+  // The same face, size and style: the same handle on the platform.
+  bool SameFace(const TFont& o) const;
+  bool operator==(const TFont& o) const { return SameFace(o) && Color == o.Color; }
   bool operator!=(const TFont& o) const { return !(*this == o); }
 };
 

@@ -22,6 +22,18 @@
 
 namespace Headless {
 
+// What the platform shows for a window: the record, as the control last
+// told it.
+struct TPeerState {
+  TRect Bounds;  // in the parent's client area; a form: its outer rectangle
+  TSize Client;  // the client area's size
+  std::string Text;
+  bool Visible = false;
+  bool Enabled = false;
+  bool Checked = false;
+  bool Focused = false;
+};
+
 // Called by Reset (Headless.h): no hook, no errors, the default screen.
 void ResetForms();
 

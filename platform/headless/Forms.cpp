@@ -82,8 +82,9 @@ class THeadlessPeer : public TFormPeer {
   void SetFocus() override {
     if (FControl && FState.Enabled) FocusedPeer() = this;
   }
-  TPeerState Read() const override {
-    TPeerState state = FState;
+  bool Focused() const override { return FocusedPeer() == this; }
+  Headless::TPeerState Read() const {
+    Headless::TPeerState state = FState;
     state.Enabled = FState.Enabled && !FDisabledByModal;
     state.Focused = FocusedPeer() == this;
     return state;
@@ -137,7 +138,7 @@ class THeadlessPeer : public TFormPeer {
 
   TWinControl* FControl;
   bool FIsForm;
-  TPeerState FState;
+  Headless::TPeerState FState;
   bool FDisabledByModal = false;
 };
 
@@ -262,7 +263,9 @@ void SetWindowLimit(int windows) { ScreenState().WindowLimit = windows; }
 int WindowCount() { return ScreenState().Windows; }
 std::vector<std::string>& ModalErrors() { return ScreenState().ModalErrors; }
 
-TPeerState Window(const TWinControl& control) { return control.Peer() ? control.Peer()->Read() : TPeerState(); }
+TPeerState Window(const TWinControl& control) {
+  return control.Peer() ? static_cast<const THeadlessPeer*>(control.Peer())->Read() : TPeerState();
+}
 
 bool Click(TControl& control) {
   THeadlessPeer* form = FormPeerOf(control);

@@ -127,23 +127,7 @@ class TWin32Peer : public TFormPeer {
     SendMessageA(form, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(FWindow), TRUE);
   }
 
-  TPeerState Read() const override {
-    TPeerState state;
-    RECT r;
-    GetWindowRect(FWindow, &r);
-    if (!IsForm()) MapWindowPoints(nullptr, GetParent(FWindow), reinterpret_cast<POINT*>(&r), 2);
-    state.Bounds = TRect{r.left, r.top, r.right, r.bottom};
-    GetClientRect(FWindow, &r);
-    state.Client = TSize{r.right, r.bottom};
-    char text[1024] = {};
-    GetWindowTextA(FWindow, text, sizeof text);
-    state.Text = text;
-    state.Visible = IsForm() ? IsWindowVisible(FWindow) != 0 : (GetWindowLongA(FWindow, GWL_STYLE) & WS_VISIBLE) != 0;
-    state.Enabled = IsWindowEnabled(FWindow) != 0;
-    state.Checked = SendMessageA(FWindow, BM_GETCHECK, 0, 0) == BST_CHECKED && dynamic_cast<TRadioButton*>(FControl);
-    state.Focused = GetFocus() == FWindow;
-    return state;
-  }
+  bool Focused() const override { return GetFocus() == FWindow; }
 
   void Detach() override {
     FControl = nullptr;

@@ -2,7 +2,6 @@
 // system draws it (DrawText with DT_CALCRECT), the program's icon, and the
 // canvas of graphic controls.
 #include <string>
-#include <vector>
 
 #include "platform/Application.h"
 #include "platform/Controls.h"
@@ -13,22 +12,37 @@
 
 namespace {
 
+// A dialog uses a few fonts and colours: a short list of each, freed when
+// the program ends.
 struct TCachedFont {
   TFont Font;
-  TOwned<GdiObject> Handle;
+  HFONT Handle;
+  TCachedFont* Next;
 };
 struct TCachedBrush {
   COLORREF Color;
-  TOwned<GdiObject> Handle;
+  HBRUSH Handle;
+  TCachedBrush* Next;
 };
-// A dialog uses two or three fonts and colours: a list is all it takes.
-std::vector<TCachedFont>& Fonts() {
-  static std::vector<TCachedFont> fonts;
-  return fonts;
-}
-std::vector<TCachedBrush>& Brushes() {
-  static std::vector<TCachedBrush> brushes;
-  return brushes;
+struct TCache {
+  TCachedFont* Fonts = nullptr;
+  TCachedBrush* Brushes = nullptr;
+  ~TCache() {
+    while (TCachedFont* font = Fonts) {
+      Fonts = font->Next;
+      TOwned<GdiObject> owned(font->Handle);
+      delete font;
+    }
+    while (TCachedBrush* brush = Brushes) {
+      Brushes = brush->Next;
+      TOwned<GdiObject> owned(brush->Handle);
+      delete brush;
+    }
+  }
+};
+TCache& Cache() {
+  static TCache cache;
+  return cache;
 }
 
 UINT DrawTextFlags(unsigned format) {
@@ -63,12 +77,9 @@ COLORREF ColorRef(TColor color) {
 }
 
 HFONT FontHandle(const TFont& font) {
-  for (const TCachedFont& cached : Fonts()) {
-    const TFont& f = cached.Font;
-    // The colour is the painter's business, not the font's.
-    if (f.Name == font.Name && f.Height == font.Height && f.Style == font.Style && f.Charset == font.Charset)
-      return static_cast<HFONT>(cached.Handle.Get());
-  }
+  // The colour is the painter's business, not the font's.
+  for (const TCachedFont* cached = Cache().Fonts; cached; cached = cached->Next)
+    if (cached->Font.SameFace(font)) return cached->Handle;
   LOGFONTA description = {};
   description.lfHeight = font.Height;
   description.lfWeight = (font.Style & fsBold) ? FW_BOLD : FW_NORMAL;
@@ -76,24 +87,21 @@ HFONT FontHandle(const TFont& font) {
   description.lfUnderline = (font.Style & fsUnderline) != 0;
   description.lfStrikeOut = (font.Style & fsStrikeOut) != 0;
   description.lfCharSet = font.Charset;
-  description.lfOutPrecision = OUT_DEFAULT_PRECIS;
-  description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-  description.lfQuality = DEFAULT_QUALITY;
-  description.lfPitchAndFamily = DEFAULT_PITCH;
-  lstrcpynA(description.lfFaceName, font.Name.c_str(), LF_FACESIZE);
+  lstrcpynA(description.lfFaceName, font.Name, LF_FACESIZE);
   HFONT handle = CreateFontIndirectA(&description);
-  if (!handle) throw EOSError("Cannot create the font " + font.Name + ": " + SystemErrorText(GetLastError()));
-  Fonts().push_back(TCachedFont{font, TOwned<GdiObject>(handle)});
+  if (!handle)
+    throw EOSError(std::string("Cannot create the font ") + font.Name + ": " + SystemErrorText(GetLastError()));
+  Cache().Fonts = new TCachedFont{font, handle, Cache().Fonts};
   return handle;
 }
 
 HBRUSH BrushHandle(TColor color) {
   const COLORREF value = ColorRef(color);
-  for (const TCachedBrush& cached : Brushes())
-    if (cached.Color == value) return static_cast<HBRUSH>(cached.Handle.Get());
+  for (const TCachedBrush* cached = Cache().Brushes; cached; cached = cached->Next)
+    if (cached->Color == value) return cached->Handle;
   HBRUSH handle = CreateSolidBrush(value);
   if (!handle) throw EOSError("Cannot create a brush: " + SystemErrorText(GetLastError()));
-  Brushes().push_back(TCachedBrush{value, TOwned<GdiObject>(handle)});
+  Cache().Brushes = new TCachedBrush{value, handle, Cache().Brushes};
   return handle;
 }
 

@@ -100,6 +100,28 @@ void PressAltLetter(TCustomForm& form, char letter) {
 
 void CloseBox(TCustomForm& form) { PostMessageA(WindowOf(form), WM_SYSCOMMAND, SC_CLOSE, 0); }
 
+TPeerState Window(const TWinControl& control) {
+  TPeerState state;
+  HWND window = WindowOf(control);
+  if (!window) return state;
+  const bool child = (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) != 0;
+  RECT r;
+  GetWindowRect(window, &r);
+  if (child) MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+  state.Bounds = TRect{r.left, r.top, r.right, r.bottom};
+  GetClientRect(window, &r);
+  state.Client = TSize{r.right, r.bottom};
+  char text[1024] = {};
+  GetWindowTextA(window, text, sizeof text);
+  state.Text = text;
+  // A child's own visibility, whatever its form's.
+  state.Visible = child ? (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0 : IsWindowVisible(window) != 0;
+  state.Enabled = IsWindowEnabled(window) != 0;
+  state.Checked = dynamic_cast<const TRadioButton*>(&control) && SendMessageA(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  state.Focused = GetFocus() == window;
+  return state;
+}
+
 void SetUp() {
   Application = new TApplication();
   Application->Initialize();
@@ -132,6 +154,11 @@ void Click(TControl& control) { Headless::Click(control); }
 void PressKey(TCustomForm& form, uint16_t key) { Headless::PressKey(form, key); }
 void PressAltLetter(TCustomForm&, char) {}
 void CloseBox(TCustomForm& form) { Headless::CloseBox(form); }
+
+TPeerState Window(const TWinControl& control) {
+  const Headless::TPeerState shown = Headless::Window(control);
+  return TPeerState{shown.Bounds, shown.Client, shown.Text, shown.Visible, shown.Enabled, shown.Checked, shown.Focused};
+}
 
 void SetUp() {
   Headless::Reset();

@@ -12,6 +12,7 @@
 // the steps do not end fails the test and is closed after a few seconds.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/Forms.h"
@@ -35,8 +36,19 @@ void PressAltLetter(TCustomForm& form, char letter);
 // The close box.
 void CloseBox(TCustomForm& form);
 
-// What the platform shows for the control's window.
-inline TPeerState Window(const TWinControl& control) { return control.Peer() ? control.Peer()->Read() : TPeerState(); }
+// What the platform shows for the control's window, read back from the
+// system: the window's rectangle in its parent's client area (a form: on
+// the screen), its client size, text and states.
+struct TPeerState {
+  TRect Bounds;
+  TSize Client;
+  std::string Text;
+  bool Visible = false;
+  bool Enabled = false;
+  bool Checked = false;
+  bool Focused = false;
+};
+TPeerState Window(const TWinControl& control);
 
 // Sets the platform up for a test (headless: a fresh machine), and ends it.
 void SetUp();

@@ -34,19 +34,19 @@ class TContractForm : public TForm {
 
 using C = TContractForm;
 
-const TFormDesign ContractDesign = Form("ContractForm", 320, 130).Focus("OkBtn").OnShow(&C::FormShow);
+constexpr TFormDesign ContractDesign = Form("ContractForm", 320, 130).Focus("OkBtn").OnShow<&C::FormShow>();
 
 // clang-format off
-const TControlDesign ContractLayout[] = {
+constexpr TControlDesign ContractLayout[] = {
     //                    name         left top  width height anchors
-    Control<&C::Picture> ("Picture",   10,  10,  32,   32).OnClick(&C::PictureClick),
+    Control<&C::Picture> ("Picture",   10,  10,  32,   32).OnClick<&C::PictureClick>(),
     Control<&C::TitleLbl>("TitleLbl",  50,  10,  0,    13,    akLeft | akTop | akRight),
-    Control<&C::FirstRb> ("FirstRb",   50,  30,  150,  17).OnClick(&C::RadioClick),
-    Control<&C::SecondRb>("SecondRb",  50,  50,  150,  17).OnClick(&C::RadioClick),
+    Control<&C::FirstRb> ("FirstRb",   50,  30,  150,  17).OnClick<&C::RadioClick>(),
+    Control<&C::SecondRb>("SecondRb",  50,  50,  150,  17).OnClick<&C::RadioClick>(),
     Control<&C::OkBtn>   ("OkBtn",     130, 95,  85,   25,    akRight | akBottom)
-        .Default().Closes(ModalResults::Ok).OnClick(&C::OkBtnClick),
+        .Default().Closes(ModalResults::Ok).OnClick<&C::OkBtnClick>(),
     Control<&C::CancelBtn>("CancelBtn", 225, 95,  85,   25,    akRight | akBottom)
-        .Cancel().Closes(ModalResults::Cancel).OnClick(&C::CancelBtnClick),
+        .Cancel().Closes(ModalResults::Cancel).OnClick<&C::CancelBtnClick>(),
 };
 // clang-format on
 
@@ -116,16 +116,21 @@ TEST_F(FormsContract, TheUsersWaysOutOfAModalFormGiveTheirResults) {
     int result;
     std::vector<std::string> events;
   } cases[] = {
-      {"a click on OK", [](TContractForm& f) { return std::vector<FormsDriver::TStep>{[&] { Click(*f.OkBtn); }}; },
-       ModalResults::Ok, {"show", "ok"}},
+      {"a click on OK",
+       [](TContractForm& f) { return std::vector<FormsDriver::TStep>{[&] { Click(*f.OkBtn); }}; },
+       ModalResults::Ok,
+       {"show", "ok"}},
       {"Enter with the focus on OK presses it",
        [](TContractForm& f) { return std::vector<FormsDriver::TStep>{[&] { PressKey(f, VkReturn); }}; },
-       ModalResults::Ok, {"show", "ok"}},
+       ModalResults::Ok,
+       {"show", "ok"}},
       {"Esc presses Cancel",
        [](TContractForm& f) { return std::vector<FormsDriver::TStep>{[&] { PressKey(f, VkEscape); }}; },
-       ModalResults::Cancel, {"show", "cancel"}},
+       ModalResults::Cancel,
+       {"show", "cancel"}},
       {"the close box gives Cancel without a click",
-       [](TContractForm& f) { return std::vector<FormsDriver::TStep>{[&] { CloseBox(f); }}; }, ModalResults::Cancel,
+       [](TContractForm& f) { return std::vector<FormsDriver::TStep>{[&] { CloseBox(f); }}; },
+       ModalResults::Cancel,
        {"show"}},
       {"a radio button, a picture, then OK",
        [](TContractForm& f) {
@@ -136,13 +141,15 @@ TEST_F(FormsContract, TheUsersWaysOutOfAModalFormGiveTheirResults) {
                                                   Click(*f.OkBtn);
                                                 }};
        },
-       ModalResults::Ok, {"show", "radio SecondRb", "picture", "ok"}},
+       ModalResults::Ok,
+       {"show", "radio SecondRb", "picture", "ok"}},
       {"a disabled OK takes neither Enter nor clicks",
        [](TContractForm& f) {
          return std::vector<FormsDriver::TStep>{[&] { f.OkBtn->SetEnabled(false); }, [&] { PressKey(f, VkReturn); },
                                                 [&] { Click(*f.OkBtn); }, [&] { Click(*f.CancelBtn); }};
        },
-       ModalResults::Cancel, {"show", "cancel"}},
+       ModalResults::Cancel,
+       {"show", "cancel"}},
   };
   for (const Case& c : cases) {
     auto form = CreateForm<TContractForm>(nullptr);
@@ -159,20 +166,17 @@ TEST_F(FormsContract, AFormShownFromAModalFormDisablesItUntilItEnds) {
   outer->OkBtn->ModalResult = ModalResults::None;
   outer->OkBtn->OnClick = [&](TObject*) {
     const int result = FormsDriver::ShowModal(*inner, {[&] {
-                                                         seen.push_back(FormsDriver::Window(*outer).Enabled
-                                                                            ? "outer enabled"
-                                                                            : "outer disabled");
-                                                         FormsDriver::PressKey(*inner, VkEscape);
-                                                       }});
+      seen.push_back(FormsDriver::Window(*outer).Enabled ? "outer enabled" : "outer disabled");
+      FormsDriver::PressKey(*inner, VkEscape);
+    }});
     seen.push_back("inner " + std::to_string(result));
   };
-  const int result = FormsDriver::ShowModal(*outer, {[&] { FormsDriver::Click(*outer->OkBtn); },
-                                                     [&] {
-                                                       seen.push_back(FormsDriver::Window(*outer).Enabled
-                                                                          ? "outer enabled"
-                                                                          : "outer disabled");
-                                                       FormsDriver::CloseBox(*outer);
-                                                     }});
+  const int result = FormsDriver::ShowModal(
+      *outer, {[&] { FormsDriver::Click(*outer->OkBtn); },
+               [&] {
+                 seen.push_back(FormsDriver::Window(*outer).Enabled ? "outer enabled" : "outer disabled");
+                 FormsDriver::CloseBox(*outer);
+               }});
   EXPECT_EQ(result, ModalResults::Cancel);
   EXPECT_EQ(seen, (std::vector<std::string>{"outer disabled", "inner 2", "outer enabled"}));
 }

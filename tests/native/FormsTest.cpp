@@ -47,32 +47,32 @@ class TSampleForm : public TForm {
 
 using S = TSampleForm;
 
-const TFormDesign SampleDesign = Form("SampleForm", 300, 120)
+constexpr TFormDesign SampleDesign = Form("SampleForm", 300, 120)
                                      .Focus("OkBtn")
                                      .PreviewKeys()
-                                     .OnCreate(&S::FormCreate)
-                                     .OnShow(&S::FormShow)
-                                     .OnKeyDown(&S::FormKeyDown);
-const TFormDesign UnscaledDesign = Form("UnscaledForm", 300, 120).Unscaled();
+                                     .OnCreate<&S::FormCreate>()
+                                     .OnShow<&S::FormShow>()
+                                     .OnKeyDown<&S::FormKeyDown>();
+constexpr TFormDesign UnscaledDesign = Form("UnscaledForm", 300, 120).Unscaled();
 
-const TFont NoteFont = {"Arial", -16, fsBold, clWhite, DefaultCharset};
+constexpr TFont NoteFont = {"Arial", -16, fsBold, clWhite, DefaultCharset};
 
-const TControlDesign SampleLayout[] = {
+constexpr TControlDesign SampleLayout[] = {
     //                  name          left top width height anchors
-    Control<&S::Picture>("Picture", 10, 10, 32, 32).Stretch().OnClick(&S::PictureClick),
+    Control<&S::Picture>("Picture", 10, 10, 32, 32).Stretch().OnClick<&S::PictureClick>(),
     Control<&S::NoteLbl>("NoteLbl", 10, 20, 32, 13).NoAutoSize().Transparent().WithFont(NoteFont),
     Control<&S::TitleLbl>("TitleLbl", 50, 10, 0, 13, akLeft | akTop | akRight),
     Control<&S::StatusLbl>("StatusLbl", 10, 100, 100, 13, akLeft | akRight | akBottom).NoAutoSize(),
-    Control<&S::FirstRb>("FirstRb", 50, 30, 120, 17).OnClick(&S::RadioClick),
-    Control<&S::SecondRb>("SecondRb", 50, 50, 120, 17).OnClick(&S::RadioClick),
+    Control<&S::FirstRb>("FirstRb", 50, 30, 120, 17).OnClick<&S::RadioClick>(),
+    Control<&S::SecondRb>("SecondRb", 50, 50, 120, 17).OnClick<&S::RadioClick>(),
     Control<&S::OkBtn>("OkBtn", 130, 90, 75, 23, akRight | akBottom)
         .Default()
         .Closes(ModalResults::Ok)
-        .OnClick(&S::OkBtnClick),
+        .OnClick<&S::OkBtnClick>(),
     Control<&S::CancelBtn>("CancelBtn", 215, 90, 75, 23, akRight | akBottom)
         .Cancel()
         .Closes(ModalResults::Cancel)
-        .OnClick(&S::CancelBtnClick),
+        .OnClick<&S::CancelBtnClick>(),
 };
 
 TSampleForm::TSampleForm(TComponent* owner, bool scaled) : TForm(owner) {
@@ -158,7 +158,7 @@ TEST_F(FormsTest, ALayoutTableBuildsEveryControlWithItsProperties) {
   EXPECT_TRUE(form->OkBtn->TabStop());
   EXPECT_FALSE(form->FirstRb->TabStop()) << "an unchecked radio button is no tab stop";
   // Fonts and colours come from the form unless the row sets them.
-  EXPECT_EQ(form->Font().Name, "MS Sans Serif");
+  EXPECT_STREQ(form->Font().Name, "MS Sans Serif");
   EXPECT_EQ(form->Font().Height, -11);
   EXPECT_TRUE(form->TitleLbl->ParentFont());
   EXPECT_EQ(form->TitleLbl->Font(), form->Font());
@@ -191,7 +191,7 @@ TEST_F(FormsTest, AnchoredControlsKeepTheirDistanceToTheSidesTheyAreAnchoredTo) 
     EXPECT_EQ(RectText(form->TitleLbl->BoundsRect()), c.title) << c.what;
     EXPECT_EQ(RectText(form->FirstRb->BoundsRect()), c.firstRb) << c.what;
     EXPECT_EQ(RectText(Headless::Window(*form->OkBtn).Bounds), c.ok) << c.what << ": the window follows";
-    const TPeerState window = Headless::Window(*form);
+    const Headless::TPeerState window = Headless::Window(*form);
     EXPECT_EQ(window.Client.Width, c.clientWidth) << c.what;
     EXPECT_EQ(window.Client.Height, c.clientHeight) << c.what;
   }

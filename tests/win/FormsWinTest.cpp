@@ -35,21 +35,21 @@ class TKeysForm : public TForm {
 
 using K = TKeysForm;
 
-const TFont NoteFont = {"Tahoma", -8, 0, clWhite, DefaultCharset};
+constexpr TFont NoteFont = {"Tahoma", -8, 0, clWhite, DefaultCharset};
 
 // clang-format off
-const TControlDesign KeysLayout[] = {
+constexpr TControlDesign KeysLayout[] = {
     //                   name         left top  width height anchors
     Control<&K::Picture> ("Picture",  10,  10,  32,   32).Stretch(),
     Control<&K::NoteLbl> ("NoteLbl",  10,  30,  32,   10).NoAutoSize().Transparent().WithFont(NoteFont),
     Control<&K::TitleLbl>("TitleLbl", 50,  10,  0,    13),
-    Control<&K::FirstRb> ("FirstRb",  50,  30,  150,  17).OnClick(&K::RadioClick),
-    Control<&K::SecondRb>("SecondRb", 50,  50,  150,  17).OnClick(&K::RadioClick),
-    Control<&K::ThirdRb> ("ThirdRb",  50,  70,  150,  17).OnClick(&K::RadioClick),
+    Control<&K::FirstRb> ("FirstRb",  50,  30,  150,  17).OnClick<&K::RadioClick>(),
+    Control<&K::SecondRb>("SecondRb", 50,  50,  150,  17).OnClick<&K::RadioClick>(),
+    Control<&K::ThirdRb> ("ThirdRb",  50,  70,  150,  17).OnClick<&K::RadioClick>(),
     Control<&K::OkBtn>   ("OkBtn",    130, 95,  85,   25,    akRight | akBottom)
-        .Default().Closes(ModalResults::Ok).OnClick(&K::OkBtnClick),
+        .Default().Closes(ModalResults::Ok).OnClick<&K::OkBtnClick>(),
     Control<&K::CancelBtn>("CancelBtn", 225, 95, 85,  25,    akRight | akBottom)
-        .Cancel().Closes(ModalResults::Cancel).OnClick(&K::CancelBtnClick),
+        .Cancel().Closes(ModalResults::Cancel).OnClick<&K::CancelBtnClick>(),
 };
 // clang-format on
 
