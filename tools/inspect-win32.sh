@@ -30,7 +30,7 @@ if [ -f "$menu" ]; then
     grep -qF "$needle" "$menu" || { echo "$menu: manifest lacks $needle"; status=1; }
   done
   size=$(stat -c %s "$menu")
-  [ "$size" -lt 262144 ] || { echo "$menu: $size bytes, over the 256 KB limit"; status=1; }
+  [ "$size" -lt 204800 ] || { echo "$menu: $size bytes, over the 200 KB limit"; status=1; }
 fi
 if [ -x tools/launcher-size.sh ]; then
   tools/launcher-size.sh build/win32 || status=1
