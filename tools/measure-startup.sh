@@ -2,16 +2,18 @@
 # Prints how long the menu program takes under Wine from its start until
 # its classic installation menu is visible, next to the floor: a minimal
 # program of the same toolchain, with the same manifest and icon, that
-# shows one dialog. Medians of RUNS runs each (default 21), taking turns,
-# and their ratio. The menu runs the demo medium's script (a registry test,
-# then the menu).
+# shows one dialog. Medians of RUNS runs each (default 31), taking turns,
+# and their ratio; also the fastest runs, which a busy machine disturbs
+# least. The menu runs the demo medium's script (a registry test, then the
+# menu).
 #
 # The shipped program is 32-bit and Wine here runs only 64-bit programs, so
-# both are the x86_64 builds (build/win64 unless given).
+# both are the x86_64 builds (build/win64 unless given), stripped of their
+# debug information as the shipped program is.
 # Usage: tools/measure-startup.sh [runs] [build-dir]
 set -eu
 cd "$(dirname "$0")/.."
-runs=${1:-21}
+runs=${1:-31}
 build=${2:-build/win64}
 if [ ! -f "$build/build.ninja" ]; then
   cmake --preset win64 -B "$build" >/dev/null
@@ -22,8 +24,9 @@ cmake --build "$build" --target Pelmora testprog_minimal_dialog testprog_measure
 work=$(mktemp -d "$TMPDIR/measure-startup.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/menu" "$work/floor"
-cp demo/* "$build/programs/Pelmora.exe" "$work/menu/"
-cp "$build/tests/programs/testprog_minimal_dialog.exe" "$work/floor/"
+cp demo/* "$work/menu/"
+x86_64-w64-mingw32-strip -o "$work/menu/Pelmora.exe" "$build/programs/Pelmora.exe"
+x86_64-w64-mingw32-strip -o "$work/floor/testprog_minimal_dialog.exe" "$build/tests/programs/testprog_minimal_dialog.exe"
 windows() { echo "Z:$(echo "$1" | tr / '\\')"; }
 
 tools/with-wine-display.sh wine "$build/tests/programs/testprog_measure_startup.exe" "$runs" \
