@@ -256,3 +256,26 @@ TEST_F(FormsWin, AHandlersErrorIsReportedByTheStandardReportAndTheFormStaysOpen)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormsWin, AWindowTheSystemRefusesIsAnErrorNamingTheControlAndTheReason) {
+  auto form = CreateForm<TKeysForm>(nullptr);
+  // A form whose window has gone: the system refuses children of it.
+  HWND window = WindowOf(*form);
+  SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+  DestroyWindow(window);
+  TRadioButton row(nullptr);
+  row.SetCaption("Product X");
+  try {
+    row.SetParent(form.get());
+    FAIL() << "expected EOSError";
+  } catch (const EOSError& e) {
+    const std::string message = e.Message();
+    EXPECT_NE(message.find("radio button \"Product X\" of KeysForm"), std::string::npos) << message;
+    EXPECT_GT(message.size(), message.find(": ") + 2) << "the system's reason follows: " << message;
+  }
+  EXPECT_EQ(row.Parent(), nullptr);
+}
+
+}  // namespace
