@@ -15,7 +15,7 @@ cmake --build --preset win64 --target Pelmora QuellonInstaller QuellonDemoSetup
 medium=build/demo-medium
 rm -rf "$medium"
 mkdir -p "$medium/Setup"
-cp demo/* "$medium/"
+cp demo/Pelmora.ini demo/Readme.txt "$medium/"
 cp build/win64/programs/Pelmora.exe "$medium/"
 # The menu's installers: the setup launcher with the demo setup program in
 # it, and the demo setup program alone.

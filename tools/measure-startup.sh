@@ -24,7 +24,7 @@ cmake --build "$build" --target Pelmora testprog_minimal_dialog testprog_measure
 work=$(mktemp -d "$TMPDIR/measure-startup.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/menu" "$work/floor"
-cp demo/* "$work/menu/"
+cp demo/Pelmora.ini demo/Readme.txt "$work/menu/"
 x86_64-w64-mingw32-strip -o "$work/menu/Pelmora.exe" "$build/programs/Pelmora.exe"
 x86_64-w64-mingw32-strip -o "$work/floor/testprog_minimal_dialog.exe" "$build/tests/programs/testprog_minimal_dialog.exe"
 windows() { echo "Z:$(echo "$1" | tr / '\\')"; }
