@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
+#include "platform/Thread.h"
 
 std::string BuildCommandLine(const std::string& exePath, const std::string& params) {
   std::string commandLine = "\"" + exePath + "\"";
@@ -20,8 +21,15 @@ void TThreadExecInternal::Execute() {
   Platform::TProcessInformation process;
   // No application name: the system takes the program from the quoted
   // first token, so a path with spaces cannot be misread.
-  Started =
-      Platform::StartProcess(BuildCommandLine(ExePath, Params), static_cast<uint16_t>(ShowCommand & 0xFFFF), process);
+  const uint16_t show = static_cast<uint16_t>(ShowCommand & 0xFFFF);
+  Started = Platform::StartProcess(BuildCommandLine(ExePath, Params), show, process);
+  // A program that asks for administrator rights (every setup program whose
+  // manifest says so, and on Windows any unmanifested 32-bit program named
+  // like an installer) cannot be created directly under User Account
+  // Control. Only then, the shell starts it and asks the user for consent;
+  // the wait is the same, and a refused prompt is a failed start.
+  if (!Started && process.Error == Platform::ErrorElevationRequired)
+    Started = Platform::StartProcessWithConsent(ExePath, Params, show, process);
   if (!Started) return;
   if (Wait) {
     if (Platform::WaitForSingleObject(process.Process.Get(), Platform::Infinite) != Platform::WaitFailed)
@@ -46,17 +54,29 @@ TThreadExec::TThreadExec(const std::string& ExePath, const std::string& Params, 
 }
 
 TThreadExec::~TThreadExec() {
-  // Freeing the worker waits for its thread to end (TThread's destructor
-  // calls WaitFor, which on the main thread also runs a handler still
-  // queued), so the worker never outlives this object.
+  // Normally the worker has finished by now. When an error ended the
+  // caller's waiting loop early, the program still runs: wait for it as
+  // that loop would have, with messages flowing, so the windows stay alive,
+  // and free the worker only once its completion call has run, since that
+  // call still refers to this object. An error raised by message
+  // processing here has nowhere to go; the queued calls then run directly,
+  // and the waiting goes on.
+  while (!Finished) {
+    try {
+      WaitUntilFinished(*this);
+    } catch (...) {
+      Platform::CheckSynchronize();
+    }
+  }
   Thread.reset();
 }
 
-void TThreadExec::ThreadTerminated(TThread*) {
+void TThreadExec::ThreadTerminated(TThread* Sender) {
   // Runs on the main thread after the worker has written its fields; the
   // thread class's hand-over orders the accesses.
-  Started = Thread->Started;
-  ExitCode = Thread->ExitCode;
+  const auto* worker = static_cast<const TThreadExecInternal*>(Sender);
+  Started = worker->Started;
+  ExitCode = worker->ExitCode;
   Finished = true;
 }
 

@@ -326,10 +326,10 @@ TMemIniFile::~TMemIniFile() = default;
 std::unique_ptr<TMemIniFile> TMemIniFile::Open(const std::string& fullPath) {
   // No file at the path is an empty configuration, not an error; a file that
   // is there but cannot be read (locked, no access, a device) is.
-  if (!Platform::FileExists(fullPath)) return std::make_unique<TMemIniFile>(std::string());
+  if (!Platform::FileExistsUtf8(fullPath)) return std::make_unique<TMemIniFile>(std::string());
   std::string data;
   std::string reason;
-  if (!Platform::ReadWholeFile(fullPath, data, reason))
+  if (!Platform::ReadWholeFileUtf8(fullPath, data, reason))
     throw EFOpenError("Cannot open file \"" + fullPath + "\". " + reason);
   return std::make_unique<TMemIniFile>(data);
 }
@@ -361,3 +361,22 @@ bool TMemIniFile::SectionExists(const std::string& section) const {
   const Impl::Section* found = FImpl->Find(section);
   return found && found->LineCount != 0;
 }
+
+const TSectionValues& TSectionCache::Read(const std::string& section) {
+  const int index = FIni.SectionIndex(section);
+  if (index < 0) return FMissing;
+  if (FSections.empty()) FSections.resize(static_cast<size_t>(FIni.SectionCount()));
+  std::unique_ptr<TSectionValues>& values = FSections[static_cast<size_t>(index)];
+  if (!values) {
+    values.reset(new TSectionValues());
+    FIni.ReadSectionValues(section, *values);
+  }
+  return *values;
+}
+
+int TMemIniFile::SectionIndex(const std::string& section) const {
+  const Impl::Section* found = FImpl->Find(section);
+  return found ? static_cast<int>(found - FImpl->Sections.data()) : -1;
+}
+
+int TMemIniFile::SectionCount() const { return static_cast<int>(FImpl->Sections.size()); }

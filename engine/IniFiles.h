@@ -79,6 +79,26 @@ class TSectionValues {
   mutable bool FIndexed = false;
 };
 
+class TMemIniFile;
+
+// The values of sections read for one load, each read from the file once: a
+// list may name the same section many times, and copying a large section
+// for each of its names would make loading quadratic.
+class TSectionCache {
+ public:
+  explicit TSectionCache(const TMemIniFile& ini) : FIni(ini) {}
+  // The section's values (none when it is missing); valid as long as the
+  // cache.
+  const TSectionValues& Read(const std::string& section);
+
+ private:
+  const TMemIniFile& FIni;
+  // By the section's place in the file; null until read. Sections whose
+  // names differ only in letter case are one section, read once.
+  std::vector<std::unique_ptr<TSectionValues>> FSections;
+  TSectionValues FMissing;
+};
+
 class TMemIniFile {
  public:
   // Parses text as the content of a configuration file.
@@ -87,8 +107,9 @@ class TMemIniFile {
   TMemIniFile(const TMemIniFile&) = delete;
   TMemIniFile& operator=(const TMemIniFile&) = delete;
 
-  // Opens the file at fullPath: an empty configuration when no file is
-  // there; EFOpenError naming the path and the system's reason when it
+  // Opens the file at fullPath, given in UTF-8 (the configuration lies
+  // beside the program, in a folder of any name): an empty configuration
+  // when no file is there; EFOpenError naming the path and the system's reason when it
   // exists but cannot be read.
   static std::unique_ptr<TMemIniFile> Open(const std::string& fullPath);
 
@@ -102,6 +123,11 @@ class TMemIniFile {
   bool SectionExists(const std::string& section) const;
 
  private:
+  friend class TSectionCache;
+  // The place in the file of the section that name finds (-1: none), and
+  // how many places there are.
+  int SectionIndex(const std::string& section) const;
+  int SectionCount() const;
   struct Impl;
   std::unique_ptr<Impl> FImpl;
 };

@@ -1,5 +1,7 @@
 #include "engine/PelmoraActions.h"
 
+#include "engine/LoadLimits.h"
+
 namespace {
 const char ActionsListSection[] = "PelmoraActionsList";
 const char ActionSectionPrefix[] = "PelmoraAction_";
@@ -47,13 +49,14 @@ void TPelmoraActionRepository::AddAction(std::unique_ptr<TPelmoraAction> action)
 
 void TPelmoraActionRepository::LoadFromIni(const TMemIniFile& ini) {
   TSectionValues list;
-  TSectionValues section;
   ini.ReadSectionValues(ActionsListSection, list);
+  TSectionCache sections(ini);
   const int count = list.Count();
   for (int i = 0; i < count; ++i) {
     // Repeated names all take the value of their first line.
     const std::string value = list.Values(list.Names(i));
-    ini.ReadSectionValues(ActionSectionPrefix + value, section);
+    const TSectionValues& section = sections.Read(ActionSectionPrefix + value);
+    TLoadBudget::Spend(1, "action \"" + value + "\"");
     TPelmoraActionClass actionClass = FindActionClass(section.Values(TypeKey));
     std::unique_ptr<TPelmoraAction> action = actionClass ? actionClass() : CreateAction<TPelmoraAction>();
     // An error here leaves the actions loaded so far in place and stops.

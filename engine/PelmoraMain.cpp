@@ -8,6 +8,7 @@
 // flowing through Application->ProcessMessages.
 #include "engine/PelmoraMain.h"
 
+#include "engine/LoadLimits.h"
 #include "engine/PelmoraActions.h"
 #include "engine/StringPool.h"
 #include "menus/InstallerGroups.h"
@@ -46,17 +47,21 @@ void TPelmora::FreeInstance() {
 }
 
 void TPelmora::LoadConfiguration() {
-  const std::string programPath = Platform::ModuleFileName();
+  // The program's own path in UTF-8, with the wide-character calls: the
+  // medium may have been copied into a folder whose name the ANSI code page
+  // cannot spell.
+  const std::string programPath = Platform::ModuleFileNameUtf8();
   const std::string iniPath = Paths::ChangeFileExt(programPath, IniExtension);
-  if (!Platform::FileExists(iniPath)) {
+  if (!Platform::FileExistsUtf8(iniPath)) {
     ShowErrorMessageDialog(IniNotFoundText);
     return;
   }
   Settings = TMemIniFile::Open(iniPath);
+  TLoadBudget::Reset();
   // Relative paths in the file (programs, pictures, icons) mean the
   // program's own folder, wherever the program was started from. A failure
   // leaves the current folder as it was.
-  Platform::SetCurrentDir(Paths::ExtractFileDir(programPath));
+  Platform::SetCurrentDirUtf8(Paths::ExtractFileDir(programPath));
   TStringPool::Instance()->LoadFromIni(*Settings);
   TInstallerGroupRepository::Instance()->LoadFromIni(*Settings);
   TPelmoraActionRepository::Instance()->LoadFromIni(*Settings);

@@ -17,7 +17,6 @@ extern const TLauncherSettings LauncherSettings;
 
 namespace LauncherTexts {
 constexpr const char* VersionValueName = "VersionID";
-constexpr const char* PayloadResourceName = "AppData";
 constexpr const char* InstallerFileName = "Installer.exe";
 constexpr const char* ErrorCaption = "Error";
 constexpr const char* NoSpaceMessage = "The installation procedure requires at least 10MB of free space.";

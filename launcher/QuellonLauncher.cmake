@@ -34,7 +34,7 @@ function(quellon_add_launcher target)
     set(QL_EDITION_ID "${QUELLON_EDITION_ID}")
   endif()
   if(NOT QL_MAIN)
-    set(QL_MAIN ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/LauncherMain.cpp)
+    set(QL_MAIN ${PROJECT_SOURCE_DIR}/programs/QuellonInstaller.cpp)
   endif()
   if(QL_KEY_PATH MATCHES "[\r\n]" OR QL_EDITION_ID MATCHES "[\r\n]")
     message(FATAL_ERROR "quellon_add_launcher(${target}): the key path and edition identifier are one line each")
@@ -44,6 +44,14 @@ function(quellon_add_launcher target)
   quellon_c_literal(QL_KEY_PATH_C "${QL_KEY_PATH}")
   quellon_c_literal(QL_EDITION_ID_C "${QL_EDITION_ID}")
   configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/LauncherSettings.cpp.in ${gen}/LauncherSettings.cpp @ONLY)
+  set(QL_EXECUTION_LEVEL "${QUELLON_EXECUTION_LEVEL}")
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(QL_MANIFEST_ARCH amd64)
+  else()
+    set(QL_MANIFEST_ARCH X86)
+  endif()
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/QuellonInstaller.manifest.in ${gen}/QuellonInstaller.manifest @ONLY)
+  set(QL_MANIFEST "${gen}/QuellonInstaller.manifest")
 
   # The payload is copied into the build folder first: the resource script
   # then names a path without surprises, and the copy's time stamp makes
@@ -65,21 +73,19 @@ function(quellon_add_launcher target)
       DEPENDS ${depends}
       COMMENT "Payload of ${target}"
       VERBATIM)
-    set(QL_PAYLOAD_LINE "APPDATA RCDATA \"${gen}/AppData.bin\"")
+    set(QL_PAYLOAD_LINE "QUELLON_PAYLOAD_RESOURCE RCDATA \"${gen}/AppData.bin\"")
     set(resource_deps ${gen}/AppData.bin)
   else()
     set(QL_PAYLOAD_LINE "// No payload: QuellonPack adds one.")
   endif()
   configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/LauncherResources.rc.in ${gen}/LauncherResources.rc @ONLY)
-  if(resource_deps)
-    set_source_files_properties(${gen}/LauncherResources.rc PROPERTIES OBJECT_DEPENDS "${resource_deps}")
-  endif()
+  set_source_files_properties(${gen}/LauncherResources.rc PROPERTIES OBJECT_DEPENDS "${resource_deps};${QL_MANIFEST}")
 
   add_executable(${target} WIN32 ${QL_MAIN} ${gen}/LauncherSettings.cpp ${gen}/LauncherResources.rc
                  ${resource_deps} ${QL_SOURCES})
   target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${QUELLON_LAUNCHER_FLAGS}>)
   target_link_libraries(${target} PRIVATE quellon_launcher_win32)
-  # The entry point is the program's own (LauncherMain.cpp).
+  # The entry point is the program's own (programs/QuellonInstaller.cpp).
   target_link_options(${target} PRIVATE -nostartfiles)
   if(QL_OUTPUT_NAME)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${QL_OUTPUT_NAME})

@@ -26,6 +26,7 @@ void TInstallerGroup::LoadFromSection(const TSectionValues& section) {
   if (count > MaxListCount)
     throw EConfigError("Installer group \"" + Name + "\" has a Count of " + std::to_string(count) + "; at most " +
                        std::to_string(MaxListCount) + " installers are allowed");
+  TLoadBudget::Spend(count, "installer group \"" + Name + "\"");
   ActionAfter = section.Values("ActionAfter");
   const std::string title = section.Values("Title");
   Title = title.empty() ? std::string() : PoolText(title);
@@ -60,13 +61,12 @@ void TInstallerGroupRepository::FreeInstance() {
 void TInstallerGroupRepository::LoadFromIni(const TMemIniFile& ini) {
   if (!ini.SectionExists(GroupsListSection)) return;
   TSectionValues list;
-  TSectionValues section;
   ini.ReadSectionValues(GroupsListSection, list);
+  TSectionCache sections(ini);
   for (int i = 0; i < list.Count(); ++i) {
     // Repeated names all take the value of their first line.
-    ini.ReadSectionValues(GroupSectionPrefix + list.Values(list.Names(i)), section);
     std::unique_ptr<TInstallerGroup> group(new TInstallerGroup());
-    group->LoadFromSection(section);
+    group->LoadFromSection(sections.Read(GroupSectionPrefix + list.Values(list.Names(i))));
     Add(std::move(group));
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/IniFiles.h"
+#include "engine/LoadLimits.h"
 
 class TInstallerExe {
  public:
@@ -24,11 +25,6 @@ class TInstallerExe {
 
 // The caption that marks a separator entry.
 extern const char SeparatorCaption[];
-
-// The most entries a group (or groups a dialog) may list. A menu never
-// needs more; a larger count is a mistake in the file, and honouring
-// 2147483647 would keep the program loading for hours.
-constexpr int MaxListCount = 10000;
 
 class TInstallerGroup {
  public:

@@ -24,3 +24,21 @@ std::string UnhandledReportText(const std::exception& e) {
   return "Exception " + ExceptionClassName(e) + " in module " + Paths::ExtractFileName(Platform::ModuleFileName()) +
          ".\n" + StandardReportText(e.what());
 }
+
+// The reports are the same on every platform; only the message box differs.
+void TApplication::ShowException(const std::exception& e) {
+  if (dynamic_cast<const EAbort*>(&e)) return;
+  Platform::MessageBox(FHandle, StandardReportText(e.what()), Title, MessageBoxStyle::Ok | MessageBoxStyle::IconError);
+}
+
+void TApplication::ShowUnhandledException(const std::exception& e) {
+  // Task-modal: the program may have no window left that could own the box,
+  // and the user must answer it before anything else of the program runs.
+  Platform::MessageBox(nullptr, UnhandledReportText(e), UnhandledReportCaption,
+                       MessageBoxStyle::Ok | MessageBoxStyle::IconError | MessageBoxStyle::TaskModal);
+}
+
+void ShowErrorMessageDialog(const std::string& text) {
+  Platform::MessageBox(Application ? Application->Handle() : nullptr, text, "Error",
+                       MessageBoxStyle::Ok | MessageBoxStyle::IconError);
+}

@@ -14,7 +14,7 @@ using WindowHandle = void*;
 
 // Message box styles and results used by the system.
 namespace MessageBoxStyle {
-constexpr uint32_t Ok = 0x0, YesNo = 0x4, IconError = 0x10, IconQuestion = 0x20;
+constexpr uint32_t Ok = 0x0, YesNo = 0x4, IconError = 0x10, IconQuestion = 0x20, TaskModal = 0x2000;
 }
 namespace MessageBoxResult {
 constexpr int Ok = 1, Cancel = 2, Yes = 6, No = 7;

@@ -14,6 +14,17 @@ namespace Platform {
 // Full path of the running program's file.
 std::string ModuleFileName();
 
+// The program's own file, folder and configuration file may lie in a folder
+// whose name the ANSI code page cannot spell (a medium copied below a
+// user's folder with a Cyrillic name, say), where the ANSI calls see only
+// question marks. These take and give paths in UTF-8 and use the system's
+// wide-character calls. Paths written in the configuration file stay ANSI,
+// as the file is, and go through the calls above and below.
+std::string ModuleFileNameUtf8();
+bool FileExistsUtf8(const std::string& path);
+bool ReadWholeFileUtf8(const std::string& path, std::string& data, std::string& reason);
+bool SetCurrentDirUtf8(const std::string& dir);
+
 // True when a file (not a folder) exists at the path.
 bool FileExists(const std::string& path);
 

@@ -49,11 +49,20 @@ class THandle {
   void* FHandle = nullptr;
 };
 
-// What a started program comes with: its process and its first thread.
+// What a started program comes with: its process and its first thread (a
+// start through the shell gives no thread handle). After a failed start,
+// Error holds the system's error code.
 struct TProcessInformation {
   THandle Process;
   THandle Thread;
+  uint32_t Error = 0;
 };
+
+// ERROR_ELEVATION_REQUIRED: the program asks for administrator rights, which
+// CreateProcess cannot give; only the shell can ask the user for consent.
+constexpr uint32_t ErrorElevationRequired = 740;
+// ERROR_CANCELLED: the user refused consent.
+constexpr uint32_t ErrorCancelled = 1223;
 
 // CreateProcessA with no application name (the system takes the program
 // from the command line's first token), the command line as given, no
@@ -63,6 +72,14 @@ struct TProcessInformation {
 // StartfUseShowWindow and the show command. True when the system created
 // the process; info then owns both handles.
 bool StartProcess(const std::string& commandLine, uint16_t showCommand, TProcessInformation& info);
+
+// The same program started through the shell (ShellExecuteExA with the
+// default verb, no error UI of its own, the process handle kept, our current
+// folder), so that the system asks the user for consent to run it with
+// administrator rights. True when the process was created; info then owns
+// the process handle. A refused prompt is a failed start (ErrorCancelled).
+bool StartProcessWithConsent(const std::string& exePath, const std::string& params, uint16_t showCommand,
+                             TProcessInformation& info);
 
 uint32_t WaitForSingleObject(void* handle, uint32_t milliseconds);
 // Waits until the process waits for user input with no input pending.

@@ -48,7 +48,8 @@ class TThread {
   // Blocks until the thread has ended and returns its exit code. On the main
   // thread, handlers queued by workers (this one's OnTerminate among them)
   // run while it waits, so waiting for a worker that waits for its handler
-  // cannot deadlock.
+  // cannot deadlock. Raises EThread for a thread that was never resumed,
+  // which would never end.
   uint32_t WaitFor();
   // Raises EThread when the system refuses the priority.
   void SetPriority(int priority);

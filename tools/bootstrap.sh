@@ -1,12 +1,22 @@
 #!/bin/sh
 # Installs, idempotently and without prompts, everything the build and the
-# tests need on a fresh Debian 12 machine. Safe to run again: packages that
-# are already there are skipped without touching apt at all.
+# tests need on a fresh Debian 12 machine. Safe to run again: packages and
+# locales that are already there are skipped without touching apt at all.
 set -eu
 
-PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
+PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev python3
 g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-wine wine64 xvfb xauth x11-utils imagemagick fonts-wine fonts-liberation xdotool file"
+wine wine64 xvfb xauth x11-utils imagemagick fonts-wine fonts-liberation xdotool file locales"
+
+# The locales the scripts and tests put in LC_ALL: en_US.UTF-8
+# (tools/with-wine-display.sh and the Wine tests) and the languages of the
+# string pool's tests under Wine (tests/lang). Wine takes its language from
+# LC_ALL whether the locale exists or not, but every shell started with a
+# missing one complains ("setlocale: LC_ALL: cannot change locale").
+LOCALES="en_US.UTF-8 fr_CA pt_BR nl_NL de_DE"
+
+SUDO=""
+[ "$(id -u)" = 0 ] || SUDO="sudo"
 
 missing=""
 for p in $PACKAGES; do
@@ -17,11 +27,39 @@ done
 
 if [ -n "$missing" ]; then
   echo "bootstrap: installing$missing"
-  SUDO=""
-  [ "$(id -u)" = 0 ] || SUDO="sudo"
   $SUDO apt-get update -qq
   # --no-install-recommends keeps wine32 (and the i386 architecture) out:
   # this machine cannot run 32-bit code, and we test the x86_64 build.
+  # shellcheck disable=SC2086  # one word per package
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null
 fi
 echo "bootstrap: all packages present"
+
+# The name "locale -a" lists for a locale: the code set in lower case
+# without dashes (en_US.UTF-8 is en_US.utf8).
+listed_name() {
+  case $1 in
+    *.*) echo "${1%%.*}.$(echo "${1#*.}" | tr '[:upper:]' '[:lower:]' | tr -d '-')" ;;
+    *) echo "$1" ;;
+  esac
+}
+
+missing=""
+for l in $LOCALES; do
+  locale -a 2>/dev/null | grep -qxF "$(listed_name "$l")" || missing="$missing $l"
+done
+if [ -n "$missing" ]; then
+  echo "bootstrap: generating locales$missing"
+  for l in $missing; do
+    # The line for it in /etc/locale.gen, as the system lists it: "fr_CA ISO-8859-1".
+    line=$(awk -v name="$l" '$1 == name { print; exit }' /usr/share/i18n/SUPPORTED)
+    [ -n "$line" ] || { echo "bootstrap: no such locale: $l" >&2; exit 1; }
+    if grep -qx "# *$line" /etc/locale.gen; then
+      $SUDO sed -i "s/^# *$line\$/$line/" /etc/locale.gen
+    elif ! grep -qxF "$line" /etc/locale.gen; then
+      echo "$line" | $SUDO tee -a /etc/locale.gen >/dev/null
+    fi
+  done
+  $SUDO locale-gen >/dev/null
+fi
+echo "bootstrap: all locales present"

@@ -4,7 +4,15 @@
 set -u
 cd "$(dirname "$0")/.."
 status=0
+# DLLs the programs may import: Windows' known DLLs, which the loader takes
+# from the system folder only, and the common controls, which the manifest
+# binds to the side-by-side assembly. Any other import would be searched for
+# beside the program first, where a planted DLL could wait for it.
 SYSTEM_DLLS="KERNEL32.dll USER32.dll GDI32.dll ADVAPI32.dll SHELL32.dll COMCTL32.dll msvcrt.dll"
+# Imports of those DLLs that Windows forwards to a DLL outside that list,
+# resolved the same unsafe way: advapi32's RtlGenRandom, RtlEncryptMemory
+# and RtlDecryptMemory live in cryptbase.dll.
+FORWARDED_OUTSIDE="SystemFunction036 SystemFunction040 SystemFunction041"
 for exe in build/win32/programs/Pelmora.exe build/win32/launcher/QuellonInstaller.exe; do
   [ -f "$exe" ] || { echo "missing: $exe"; status=1; continue; }
   kind=$(file -b "$exe")
@@ -18,6 +26,11 @@ for exe in build/win32/programs/Pelmora.exe build/win32/launcher/QuellonInstalle
       *) echo "$exe: imports a DLL that Windows does not have: $dll"; status=1 ;;
     esac
   done
+  for name in $(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*[0-9a-f]\+\s\+[0-9]\+\s\+\(\S\+\)$/\1/p'); do
+    case " $FORWARDED_OUTSIDE " in
+      *" $name "*) echo "$exe: imports $name, which Windows forwards to a DLL outside the known ones"; status=1 ;;
+    esac
+  done
   echo "size: $(basename "$exe") $(stat -c %s "$exe") bytes"
 done
 
@@ -29,8 +42,28 @@ if [ -f "$menu" ]; then
                 'version="6.0.0.0"' 'publicKeyToken="6595b64144ccf1df"' '<description>Pelmora</description>'; do
     grep -qF "$needle" "$menu" || { echo "$menu: manifest lacks $needle"; status=1; }
   done
+  # Marked to run from the swap file when started from removable or network
+  # media (the disc can be changed while the menu waits).
+  characteristics=$(i686-w64-mingw32-objdump -p "$menu" | sed -n 's/^Characteristics 0x\([0-9a-f]*\)/\1/p')
+  [ $(( 0x${characteristics:-0} & 0xC00 )) -eq $((0xC00)) ] ||
+    { echo "$menu: not marked to run from the swap file on removable and network media (characteristics 0x$characteristics)"; status=1; }
   size=$(stat -c %s "$menu")
   [ "$size" -lt 204800 ] || { echo "$menu: $size bytes, over the 200 KB limit"; status=1; }
+fi
+# The launcher's own manifest: the execution level it was built with
+# (QUELLON_EXECUTION_LEVEL, requireAdministrator unless changed) and the
+# systems it supports, so that neither installer detection nor the
+# compatibility assistant decides for it.
+launcher=build/win32/launcher/QuellonInstaller.exe
+if [ -f "$launcher" ]; then
+  level=$(sed -n 's/^QUELLON_EXECUTION_LEVEL:STRING=//p' build/win32/CMakeCache.txt)
+  for needle in 'name="Quellon.QuellonInstaller"' 'processorArchitecture="X86"' \
+                "requestedExecutionLevel level=\"${level:-requireAdministrator}\"" \
+                '{e2011457-1546-43c5-a5fe-008deee3d3f0}' '{35138b9a-5d96-4fbd-8e2d-a2440225f93a}' \
+                '{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}' '{1f676c76-80e1-4239-95bb-83d0f6d0da78}' \
+                '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}'; do
+    grep -qF "$needle" "$launcher" || { echo "$launcher: manifest lacks $needle"; status=1; }
+  done
 fi
 if [ -x tools/launcher-size.sh ]; then
   tools/launcher-size.sh build/win32 || status=1

@@ -2,12 +2,12 @@
 # Prints what the setup launcher adds to the setup program it carries: the
 # size of QuellonInstaller.exe minus the size of its payload (the "AppData"
 # resource, built from the copy in QuellonInstaller.gen/AppData.bin).
-# Fails when that overhead is over 30 KB (30720 bytes).
+# Fails when that overhead is over 16 KB (16384 bytes).
 #   tools/launcher-size.sh [build folder]   (default: build/win32)
 set -u
 cd "$(dirname "$0")/.."
 build=${1:-build/win32}
-limit=30720
+limit=16384
 exe="$build/launcher/QuellonInstaller.exe"
 payload="$build/launcher/QuellonInstaller.gen/AppData.bin"
 for file in "$exe" "$payload"; do

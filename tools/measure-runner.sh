@@ -7,6 +7,8 @@
 #   - CPU time the menu program spends while it waits 10 s for a program;
 #   - handle count and memory over 1,000 programs started one after another.
 # Usage: tools/measure-runner.sh [build-dir]   (default build/win64)
+# Scratch files go below TMPDIR (default /tmp), and Wine runs in that
+# TMPDIR's prefix (tools/with-wine-display.sh).
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build/win64}
@@ -15,7 +17,7 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" --target testprog_all >/dev/null
 
-work=$(mktemp -d /tmp/measure-runner.XXXXXX)
+work=$(mktemp -d "${TMPDIR:-/tmp}/measure-runner.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cp "$build/tests/programs/testprog_record.exe" "$work/child.exe"
 measure="$build/tests/programs/testprog_measure_runner.exe"

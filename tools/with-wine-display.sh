@@ -4,29 +4,128 @@
 # nothing and screen coordinates equal X coordinates), Wine's own fonts, and
 # no crash dialog (a crash prints a backtrace and ends instead of waiting for
 # a click forever). The prefix is made once and reused.
-: "${WINEPREFIX:=${TMPDIR:-/tmp}/pelmora-wineprefix}"
+#
+#   TMPDIR=/tmp/me tools/with-wine-display.sh ctest --preset win64 -R Contract
+#
+# Several developers run this at once, each with a TMPDIR of their own. It
+# touches only its own X server (by process id) and the wineserver of a
+# prefix it made: the default one, ${TMPDIR}/pelmora-wineprefix, or one
+# given in WINEPREFIX that carries its marker. A prefix made elsewhere is
+# used as it is, never set up, never stopped. It stops at the first step
+# that fails, and marks its prefix ready only after the whole set-up
+# succeeded, so an interrupted set-up is done again next time.
+#
+# Environment: XVFB_SCREEN (default 1024x768x24), XVFB_START_TIMEOUT (seconds
+# the X server may take to start, default 30), LC_ALL (default en_US.UTF-8).
+set -eu
+
+# What the script is doing, for the message when a step fails.
+stage="starting"
+fail() {
+  echo "with-wine-display.sh: $*" >&2
+  stage=""
+  exit 1
+}
+
+[ $# -gt 0 ] || fail "usage: with-wine-display.sh COMMAND [ARGUMENT...]"
+temp_root=${TMPDIR:-/tmp}
+mkdir -p "$temp_root"
+if [ -n "${WINEPREFIX:-}" ]; then
+  given_prefix=true
+else
+  given_prefix=false
+  WINEPREFIX=$temp_root/pelmora-wineprefix
+fi
 export WINEPREFIX WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 export LC_ALL="${LC_ALL:-en_US.UTF-8}"
-fifo=$(mktemp -u); mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$fifo" 2>/dev/null &
-XVFB_PID=$!
-read -r dnum < "$fifo"; rm -f "$fifo"; export DISPLAY=":$dnum"
-cleanup() { wineserver -k 2>/dev/null; kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; }
-trap cleanup EXIT; trap 'exit 130' INT TERM
-# A server left over from another display would tie the prefix to it.
-wineserver -k 2>/dev/null
-if [ ! -f "$WINEPREFIX/.pelmora-ready" ]; then
-  wineboot -i >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
-  for pair in "Arial:Liberation Sans" "Times New Roman:Liberation Serif" "Courier New:Liberation Mono" "MS Sans Serif:Tahoma"; do
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%:*}" /d "${pair#*:}" /f >/dev/null 2>&1
-  done
-  timeout 30 wineserver -w || wineserver -k
-  touch "$WINEPREFIX/.pelmora-ready"
+
+made_marker=$WINEPREFIX/.pelmora-made
+ready_marker=$WINEPREFIX/.pelmora-ready
+if ! $given_prefix || [ ! -e "$WINEPREFIX" ] || [ -f "$made_marker" ] || [ -f "$ready_marker" ]; then
+  ours=true
+else
+  ours=false
+  echo "with-wine-display.sh: using $WINEPREFIX as it is (not made by this script)" >&2
 fi
-wineserver -p 2>/dev/null
-wine cmd /c exit </dev/null >/dev/null 2>&1   # start services and the desktop away from any pipe
-"$@"
+
+# One run at a time per prefix: a second one would stop the first one's
+# server. Fail rather than wait, and say why. Only this shell holds the
+# lock (every command below runs with fd 9 closed), so no process left
+# behind can keep it.
+if $ours; then
+  exec 9>"$WINEPREFIX.lock"
+  flock -n 9 || fail "another run uses $WINEPREFIX; give this one a TMPDIR of its own"
+fi
+
+work=$(mktemp -d "$temp_root/wine-display.XXXXXX")
+xvfb_pid=""
+# shellcheck disable=SC2317  # called by the trap
+cleanup() {
+  status=$?
+  set +e
+  if [ "$status" != 0 ] && [ -n "$stage" ]; then echo "with-wine-display.sh: failed while $stage" >&2; fi
+  if $ours && [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null; fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# The X server writes its display number to fd 3 once it accepts clients.
+# A file rather than a pipe: reading a pipe would block for good if the
+# server never got that far.
+stage="starting the X server"
+: >"$work/display"
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" 9>&- &
+xvfb_pid=$!
+tenths=0
+limit=$((${XVFB_START_TIMEOUT:-30} * 10))
+while [ "$(wc -l <"$work/display")" -lt 1 ]; do
+  if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    xvfb_pid=""
+    fail "Xvfb ended before it was ready: $(tail -n 5 "$work/xvfb.log")"
+  fi
+  [ "$tenths" -lt "$limit" ] || fail "Xvfb did not start within ${XVFB_START_TIMEOUT:-30} s"
+  sleep 0.1
+  tenths=$((tenths + 1))
+done
+read -r display_number <"$work/display"
+export DISPLAY=":$display_number"
+
+prepare_prefix() {
+  # A server left over from another display would tie the prefix to it.
+  wineserver -k 2>/dev/null || true
+  if [ ! -f "$ready_marker" ]; then
+    stage="setting up $WINEPREFIX (done again next time)"
+    echo "with-wine-display.sh: setting up $WINEPREFIX" >&2
+    mkdir -p "$WINEPREFIX"
+    touch "$made_marker"
+    wineboot -i >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    for pair in "Arial:Liberation Sans" "Times New Roman:Liberation Serif" "Courier New:Liberation Mono" \
+                "MS Sans Serif:Tahoma"; do
+      wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%:*}" /d "${pair#*:}" /f >/dev/null 2>&1
+    done
+    # The server writes the registry to disk when it exits.
+    timeout 30 wineserver -w || wineserver -k
+    touch "$ready_marker"
+  fi
+  stage="starting the wineserver"
+  # Exits with 2 when a server runs already; the next wine starts one anyway.
+  wineserver -p 2>/dev/null || true
+  wine cmd /c exit </dev/null >/dev/null 2>&1   # start services and the desktop away from any pipe
+}
+if $ours; then prepare_prefix 9>&-; fi
+
+stage=""
+status=0
+"$@" 9>&- || status=$?
+exit "$status"

@@ -63,16 +63,6 @@ void TApplication::ProcessMessages() {
   Platform::CheckSynchronize();
 }
 
-void TApplication::ShowException(const std::exception& e) {
-  if (dynamic_cast<const EAbort*>(&e)) return;
-  Platform::MessageBox(FHandle, StandardReportText(e.what()), Title, MessageBoxStyle::IconError | MessageBoxStyle::Ok);
-}
-
-void TApplication::ShowUnhandledException(const std::exception& e) {
-  Platform::MessageBox(nullptr, UnhandledReportText(e), UnhandledReportCaption,
-                       MessageBoxStyle::IconError | MessageBoxStyle::Ok);
-}
-
 namespace Platform {
 int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, uint32_t style) {
   Headless::MessageBoxCall call{owner, text, caption, style};
@@ -87,11 +77,6 @@ int MessageBox(WindowHandle owner, const std::string& text, const std::string& c
   return result;
 }
 }  // namespace Platform
-
-void ShowErrorMessageDialog(const std::string& text) {
-  Platform::MessageBox(Application ? Application->Handle() : nullptr, text, "Error",
-                       MessageBoxStyle::IconError | MessageBoxStyle::Ok);
-}
 
 void TScreen::SetCursor(int id) {
   FCursor = id;

@@ -19,8 +19,10 @@ void Reset();
 void SetModuleFileName(const std::string& path);
 void SetUserDefaultLangID(uint16_t langId);
 
-// The in-memory file system. Paths are compared exactly, after a relative
-// path was put behind the current folder.
+// The in-memory file system. Paths are looked up as the system does: a
+// relative path from the current folder, '/' like '\\', "." and ".."
+// resolved, names compared without regard to case. The folders above an
+// added file or folder exist, and so does the program's own file.
 void AddFile(const std::string& path, const std::string& content);
 void AddFolder(const std::string& path);
 // The file exists but reading it fails with this reason.

@@ -20,6 +20,8 @@ struct FakeProcess {
   bool Exited = false;
   bool Idle = false;
   bool WaitsFail = false;
+  bool Console = false;  // no input queue: idle waits fail
+  int Waiters = 0;       // threads blocked in a wait on it
   uint32_t ExitCode = StillActive;
 };
 
@@ -29,6 +31,9 @@ struct ProcessTable {
   std::vector<Headless::ProcessStart> Starts;
   std::vector<FakeProcess> Processes;  // one per start, failed ones too
   std::set<std::string> FailingCommandLines;
+  std::set<std::string> ConsoleCommandLines;
+  std::set<std::string> ElevatedCommandLines;
+  bool RefuseConsent = false;
   bool Hold = false;
   std::set<uintptr_t> OpenHandles;
   std::vector<std::string> Closed;
@@ -46,15 +51,30 @@ bool IsProcessHandle(void* handle) {
   const uintptr_t value = reinterpret_cast<uintptr_t>(handle);
   return value >= 2 && value % 2 == 0 && (value - 2) / 2 < Table().Processes.size();
 }
-FakeProcess& ProcessOf(void* handle) { return Table().Processes[(reinterpret_cast<uintptr_t>(handle) - 2) / 2]; }
+// A handle that is open, of a process or of its thread.
+bool IsOpenHandle(void* handle) {
+  const uintptr_t value = reinterpret_cast<uintptr_t>(handle);
+  return value >= 2 && (value - 2) / 2 < Table().Processes.size() && Table().OpenHandles.count(value) != 0;
+}
+size_t IndexOf(void* handle) { return (reinterpret_cast<uintptr_t>(handle) - 2) / 2; }
+FakeProcess& ProcessOf(void* handle) { return Table().Processes[IndexOf(handle)]; }
 
+// What the system refuses to start before looking for a program: nothing
+// but blanks.
+bool IsBlank(const std::string& commandLine) { return commandLine.find_first_not_of(" \t") == std::string::npos; }
+
+// Waits on process index until done holds, counted as one of its waiters.
 template <class Predicate>
-uint32_t WaitUntil(std::unique_lock<std::mutex>& lock, uint32_t milliseconds, Predicate done) {
-  if (milliseconds == Platform::Infinite) {
+uint32_t WaitUntil(std::unique_lock<std::mutex>& lock, size_t index, uint32_t milliseconds, Predicate done) {
+  ++Table().Processes[index].Waiters;
+  Table().Changed.notify_all();
+  bool ended = true;
+  if (milliseconds == Platform::Infinite)
     Table().Changed.wait(lock, done);
-    return 0;
-  }
-  return Table().Changed.wait_for(lock, std::chrono::milliseconds(milliseconds), done) ? 0 : Platform::WaitTimeout;
+  else
+    ended = Table().Changed.wait_for(lock, std::chrono::milliseconds(milliseconds), done);
+  --Table().Processes[index].Waiters;
+  return ended ? 0 : Platform::WaitTimeout;
 }
 
 }  // namespace
@@ -69,33 +89,74 @@ bool CloseHandle(void* handle) {
   return true;
 }
 
-bool StartProcess(const std::string& commandLine, uint16_t showCommand, TProcessInformation& info) {
+namespace {
+// Records one start and makes its fake process; on success info owns the
+// process handle and, unless the start went through the shell, the thread's.
+bool RecordStart(const std::string& commandLine, uint16_t showCommand, bool throughShell, uint32_t failure,
+                 TProcessInformation& info) {
   std::unique_lock<std::mutex> lock(Table().Lock);
-  const bool created = Table().FailingCommandLines.count(commandLine) == 0;
+  const bool created = failure == 0;
   const size_t index = Table().Starts.size();
-  Table().Starts.push_back(
-      Headless::ProcessStart{commandLine, showCommand, created, std::this_thread::get_id() == MainThreadId});
+  Table().Starts.push_back(Headless::ProcessStart{commandLine, showCommand, created,
+                                                  std::this_thread::get_id() == MainThreadId, throughShell});
   FakeProcess process;
+  process.Console = Table().ConsoleCommandLines.count(commandLine) != 0;
   if (!Table().Hold) {
     process.Exited = true;
     process.ExitCode = 0;
   }
   Table().Processes.push_back(process);
   Table().Changed.notify_all();
-  if (!created) return false;
+  if (!created) {
+    info.Error = failure;
+    return false;
+  }
   Table().OpenHandles.insert(reinterpret_cast<uintptr_t>(ProcessHandleOf(index)));
-  Table().OpenHandles.insert(reinterpret_cast<uintptr_t>(ThreadHandleOf(index)));
+  if (!throughShell) Table().OpenHandles.insert(reinterpret_cast<uintptr_t>(ThreadHandleOf(index)));
   lock.unlock();
   info.Process = THandle(ProcessHandleOf(index));
-  info.Thread = THandle(ThreadHandleOf(index));
+  if (!throughShell) info.Thread = THandle(ThreadHandleOf(index));
   return true;
 }
 
+// ERROR_FILE_NOT_FOUND, the usual reason a start fails.
+constexpr uint32_t ErrorFileNotFound = 2;
+}  // namespace
+
+bool StartProcess(const std::string& commandLine, uint16_t showCommand, TProcessInformation& info) {
+  uint32_t failure = 0;
+  {
+    std::lock_guard<std::mutex> lock(Table().Lock);
+    if (Table().FailingCommandLines.count(commandLine) != 0 || IsBlank(commandLine))
+      failure = ErrorFileNotFound;
+    else if (Table().ElevatedCommandLines.count(commandLine) != 0)
+      failure = ErrorElevationRequired;
+  }
+  return RecordStart(commandLine, showCommand, false, failure, info);
+}
+
+bool StartProcessWithConsent(const std::string& exePath, const std::string& params, uint16_t showCommand,
+                             TProcessInformation& info) {
+  // Recorded with the command line the program would see.
+  const std::string commandLine = "\"" + exePath + "\"" + (params.empty() ? "" : " " + params);
+  uint32_t failure = 0;
+  {
+    std::lock_guard<std::mutex> lock(Table().Lock);
+    if (Table().RefuseConsent)
+      failure = ErrorCancelled;
+    else if (Table().FailingCommandLines.count(commandLine) != 0 || exePath.empty())
+      failure = ErrorFileNotFound;
+  }
+  return RecordStart(commandLine, showCommand, true, failure, info);
+}
+
+// A process handle, and the handle of its (only) thread, are signalled
+// once the process has exited.
 uint32_t WaitForSingleObject(void* handle, uint32_t milliseconds) {
   std::unique_lock<std::mutex> lock(Table().Lock);
-  if (!IsProcessHandle(handle) || !Table().OpenHandles.count(reinterpret_cast<uintptr_t>(handle))) return WaitFailed;
-  const size_t index = (reinterpret_cast<uintptr_t>(handle) - 2) / 2;
-  const uint32_t result = WaitUntil(lock, milliseconds, [&] {
+  if (!IsOpenHandle(handle)) return WaitFailed;
+  const size_t index = IndexOf(handle);
+  const uint32_t result = WaitUntil(lock, index, milliseconds, [&] {
     const FakeProcess& p = Table().Processes[index];
     return p.Exited || p.WaitsFail;
   });
@@ -106,7 +167,11 @@ uint32_t WaitForInputIdle(void* process, uint32_t milliseconds) {
   std::unique_lock<std::mutex> lock(Table().Lock);
   if (!IsProcessHandle(process) || !Table().OpenHandles.count(reinterpret_cast<uintptr_t>(process))) return WaitFailed;
   const size_t index = (reinterpret_cast<uintptr_t>(process) - 2) / 2;
-  const uint32_t result = WaitUntil(lock, milliseconds, [&] {
+  // Console programs have no input queue to wait for, and a program that
+  // has exited has none left: the wait fails at once. (One that exits
+  // while the wait runs ends it with 0.)
+  if (Table().Processes[index].Console || Table().Processes[index].Exited) return WaitFailed;
+  const uint32_t result = WaitUntil(lock, index, milliseconds, [&] {
     const FakeProcess& p = Table().Processes[index];
     return p.Idle || p.Exited || p.WaitsFail;
   });
@@ -129,6 +194,9 @@ void ResetProcesses() {
   Table().Starts.clear();
   Table().Processes.clear();
   Table().FailingCommandLines.clear();
+  Table().ConsoleCommandLines.clear();
+  Table().ElevatedCommandLines.clear();
+  Table().RefuseConsent = false;
   Table().Hold = false;
   Table().OpenHandles.clear();
   Table().Closed.clear();
@@ -149,6 +217,21 @@ bool WaitForProcessStarts(int count, int timeoutMs) {
 void FailProcessStartOf(const std::string& commandLine) {
   std::lock_guard<std::mutex> lock(Table().Lock);
   Table().FailingCommandLines.insert(commandLine);
+}
+
+void RequireElevationFor(const std::string& commandLine) {
+  std::lock_guard<std::mutex> lock(Table().Lock);
+  Table().ElevatedCommandLines.insert(commandLine);
+}
+
+void RefuseConsent(bool refuse) {
+  std::lock_guard<std::mutex> lock(Table().Lock);
+  Table().RefuseConsent = refuse;
+}
+
+void MarkConsoleProgram(const std::string& commandLine) {
+  std::lock_guard<std::mutex> lock(Table().Lock);
+  Table().ConsoleCommandLines.insert(commandLine);
 }
 
 void HoldProcesses(bool hold) {
@@ -174,6 +257,14 @@ void FailProcessWaits(int index) {
   std::lock_guard<std::mutex> lock(Table().Lock);
   Table().Processes.at(static_cast<size_t>(index)).WaitsFail = true;
   Table().Changed.notify_all();
+}
+
+bool WaitForProcessWaiters(int index, int count, int timeoutMs) {
+  std::unique_lock<std::mutex> lock(Table().Lock);
+  return Table().Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+    return static_cast<size_t>(index) < Table().Processes.size() &&
+           Table().Processes[static_cast<size_t>(index)].Waiters >= count;
+  });
 }
 
 int OpenProcessHandleCount() {

@@ -2,9 +2,9 @@
 // each key grants, answering like the Win32 calls do.
 #include "platform/Registry.h"
 
-#include <cctype>
 #include <map>
 
+#include "platform/Files.h"
 #include "platform/headless/RegistryControls.h"
 
 namespace {
@@ -31,18 +31,38 @@ FakeRegistry& Registry() {
   return registry;
 }
 
+// Key and value names compare as the system compares them: without regard
+// to case, accented letters included.
 std::string Folded(const std::string& text) {
+  const unsigned char* lower = Platform::AnsiLowerCaseTable();
   std::string folded = text;
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : folded) c = static_cast<char>(lower[static_cast<unsigned char>(c)]);
   return folded;
 }
 
-FakeKey* FindKey(uint32_t root, const std::string& path) {
-  auto it = Registry().Keys.find({root, Folded(path)});
-  return it == Registry().Keys.end() ? nullptr : &it->second;
+// A key path as stored: folded, and without the trailing backslash the
+// system ignores.
+std::string KeyPath(const std::string& path) {
+  std::string folded = Folded(path);
+  if (!folded.empty() && folded.back() == '\\') folded.pop_back();
+  return folded;
 }
 
-FakeKey& KeyFor(uint32_t root, const std::string& path) { return Registry().Keys[{root, Folded(path)}]; }
+// The key, or null when it does not exist. The keys above a key that was
+// added exist too, with no values of their own.
+const FakeKey* FindKey(uint32_t root, const std::string& path) {
+  static const FakeKey parent;
+  const std::string wanted = KeyPath(path);
+  auto it = Registry().Keys.find({root, wanted});
+  if (it != Registry().Keys.end()) return &it->second;
+  for (const auto& key : Registry().Keys)
+    if (key.first.first == root && key.first.second.size() > wanted.size() &&
+        key.first.second.compare(0, wanted.size() + 1, wanted + "\\") == 0)
+      return &parent;
+  return nullptr;
+}
+
+FakeKey& KeyFor(uint32_t root, const std::string& path) { return Registry().Keys[{root, KeyPath(path)}]; }
 
 bool IsRootKey(uint32_t root) {
   return root == Platform::HKeyClassesRoot || root == Platform::HKeyCurrentUser || root == Platform::HKeyLocalMachine ||
@@ -50,6 +70,7 @@ bool IsRootKey(uint32_t root) {
 }
 
 constexpr long ErrorInvalidHandle = 6;
+constexpr long ErrorBadPathname = 161;
 
 }  // namespace
 
@@ -60,6 +81,8 @@ long OpenRegistryKey(uint32_t root, const std::string& subKey, uint32_t access, 
   const FakeKey* found = FindKey(root, subKey);
   if (!IsRootKey(root)) {
     result = ErrorInvalidHandle;
+  } else if (!subKey.empty() && subKey[0] == '\\') {
+    result = ErrorBadPathname;  // a key path is relative to its root
   } else if (subKey.empty()) {
     result = ErrorSuccess;  // the root key itself grants everything
   } else if (!found) {
@@ -70,7 +93,7 @@ long OpenRegistryKey(uint32_t root, const std::string& subKey, uint32_t access, 
   Registry().Opens.push_back(Headless::RegistryOpen{root, subKey, access, result});
   if (result != ErrorSuccess) return result;
   const uintptr_t handle = Registry().NextHandle++;
-  Registry().Open[handle] = {root, Folded(subKey)};
+  Registry().Open[handle] = {root, KeyPath(subKey)};
   key = reinterpret_cast<RegKey>(handle);
   return ErrorSuccess;
 }

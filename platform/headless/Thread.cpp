@@ -127,6 +127,14 @@ void TThread::SetPriority(int priority) {
     std::lock_guard<std::mutex> lock(Threads().Lock);
     if (Threads().PriorityFails) throw EThread("Thread error: cannot set the thread's priority (test)");
   }
+  // The system takes only the named levels from a process of normal
+  // priority class, and refuses any other value.
+  static const int Levels[] = {ThreadPriority::Idle,        ThreadPriority::Lowest,      ThreadPriority::BelowNormal,
+                               ThreadPriority::Normal,      ThreadPriority::AboveNormal, ThreadPriority::Highest,
+                               ThreadPriority::TimeCritical};
+  bool known = false;
+  for (int level : Levels) known = known || level == priority;
+  if (!known) throw EThread("Thread error: cannot set the thread's priority: The parameter is incorrect (87)");
   FState->Priority = priority;
 }
 

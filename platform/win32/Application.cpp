@@ -73,24 +73,11 @@ void TApplication::ProcessMessages() {
   Platform::CheckSynchronize();
 }
 
-void TApplication::ShowException(const std::exception& e) {
-  if (dynamic_cast<const EAbort*>(&e)) return;
-  Platform::MessageBox(FHandle, StandardReportText(e.what()), Title, MB_OK | MB_ICONERROR);
-}
-
-void TApplication::ShowUnhandledException(const std::exception& e) {
-  Platform::MessageBox(nullptr, UnhandledReportText(e), UnhandledReportCaption, MB_OK | MB_ICONERROR | MB_TASKMODAL);
-}
-
 namespace Platform {
 int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, uint32_t style) {
   return MessageBoxA(static_cast<HWND>(owner), text.c_str(), caption.c_str(), style);
 }
 }  // namespace Platform
-
-void ShowErrorMessageDialog(const std::string& text) {
-  Platform::MessageBox(Application ? Application->Handle() : nullptr, text, "Error", MB_OK | MB_ICONERROR);
-}
 
 void TScreen::SetCursor(int id) {
   FCursor = id;

@@ -6,6 +6,8 @@
 // must keep its name.
 #undef GetFileAttributes
 
+#include "platform/win32/WholeFile.h"
+#include "platform/win32/WideText.h"
 #include "platform/win32/Win32Error.h"
 
 namespace Platform {
@@ -30,36 +32,37 @@ bool FileExists(const std::string& path) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& data, std::string& reason) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    reason = SystemErrorText(GetLastError());
-    return false;
-  }
-  bool ok = true;
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(file, &size)) {
-    ok = false;
-  } else if (size.QuadPart > 0x7FFFFFFF) {
-    SetLastError(ERROR_FILE_TOO_LARGE);
-    ok = false;
-  } else {
-    data.assign(static_cast<size_t>(size.QuadPart), '\0');
-    size_t done = 0;
-    while (ok && done < data.size()) {
-      DWORD got = 0;
-      ok = ReadFile(file, &data[done], static_cast<DWORD>(data.size() - done), &got, nullptr) != 0;
-      if (ok && got == 0) break;  // the file shrank while we read it
-      done += got;
-    }
-    data.resize(done);
-  }
-  if (!ok) reason = SystemErrorText(GetLastError());
-  CloseHandle(file);
-  return ok;
+  DWORD error = 0;
+  if (::ReadWholeFile(path, data, error)) return true;
+  reason = SystemErrorText(error);
+  return false;
 }
 
 bool SetCurrentDir(const std::string& dir) { return SetCurrentDirectoryA(dir.c_str()) != 0; }
+
+std::string ModuleFileNameUtf8() {
+  std::vector<wchar_t> path(MAX_PATH);
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return std::string();
+    if (n < path.size()) return WideToUtf8(path.data(), n);
+    path.resize(path.size() * 2);
+  }
+}
+
+bool FileExistsUtf8(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(Utf8ToWide(path).data());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool ReadWholeFileUtf8(const std::string& path, std::string& data, std::string& reason) {
+  DWORD error = 0;
+  if (::ReadWholeFile(Utf8ToWide(path).data(), data, error)) return true;
+  reason = SystemErrorText(error);
+  return false;
+}
+
+bool SetCurrentDirUtf8(const std::string& dir) { return SetCurrentDirectoryW(Utf8ToWide(dir).data()) != 0; }
 
 std::string GetCurrentDir() {
   const DWORD n = GetCurrentDirectoryA(0, nullptr);

@@ -2,6 +2,8 @@
 #include "platform/Process.h"
 
 #include <windows.h>
+// After windows.h: ShellExecuteExA.
+#include <shellapi.h>
 
 #include <vector>
 
@@ -22,10 +24,49 @@ bool StartProcess(const std::string& commandLine, uint16_t showCommand, TProcess
   std::vector<char> buffer(commandLine.begin(), commandLine.end());
   buffer.push_back('\0');
   if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, ProcessCreationFlags, nullptr, nullptr, &startup,
-                      &process))
+                      &process)) {
+    info.Error = GetLastError();
     return false;
+  }
   info.Process = THandle(process.hProcess);
   info.Thread = THandle(process.hThread);
+  return true;
+}
+
+bool StartProcessWithConsent(const std::string& exePath, const std::string& params, uint16_t showCommand,
+                             TProcessInformation& info) {
+  SHELLEXECUTEINFOA execute;
+  ZeroMemory(&execute, sizeof execute);
+  execute.cbSize = sizeof execute;
+  // NOASYNC: we may return to a thread that ends soon; FLAG_NO_UI: failures
+  // are ours to report (or not), like those of CreateProcess.
+  execute.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+  execute.lpFile = exePath.c_str();
+  execute.lpParameters = params.empty() ? nullptr : params.c_str();
+  // Without a folder the program starts in ours, as with CreateProcess.
+  execute.lpDirectory = nullptr;
+  execute.nShow = showCommand;
+  // Looked up only on this rare path: the shell library is large, and the
+  // menu program starts faster without it.
+  typedef BOOL(WINAPI * TShellExecuteExA)(SHELLEXECUTEINFOA*);
+  HMODULE shell = LoadLibraryA("shell32.dll");
+  auto shellExecuteEx =
+      shell ? reinterpret_cast<TShellExecuteExA>(reinterpret_cast<void*>(GetProcAddress(shell, "ShellExecuteExA")))
+            : nullptr;
+  if (!shellExecuteEx) {
+    info.Error = GetLastError();
+    return false;
+  }
+  if (!shellExecuteEx(&execute)) {
+    info.Error = GetLastError();
+    return false;
+  }
+  // A start that the shell handed to a running program gives no process.
+  if (!execute.hProcess) {
+    info.Error = ERROR_INVALID_HANDLE;
+    return false;
+  }
+  info.Process = THandle(execute.hProcess);
   return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
+#include "platform/win32/Owned.h"
 #include "platform/win32/Win32Error.h"
 
 namespace {
@@ -62,9 +63,9 @@ void WakeMainThread() {
 }  // namespace
 
 struct TThread::TState {
-  HANDLE Handle = nullptr;
+  TOwned<KernelHandle> Handle;
   DWORD Id = 0;
-  HANDLE Handled = nullptr;  // manual-reset: the handler has run
+  TOwned<KernelHandle> Handled;  // manual-reset: the handler has run
   bool Resumed = false;
   bool Cancelled = false;  // released without ever running
   volatile LONG Finished = 0;
@@ -88,12 +89,13 @@ struct TThreadRunner {
       // Hand the handler to the main thread and stay alive until it ran:
       // the owner may free this object right after the handler, and it
       // must find the thread ended or ending, never still using it.
-      EnterCriticalSection(&SyncQueue().Lock);
-      SyncQueue().Calls.push_back(TSyncCall{thread, state.Handled, &state.Fatal});
-      LeaveCriticalSection(&SyncQueue().Lock);
+      {
+        TLock lock(SyncQueue().Lock);
+        SyncQueue().Calls.push_back(TSyncCall{thread, state.Handled.Get(), &state.Fatal});
+      }
       SetEvent(SyncQueue().Queued);
       WakeMainThread();
-      WaitForSingleObject(state.Handled, INFINITE);
+      WaitForSingleObject(state.Handled.Get(), INFINITE);
     }
     return 0;
   }
@@ -101,42 +103,39 @@ struct TThreadRunner {
 
 TThread::TThread() : FState(new TState) {
   SyncQueue();
-  FState->Handled = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  FState->Handled.Reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
   if (!FState->Handled) RaiseThreadError("cannot create the thread's event");
-  FState->Handle = CreateThread(nullptr, 0, &TThreadRunner::Run, this, CREATE_SUSPENDED, &FState->Id);
-  if (!FState->Handle) {
-    CloseHandle(FState->Handled);
-    RaiseThreadError("cannot create the thread");
-  }
+  FState->Handle.Reset(CreateThread(nullptr, 0, &TThreadRunner::Run, this, CREATE_SUSPENDED, &FState->Id));
+  if (!FState->Handle) RaiseThreadError("cannot create the thread");
 }
 
 TThread::~TThread() {
   if (!FState->Resumed) {
     FState->Cancelled = true;
-    ResumeThread(FState->Handle);
-    WaitForSingleObject(FState->Handle, INFINITE);
+    ResumeThread(FState->Handle.Get());
+    WaitForSingleObject(FState->Handle.Get(), INFINITE);
   } else {
     // A destructor must not throw; should the waiting itself fail, block
     // on the handle alone rather than free an object the thread still uses.
     try {
       WaitFor();
     } catch (...) {
-      WaitForSingleObject(FState->Handle, INFINITE);
+      WaitForSingleObject(FState->Handle.Get(), INFINITE);
     }
   }
-  CloseHandle(FState->Handle);
-  CloseHandle(FState->Handled);
 }
 
 void TThread::Resume() {
   if (FState->Resumed) throw EThread("Thread error: the thread runs already");
-  if (ResumeThread(FState->Handle) == static_cast<DWORD>(-1)) RaiseThreadError("cannot resume the thread");
+  if (ResumeThread(FState->Handle.Get()) == static_cast<DWORD>(-1)) RaiseThreadError("cannot resume the thread");
   FState->Resumed = true;
 }
 
 uint32_t TThread::WaitFor() {
+  // A suspended thread never ends: waiting for it would hang for good.
+  if (!FState->Resumed) throw EThread("Thread error: waiting for a thread that was never resumed");
   if (GetCurrentThreadId() == MainThreadId) {
-    HANDLE handles[2] = {FState->Handle, SyncQueue().Queued};
+    HANDLE handles[2] = {FState->Handle.Get(), SyncQueue().Queued};
     for (;;) {
       const DWORD result = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
       if (result == WAIT_OBJECT_0) break;
@@ -146,19 +145,19 @@ uint32_t TThread::WaitFor() {
       }
       RaiseThreadError("cannot wait for the thread");
     }
-  } else if (WaitForSingleObject(FState->Handle, INFINITE) == WAIT_FAILED) {
+  } else if (WaitForSingleObject(FState->Handle.Get(), INFINITE) == WAIT_FAILED) {
     RaiseThreadError("cannot wait for the thread");
   }
   DWORD code = 0;
-  GetExitCodeThread(FState->Handle, &code);
+  GetExitCodeThread(FState->Handle.Get(), &code);
   return code;
 }
 
 void TThread::SetPriority(int priority) {
-  if (!SetThreadPriority(FState->Handle, priority)) RaiseThreadError("cannot set the thread's priority");
+  if (!SetThreadPriority(FState->Handle.Get(), priority)) RaiseThreadError("cannot set the thread's priority");
 }
 
-int TThread::Priority() const { return GetThreadPriority(FState->Handle); }
+int TThread::Priority() const { return GetThreadPriority(FState->Handle.Get()); }
 
 bool TThread::Finished() const { return InterlockedCompareExchange(&FState->Finished, 0, 0) != 0; }
 
@@ -169,9 +168,10 @@ namespace Platform {
 bool CheckSynchronize() {
   if (GetCurrentThreadId() != MainThreadId) return false;
   std::vector<TSyncCall> calls;
-  EnterCriticalSection(&SyncQueue().Lock);
-  calls.swap(SyncQueue().Calls);
-  LeaveCriticalSection(&SyncQueue().Lock);
+  {
+    TLock lock(SyncQueue().Lock);
+    calls.swap(SyncQueue().Calls);
+  }
   for (const TSyncCall& call : calls) {
     // The worker waits for Done, so an error in the handler must not skip
     // the SetEvent; it is kept as the thread's fatal error instead.

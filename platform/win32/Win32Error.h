@@ -1,5 +1,6 @@
 #pragma once
-// The system's text for an error code, for messages that name a reason.
+// The system's text for an error code, for the messages of exceptions,
+// which add their own full stop.
 #include <cstdint>
 #include <string>
 

@@ -117,6 +117,8 @@ TEST_F(RunControllerTest, RunFollowsTheChainByExactNames) {
 }
 
 TEST_F(RunControllerTest, ALoadingErrorIsReportedAndEndsWithOne) {
+  std::string ThreeHundredLinesNamingX;
+  for (int i = 0; i < 300; ++i) ThreeHundredLinesNamingX += "G" + std::to_string(i) + "=X\n";
   struct Row {
     const char* what;
     bool unreadable;
@@ -132,6 +134,10 @@ TEST_F(RunControllerTest, ALoadingErrorIsReportedAndEndsWithOne) {
       {"a group with an absurd Count", false,
        "[PelmoraMain]\nFirstAction=A\n[InstallerGroupsList]\nG=X\n[InstallerGroup_X]\nCount=99999999\n", "EConfigError",
        "99999999"},
+      {"a short list naming one big group over and over (3 million entries)", false,
+       "[PelmoraMain]\nFirstAction=A\n[InstallerGroupsList]\n" + ThreeHundredLinesNamingX +
+           "[InstallerGroup_X]\nName=X\nCount=10000\n",
+       "EConfigError", "more than 200000 actions, installer entries and menu rows"},
   };
   for (const Row& r : rows) {
     Restart();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/LoadLimits.h"
 #include "engine/PelmoraActions.h"
 #include "engine/PelmoraMain.h"
 #include "engine/StringPool.h"
@@ -51,6 +52,7 @@ class SpineTest : public ::testing::Test {
   static TMemIniFile& LoadAll(const std::string& text) {
     TPelmora::Instance()->Settings.reset(new TMemIniFile(text));
     TMemIniFile& ini = *TPelmora::Instance()->Settings;
+    TLoadBudget::Reset();
     TStringPool::Instance()->LoadFromIni(ini);
     TInstallerGroupRepository::Instance()->LoadFromIni(ini);
     TPelmoraActionRepository::Instance()->LoadFromIni(ini);

@@ -95,7 +95,14 @@ TEST_F(ThreadExecTest, TheOutcomeOfEachWaitGivesTheExitCode) {
       {"idle wait: 0, and the program need not exit", false, [] { Headless::MakeProcessIdle(0); }, true, 0},
       {"idle wait that fails (a console program): 2147483647", false, [] { Headless::FailProcessWaits(0); }, true,
        2147483647u},
-      {"idle wait on a program that exits first: 0", false, [] { Headless::ExitProcess(0, 5); }, true, 0},
+      {"idle wait on a program that exits first: 0", false,
+       [] {
+         // It exits while the wait runs; a program ended before the wait
+         // began has no input queue left, and that wait fails.
+         Headless::WaitForProcessWaiters(0);
+         Headless::ExitProcess(0, 5);
+       },
+       true, 0},
   };
   for (const Case& c : cases) {
     Restart();
@@ -136,6 +143,65 @@ TEST_F(ThreadExecTest, ExecuteAndWaitProcessesMessagesUntilTheProgramHasExited) 
   ExecuteAndWait("prog.exe", "", ShowNormal);
   EXPECT_EQ(passesWhenExited, 5);
   EXPECT_GE(Headless::ProcessMessagesCount(), 5);
+}
+
+TEST_F(ThreadExecTest, AnErrorWhileWaitingFreesTheRunnerOnlyAfterTheProgramEndedWithMessagesFlowing) {
+  // Message processing raises once while the program runs (a handler of
+  // some window failed); the error leaves the waiting loop early and the
+  // runner is freed while its worker still waits for the program. Freeing
+  // it must keep messages flowing until the program has ended, and the
+  // worker's completion call must find a runner that is still whole.
+  Headless::HoldProcesses(true);
+  int passes = 0;
+  int passesAfterError = 0;
+  Headless::OnProcessMessages = [&] {
+    ++passes;
+    if (passes == 2) throw EAbort("a window's handler failed");
+    if (passes > 2 && ++passesAfterError == 5 && Headless::WaitForProcessStarts(1)) Headless::ExitProcess(0, 0);
+  };
+  EXPECT_THROW(ExecuteAndWait("prog.exe", "", ShowNormal), EAbort);
+  EXPECT_GE(passesAfterError, 5) << "the runner was freed without waiting for the program with messages flowing";
+  EXPECT_EQ(Headless::LiveThreadCount(), 0);
+}
+
+TEST_F(ThreadExecTest, AProgramThatNeedsElevationIsStartedThroughTheShellOnlyThen) {
+  const std::string setup = "\"C:\\Medium\\setup.exe\" /S";
+  struct Row {
+    const char* what;
+    bool elevated;                   // the direct start fails with ERROR_ELEVATION_REQUIRED
+    bool missing;                    // the direct start fails as for a missing file
+    bool refuseConsent;              // the user says no to the prompt
+    std::vector<bool> throughShell;  // the starts asked for, in order
+    bool started;
+    uint32_t exitCode;
+  } rows[] = {
+      {"a plain program starts directly", false, false, false, {false}, true, 7},
+      {"a program asking for rights goes through the shell, same wait", true, false, false, {false, true}, true, 7},
+      {"a refused prompt is a failed start", true, false, true, {false, true}, false, 0},
+      {"any other failure is not retried", false, true, false, {false}, false, 0},
+  };
+  for (const Row& r : rows) {
+    Restart();
+    if (r.elevated) Headless::RequireElevationFor(setup);
+    if (r.missing) Headless::FailProcessStartOf(setup);
+    Headless::RefuseConsent(r.refuseConsent);
+    Headless::HoldProcesses(true);
+    TThreadExec exec("C:\\Medium\\setup.exe", "/S", ShowNormal, true);
+    ReleaseProcesses release;
+    ASSERT_TRUE(Headless::WaitForProcessStarts(static_cast<int>(r.throughShell.size()))) << r.what;
+    if (r.started) Headless::ExitProcess(static_cast<int>(r.throughShell.size()) - 1, 7);
+    PumpUntilFinished(exec);
+    const auto starts = Headless::ProcessStarts();
+    ASSERT_EQ(starts.size(), r.throughShell.size()) << r.what;
+    for (size_t i = 0; i < starts.size(); ++i) {
+      EXPECT_EQ(starts[i].ThroughShell, r.throughShell[i]) << r.what << ", start " << i;
+      EXPECT_EQ(starts[i].CommandLine, setup) << r.what << ", start " << i;
+      EXPECT_EQ(starts[i].ShowCommand, 1) << r.what << ", start " << i;
+      EXPECT_FALSE(starts[i].OnMainThread) << r.what << ", start " << i;
+    }
+    EXPECT_EQ(exec.Started, r.started) << r.what;
+    EXPECT_EQ(exec.ExitCode, r.exitCode) << r.what;
+  }
 }
 
 TEST_F(ThreadExecTest, AFailedStartStillReturnsOnlyAfterAPassOfMessageProcessing) {

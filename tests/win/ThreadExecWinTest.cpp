@@ -145,6 +145,40 @@ TEST_F(Win32RunnerTest, EachKindOfWaitEndsWithItsExitCode) {
   }
 }
 
+TEST_F(Win32RunnerTest, AStartThroughTheShellGivesTheSameProgramFolderAndWaits) {
+  // The path taken when a program needs elevation: the shell starts it (the
+  // consent prompt itself exists only on Windows). It must see the same
+  // command line, folder and show command, and both waits must work on the
+  // handle the shell gives back.
+  ASSERT_TRUE(SetCurrentDirectoryA(Dir.c_str()));
+  const std::string program = AddProgram("testprog_record", "shell started.exe", "exit=3010\ndelay=300\n");
+  Platform::TProcessInformation process;
+  ASSERT_TRUE(Platform::StartProcessWithConsent(program, "a  \"b c\"", ShowNormal, process)) << process.Error;
+  EXPECT_FALSE(process.Thread.Get()) << "the shell gives no thread handle";
+  ASSERT_EQ(Platform::WaitForSingleObject(process.Process.Get(), 20000), Platform::WaitObject0);
+  uint32_t exitCode = 0;
+  ASSERT_TRUE(Platform::GetExitCodeProcess(process.Process.Get(), exitCode));
+  EXPECT_EQ(exitCode, 3010u);
+  const std::string record = Record(program);
+  EXPECT_EQ(Last(record, "cmdline"), "\"" + program + "\" a  \"b c\"");
+  EXPECT_EQ(Last(record, "cwd"), Dir);
+  EXPECT_EQ(Last(record, "show"), "1");
+
+  const std::string idle = AddProgram("testprog_idle", "shell idle.exe", "busy=300\n");
+  Platform::TProcessInformation idleProcess;
+  ASSERT_TRUE(Platform::StartProcessWithConsent(idle, "", ShowNormal, idleProcess)) << idleProcess.Error;
+  EXPECT_EQ(Platform::WaitForInputIdle(idleProcess.Process.Get(), 20000), 0u);
+  const std::string idleRecord = Record(idle);
+  HWND window = FindWindowA("TestProgIdle", ("testprog_idle " + Last(idleRecord, "pid")).c_str());
+  ASSERT_NE(window, nullptr) << idleRecord;
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(Platform::WaitForSingleObject(idleProcess.Process.Get(), 20000), Platform::WaitObject0);
+
+  Platform::TProcessInformation missing;
+  EXPECT_FALSE(Platform::StartProcessWithConsent(Dir + "\\no such program.exe", "", ShowNormal, missing));
+  EXPECT_NE(missing.Error, 0u) << "a failed start names its reason";
+}
+
 TEST_F(Win32RunnerTest, AStartThatFailsFinishesQuietlyWithNothingStarted) {
   std::ofstream(Dir + "\\readme.txt") << "not a program";
   struct Case {

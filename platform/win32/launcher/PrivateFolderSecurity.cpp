@@ -10,33 +10,34 @@
 // After windows.h: the SDDL conversions.
 #include <sddl.h>
 
+#include "platform/win32/Owned.h"
 #include "platform/win32/launcher/Win32LauncherSystem.h"
 
 namespace {
 constexpr const char* AclStart = "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;";
 constexpr const char* AclEnd = ")";
 
-// The current user's SID in its text form ("S-1-5-21-..."); free with
-// LocalFree.
-char* CurrentUserSidText() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return nullptr;
+// The current user's SID in its text form ("S-1-5-21-...").
+TOwned<LocalMemory> CurrentUserSidText() {
+  TOwned<KernelHandle> token;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Receive())) return TOwned<LocalMemory>();
   union {
     TOKEN_USER User;
     BYTE Bytes[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
   } info;
   DWORD length = 0;
-  BOOL ok = GetTokenInformation(token, TokenUser, &info, sizeof(info), &length);
-  CloseHandle(token);
   char* text = nullptr;
-  if (!ok || !ConvertSidToStringSidA(info.User.User.Sid, &text)) return nullptr;
-  return text;
+  if (!GetTokenInformation(token.Get(), TokenUser, &info, sizeof(info), &length) ||
+      !ConvertSidToStringSidA(info.User.User.Sid, &text))
+    return TOwned<LocalMemory>();
+  return TOwned<LocalMemory>(text);
 }
 }  // namespace
 
 void* NewPrivateFolderSecurity() {
-  char* sid = CurrentUserSidText();
-  if (!sid) return nullptr;
+  TOwned<LocalMemory> sidText = CurrentUserSidText();
+  if (!sidText) return nullptr;
+  const char* sid = static_cast<const char*>(sidText.Get());
   char sddl[256];
   bool fits = lstrlenA(AclStart) + lstrlenA(sid) + lstrlenA(AclEnd) < static_cast<int>(sizeof(sddl));
   if (fits) {
@@ -44,7 +45,6 @@ void* NewPrivateFolderSecurity() {
     lstrcatA(sddl, sid);
     lstrcatA(sddl, AclEnd);
   }
-  LocalFree(sid);
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   if (!fits || !ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &descriptor, nullptr)) {
     return nullptr;

@@ -2,23 +2,23 @@
 
 #include <windows.h>
 
+#include "launcher/LauncherResources.h"
+#include "platform/win32/Owned.h"
+#include "platform/win32/SystemError.h"
+#include "platform/win32/WholeFile.h"
+
 #include <vector>
 
 namespace {
 
-// The names as a resource compiler stores them: string names in capitals.
-// The launcher looks "AppData" up without regard to case.
-const char* const PayloadName = "APPDATA";
-const char* const MarkerName = "QUELLONLAUNCHER";
+using LauncherResources::MarkerName;
+using LauncherResources::PayloadName;
+const LPCSTR RawData = MAKEINTRESOURCEA(LauncherResources::RawDataType);
 const WORD NeutralLanguage = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
 
 std::string SystemText(DWORD code) {
   char text[512];
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                                sizeof(text), nullptr);
-  while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == ' ')) --length;
-  if (length == 0) return "system error " + std::to_string(code);
-  return std::string(text, length);
+  return std::string(text, SystemErrorMessage(code, text, sizeof text));
 }
 
 TPackResult Failure(TPackStatus status, const std::string& message) { return TPackResult{status, message}; }
@@ -26,40 +26,19 @@ TPackResult Failure(TPackStatus status, const std::string& message) { return TPa
 bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 // Reads a whole file; on failure sets the result.
-bool ReadWholeFile(const std::string& path, const char* role, std::vector<char>& bytes, TPackResult& result) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    DWORD error = GetLastError();
-    result = Failure(TPackStatus::MissingInput, std::string(role) +
-                                                    (IsMissing(error) ? " not found: " : " cannot be read: ") + path +
-                                                    (IsMissing(error) ? "" : " (" + SystemText(error) + ")"));
-    return false;
-  }
-  LARGE_INTEGER size = {};
-  bool ok = GetFileSizeEx(file, &size) != 0;
-  // A resource's size is a 32-bit count, and an image must stay below 4 GB.
-  if (ok && size.QuadPart > 0x7FFFFFFF) {
-    CloseHandle(file);
+bool ReadInput(const std::string& path, const char* role, std::string& bytes, TPackResult& result) {
+  DWORD error = 0;
+  if (ReadWholeFile(path, bytes, error)) return true;
+  if (error == ERROR_FILE_TOO_LARGE) {
+    // A resource's size is a 32-bit count, and an image must stay below 4 GB.
     result = Failure(TPackStatus::MissingInput, std::string(role) + " is too large (over 2 GB): " + path);
-    return false;
-  }
-  if (ok) {
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-      DWORD read = 0;
-      DWORD want = static_cast<DWORD>(bytes.size() - done < (64u << 20) ? bytes.size() - done : (64u << 20));
-      ok = ReadFile(file, bytes.data() + done, want, &read, nullptr) && read > 0;
-      done += read;
-    }
-  }
-  DWORD error = GetLastError();
-  CloseHandle(file);
-  if (!ok)
+  } else if (IsMissing(error)) {
+    result = Failure(TPackStatus::MissingInput, std::string(role) + " not found: " + path);
+  } else {
     result = Failure(TPackStatus::MissingInput,
                      std::string(role) + " cannot be read: " + path + " (" + SystemText(error) + ")");
-  return ok;
+  }
+  return false;
 }
 
 BOOL CALLBACK CollectLanguage(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR list) {
@@ -81,29 +60,26 @@ bool InspectLauncher(const std::string& path, std::vector<WORD>& payloadLanguage
   }
   // As a data file: nothing of it runs, and a 32-bit launcher opens from a
   // 64-bit packer as well.
-  HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  TOwned<ModuleHandle> module(LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
   if (!module) {
     result = Failure(TPackStatus::NotALauncher, "not a QuellonInstaller launcher (not a Windows program): " + path);
     return false;
   }
-  bool marked = FindResourceA(module, MarkerName, MAKEINTRESOURCEA(10)) != nullptr;
+  bool marked = FindResourceA(module.Get(), MarkerName, RawData) != nullptr;
   if (marked) {
-    EnumResourceLanguagesA(module, MAKEINTRESOURCEA(10), PayloadName, CollectLanguage,
+    EnumResourceLanguagesA(module.Get(), RawData, PayloadName, CollectLanguage,
                            reinterpret_cast<LONG_PTR>(&payloadLanguages));
   }
-  FreeLibrary(module);
   if (!marked) result = Failure(TPackStatus::NotALauncher, "not a QuellonInstaller launcher: " + path);
   return marked;
 }
 
 // Reads the "AppData" size back from the written file.
 bool HoldsPayload(const std::string& path, size_t size) {
-  HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  TOwned<ModuleHandle> module(LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
   if (!module) return false;
-  HRSRC info = FindResourceA(module, "AppData", MAKEINTRESOURCEA(10));
-  bool holds = info && SizeofResource(module, info) == size;
-  FreeLibrary(module);
-  return holds;
+  HRSRC info = FindResourceA(module.Get(), PayloadName, RawData);
+  return info && SizeofResource(module.Get(), info) == size;
 }
 
 TPackResult WriteFailure(const std::string& work, const std::string& output, const std::string& reason) {
@@ -117,8 +93,8 @@ TPackResult PackLauncher(const std::string& launcher, const std::string& payload
   TPackResult result;
   std::vector<WORD> oldLanguages;
   if (!InspectLauncher(launcher, oldLanguages, result)) return result;
-  std::vector<char> bytes;
-  if (!ReadWholeFile(payload, "setup program", bytes, result)) return result;
+  std::string bytes;
+  if (!ReadInput(payload, "setup program", bytes, result)) return result;
   if (bytes.size() < 2 || bytes[0] != 'M' || bytes[1] != 'Z') {
     return Failure(TPackStatus::NotALauncher, "setup program is not a Windows program: " + payload);
   }
@@ -134,9 +110,9 @@ TPackResult PackLauncher(const std::string& launcher, const std::string& payload
   // new one in the neutral language.
   bool ok = true;
   for (WORD language : oldLanguages) {
-    ok = ok && UpdateResourceA(update, MAKEINTRESOURCEA(10), PayloadName, language, nullptr, 0);
+    ok = ok && UpdateResourceA(update, RawData, PayloadName, language, nullptr, 0);
   }
-  ok = ok && UpdateResourceA(update, MAKEINTRESOURCEA(10), PayloadName, NeutralLanguage, bytes.data(),
+  ok = ok && UpdateResourceA(update, RawData, PayloadName, NeutralLanguage, &bytes[0],
                              static_cast<DWORD>(bytes.size()));
   DWORD error = GetLastError();
   if (!EndUpdateResourceA(update, ok ? FALSE : TRUE) || !ok) {

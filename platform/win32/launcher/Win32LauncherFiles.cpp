@@ -1,7 +1,9 @@
 // The embedded setup program and the files the launcher creates for it.
 #include <windows.h>
 
+#include "launcher/LauncherResources.h"
 #include "launcher/LauncherSettings.h"
+#include "platform/win32/Owned.h"
 #include "platform/win32/launcher/Win32LauncherSystem.h"
 
 namespace {
@@ -16,7 +18,7 @@ bool TWin32LauncherSystem::FindPayload(const void*& data, uint32_t& size) {
   // The lookup goes by type and name only, so any language is accepted.
   // The resource stays mapped with the image; LockResource only gives its
   // address.
-  HRSRC info = FindResourceA(nullptr, LauncherTexts::PayloadResourceName, MAKEINTRESOURCEA(10));
+  HRSRC info = FindResourceA(nullptr, LauncherResources::PayloadName, MAKEINTRESOURCEA(LauncherResources::RawDataType));
   if (!info) return Fail();
   HGLOBAL loaded = LoadResource(nullptr, info);
   if (!loaded) return Fail();
@@ -27,14 +29,14 @@ bool TWin32LauncherSystem::FindPayload(const void*& data, uint32_t& size) {
 }
 
 TCreateResult TWin32LauncherSystem::CreatePrivateFolder(const char* path) {
+  TOwned<LocalMemory> descriptor(NewPrivateFolderSecurity());
   SECURITY_ATTRIBUTES attributes = {};
   attributes.nLength = sizeof(attributes);
-  attributes.lpSecurityDescriptor = NewPrivateFolderSecurity();
+  attributes.lpSecurityDescriptor = descriptor.Get();
   // Without a descriptor (it could not be built) the folder inherits the
   // temporary folder's rights: still new, with an unguessable name.
   BOOL created = CreateDirectoryA(path, attributes.lpSecurityDescriptor ? &attributes : nullptr);
   DWORD error = GetLastError();
-  if (attributes.lpSecurityDescriptor) LocalFree(attributes.lpSecurityDescriptor);
   if (created) return TCreateResult::Created;
   Fail(error);
   return error == ERROR_ALREADY_EXISTS ? TCreateResult::AlreadyExists : TCreateResult::Failed;
@@ -43,8 +45,8 @@ TCreateResult TWin32LauncherSystem::CreatePrivateFolder(const char* path) {
 TWriteResult TWin32LauncherSystem::WriteNewFile(const char* path, const void* data, uint32_t size) {
   // CREATE_NEW never opens a file that is already there; no sharing while
   // the file is written.
-  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  TOwned<FileHandle> file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
     Fail();
     return TWriteResult::NotCreated;
   }
@@ -53,7 +55,7 @@ TWriteResult TWin32LauncherSystem::WriteNewFile(const char* path, const void* da
   bool complete = true;
   while (left > 0) {
     DWORD written = 0;
-    if (!WriteFile(file, next, left < WriteSlice ? left : WriteSlice, &written, nullptr) || written == 0) {
+    if (!WriteFile(file.Get(), next, left < WriteSlice ? left : WriteSlice, &written, nullptr) || written == 0) {
       complete = Fail();
       break;
     }
@@ -61,7 +63,7 @@ TWriteResult TWin32LauncherSystem::WriteNewFile(const char* path, const void* da
     left -= written;
   }
   // Closing can report a late write error (a full disk on a delayed write).
-  if (!CloseHandle(file) && complete) complete = Fail();
+  if (!CloseHandle(file.Release()) && complete) complete = Fail();
   return complete ? TWriteResult::Written : TWriteResult::CreatedPartly;
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "launcher/PathBuffer.h"
+#include "platform/win32/Owned.h"
 #include "platform/win32/launcher/Win32LauncherSystem.h"
 
 bool TWin32LauncherSystem::RunProgram(const char* commandLine, uint32_t& exitCode) {
@@ -20,14 +21,14 @@ bool TWin32LauncherSystem::RunProgram(const char* commandLine, uint32_t& exitCod
                       nullptr, &startup, &process)) {
     return Fail();
   }
-  CloseHandle(process.hThread);
+  TOwned<KernelHandle> thread(process.hThread);
+  TOwned<KernelHandle> child(process.hProcess);
   // Only a wait that saw the process end makes its exit code final; a
   // failed wait counts as a failed run (the code would read STILL_ACTIVE).
   DWORD code = 0;
   bool ended =
-      WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 && GetExitCodeProcess(process.hProcess, &code);
+      WaitForSingleObject(child.Get(), INFINITE) == WAIT_OBJECT_0 && GetExitCodeProcess(child.Get(), &code);
   if (!ended) Fail();
-  CloseHandle(process.hProcess);
   exitCode = code;
   return ended;
 }
@@ -35,12 +36,11 @@ bool TWin32LauncherSystem::RunProgram(const char* commandLine, uint32_t& exitCod
 bool TWin32LauncherSystem::WriteMachineString(const char* keyPath, const char* valueName, const char* value) {
   // RegCreateKeyExA opens the key or creates it with its missing parents;
   // created keys inherit their parent's rights.
-  HKEY key = nullptr;
+  TOwned<RegistryKey> key;
   LONG status = RegCreateKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                                nullptr, &key, nullptr);
+                                nullptr, key.Receive(), nullptr);
   if (status != ERROR_SUCCESS) return Fail(status);
   // REG_SZ data includes its terminating NUL.
-  status = RegSetValueExA(key, valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), lstrlenA(value) + 1);
-  RegCloseKey(key);
+  status = RegSetValueExA(key.Get(), valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), lstrlenA(value) + 1);
   return status == ERROR_SUCCESS ? true : Fail(status);
 }

@@ -1,8 +1,8 @@
 #include "platform/win32/launcher/Win32LauncherSystem.h"
 
 #include <windows.h>
-// After windows.h: RtlGenRandom.
-#include <ntsecapi.h>
+
+#include "platform/win32/SystemError.h"
 
 #include "launcher/LauncherSettings.h"
 
@@ -48,10 +48,41 @@ bool TWin32LauncherSystem::ReadDiskFreeSpace(const char* rootPath, uint32_t& sec
   return true;
 }
 
+namespace {
+typedef LONG(WINAPI* TBCryptGenRandom)(void* algorithm, UCHAR* buffer, ULONG count, ULONG flags);
+typedef BOOLEAN(WINAPI* TRtlGenRandom)(void* buffer, ULONG count);
+constexpr ULONG BCryptUseSystemPreferredRng = 0x00000002;
+
+// A function of a DLL loaded by its full path in the system folder. The
+// libraries stay loaded: the launcher asks once and ends soon after.
+FARPROC SystemFunction(const char* dll, const char* name) {
+  char path[MAX_PATH + 32];
+  UINT length = GetSystemDirectoryA(path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return nullptr;
+  lstrcatA(path, "\\");
+  lstrcatA(path, dll);
+  HMODULE module = LoadLibraryA(path);
+  return module ? GetProcAddress(module, name) : nullptr;
+}
+}  // namespace
+
 bool TWin32LauncherSystem::ReadRandomBytes(uint8_t* buffer, uint32_t count) {
-  // RtlGenRandom, exported by advapi32 as SystemFunction036 since Windows
-  // XP: the system's cryptographic generator without a provider handle.
-  return RtlGenRandom(buffer, count) ? true : Fail();
+  // The system's cryptographic generator, looked up at run time, after the
+  // DLL search path was restricted, never imported: advapi32's RtlGenRandom
+  // (SystemFunction036) forwards to cryptbase.dll, which is not a known DLL,
+  // and an import of it would be resolved from the launcher's own folder
+  // before the entry point runs. BCryptGenRandom exists from Windows Vista
+  // on; RtlGenRandom, looked up the same late way, serves older systems.
+  // (Vista's bcrypt lacks the system-preferred generator and refuses.)
+  if (auto generate = reinterpret_cast<TBCryptGenRandom>(
+          reinterpret_cast<void*>(SystemFunction("bcrypt.dll", "BCryptGenRandom")))) {
+    if (generate(nullptr, buffer, count, BCryptUseSystemPreferredRng) >= 0) return true;
+  }
+  if (auto generate = reinterpret_cast<TRtlGenRandom>(
+          reinterpret_cast<void*>(SystemFunction("advapi32.dll", "SystemFunction036")))) {
+    return generate(buffer, count) ? true : Fail(ERROR_GEN_FAILURE);
+  }
+  return Fail();
 }
 
 void TWin32LauncherSystem::ShowErrorBox(const char* text) {
@@ -60,8 +91,6 @@ void TWin32LauncherSystem::ShowErrorBox(const char* text) {
 
 void TWin32LauncherSystem::ReportSystemError() {
   char text[512];
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, LastError, 0, text,
-                                sizeof(text), nullptr);
-  if (length == 0) wsprintfA(text, "System error %lu.", static_cast<unsigned long>(LastError));
+  SystemErrorMessage(LastError, text, sizeof text);
   ShowErrorBox(text);
 }

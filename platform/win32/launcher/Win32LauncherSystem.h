@@ -2,6 +2,7 @@
 // The launcher's interface to Windows, on the Win32 API. Plain character
 // buffers and no C++ runtime: the whole launcher must stay a few kilobytes.
 #include "launcher/LauncherSystem.h"
+#include "platform/win32/DllSearchPath.h"
 
 class TWin32LauncherSystem : public TLauncherSystem {
  public:
@@ -31,10 +32,6 @@ class TWin32LauncherSystem : public TLauncherSystem {
   uint32_t LastError = 0;
 };
 
-// Takes the launcher's folder and the current folder out of the DLL search
-// order, so that a DLL planted beside the launcher (in a downloads folder,
-// say) is never loaded into it. Call first thing.
-void RestrictDllSearchPath();
 
 // A security descriptor for a folder that only the current user, the
 // administrators and the system may enter, inherited by what is created in

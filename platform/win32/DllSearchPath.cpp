@@ -1,6 +1,6 @@
-#include <windows.h>
+#include "platform/win32/DllSearchPath.h"
 
-#include "platform/win32/launcher/Win32LauncherSystem.h"
+#include <windows.h>
 
 namespace {
 typedef BOOL(WINAPI* TSetDefaultDllDirectories)(DWORD);

@@ -1,0 +1,20 @@
+#pragma once
+// The names of the launcher's raw-data resources, in one place for the
+// launcher, its resource script, the packer and the tests. Resource names
+// are found without regard to letter case and stored in capitals, which is
+// how the resource compiler and the packer both write them; the payload is
+// the resource the documentation calls "AppData".
+#define QUELLON_PAYLOAD_RESOURCE APPDATA
+// Marks a program as a launcher, so the packer refuses any other program.
+#define QUELLON_MARKER_RESOURCE QUELLONLAUNCHER
+
+#ifndef RC_INVOKED
+#define QUELLON_RESOURCE_TEXT2(name) #name
+#define QUELLON_RESOURCE_TEXT(name) QUELLON_RESOURCE_TEXT2(name)
+namespace LauncherResources {
+constexpr const char* PayloadName = QUELLON_RESOURCE_TEXT(QUELLON_PAYLOAD_RESOURCE);
+constexpr const char* MarkerName = QUELLON_RESOURCE_TEXT(QUELLON_MARKER_RESOURCE);
+// RT_RCDATA
+constexpr unsigned short RawDataType = 10;
+}  // namespace LauncherResources
+#endif

@@ -1,0 +1,20 @@
+// The screen's colour depth on Win32.
+#include "platform/Display.h"
+
+#include <windows.h>
+
+#include "platform/Exceptions.h"
+#include "platform/win32/Owned.h"
+#include "platform/win32/Win32Error.h"
+
+namespace Platform {
+
+int DisplayBitsPerPixel() {
+  // The screen's context is given back when dc goes out of scope, also when
+  // the error below is raised.
+  TWindowDC dc(nullptr);
+  if (!dc) throw EOSError("The screen's device context is not available: " + SystemErrorText(GetLastError()));
+  return GetDeviceCaps(dc.Get(), BITSPIXEL) * GetDeviceCaps(dc.Get(), PLANES);
+}
+
+}  // namespace Platform

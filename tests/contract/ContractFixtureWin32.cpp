@@ -1,0 +1,211 @@
+// The contract machine of the Windows build: real files in a scratch
+// folder, a scratch registry key, the contract child program started with
+// an event to release it, and a watcher thread that reads and answers the
+// message boxes of this process.
+#include <windows.h>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/Registry.h"
+#include "tests/contract/ContractFixture.h"
+
+namespace {
+
+std::string OwnDir() {
+  char path[MAX_PATH * 2] = {};
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string dir = path;
+  return dir.substr(0, dir.find_last_of('\\'));
+}
+
+void RemoveTree(const std::string& dir) {
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &data);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = data.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string path = dir + "\\" + name;
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveTree(path);
+      else
+        DeleteFileA(path.c_str());
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+  }
+  RemoveDirectoryA(dir.c_str());
+}
+
+std::string WindowText(HWND window) {
+  char text[4096] = {};
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+// Reads a message box as the user sees it.
+TSeenBox ReadBox(HWND box, HWND app) {
+  TSeenBox seen;
+  seen.Owner = GetWindow(box, GW_OWNER);
+  seen.Caption = WindowText(box);
+  // The text static has the id 0xFFFF.
+  seen.Text = WindowText(GetDlgItem(box, 0xFFFF));
+  // The icon static: id 20 on Windows, 1088 in Wine.
+  HWND iconStatic = GetDlgItem(box, 20);
+  if (!iconStatic) iconStatic = GetDlgItem(box, 1088);
+  const HICON icon = iconStatic ? reinterpret_cast<HICON>(SendMessageA(iconStatic, STM_GETICON, 0, 0)) : nullptr;
+  const struct {
+    LPCSTR id;
+    const char* name;
+  } icons[] = {
+      {IDI_HAND, "error"}, {IDI_QUESTION, "question"}, {IDI_EXCLAMATION, "warning"}, {IDI_ASTERISK, "information"}};
+  for (const auto& i : icons)
+    if (icon && icon == LoadIconA(nullptr, i.id)) seen.Icon = i.name;
+  const char* buttonNames[] = {"", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
+  for (int id = IDOK; id <= IDNO; ++id) {
+    HWND button = GetDlgItem(box, id);
+    if (!button || !IsWindowVisible(button)) continue;
+    if (!seen.Buttons.empty()) seen.Buttons += " ";
+    seen.Buttons += buttonNames[id];
+  }
+  seen.AppWindowDisabled = app && !IsWindowEnabled(app);
+  return seen;
+}
+
+int FirstButton(HWND box) {
+  for (int id = IDOK; id <= IDNO; ++id)
+    if (HWND button = GetDlgItem(box, id))
+      if (IsWindowVisible(button)) return id;
+  return IDOK;
+}
+
+class TWin32Machine : public TContractMachine {
+ public:
+  TWin32Machine() : FWatcher([this] { Watch(); }) {}
+  ~TWin32Machine() override {
+    FStop = true;
+    FWatcher.join();
+    for (HANDLE file : FLocked) CloseHandle(file);
+    for (HANDLE event : FEvents) {
+      SetEvent(event);  // no program of ours outlives the test
+      CloseHandle(event);
+    }
+    if (!FFolder.empty()) RemoveTree(FFolder);
+    if (!FKey.empty()) RegDeleteTreeA(HKEY_CURRENT_USER, FKey.c_str());
+  }
+
+  std::string ScratchFolder() override {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    FFolder = std::string(temp) + "pelmora contract " + std::to_string(GetCurrentProcessId());
+    RemoveTree(FFolder);
+    EXPECT_TRUE(CreateDirectoryA(FFolder.c_str(), nullptr)) << FFolder;
+    return FFolder;
+  }
+  void AddFile(const std::string& path, const std::string& content) override {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr)) << path;
+    CloseHandle(file);
+  }
+  void AddFolder(const std::string& path) override { EXPECT_TRUE(CreateDirectoryA(path.c_str(), nullptr)) << path; }
+  void AddLockedFile(const std::string& path) override {
+    AddFile(path, "[Locked]\r\n");
+    // Open without sharing: every other open fails while we hold it.
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    FLocked.push_back(file);
+  }
+
+  std::string ScratchKey() override {
+    FKey = "Software\\PelmoraTests\\Contract " + std::to_string(GetCurrentProcessId());
+    RegDeleteTreeA(HKEY_CURRENT_USER, FKey.c_str());
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, FKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    if (key) RegCloseKey(key);
+    return FKey;
+  }
+  void SetValue(const std::string& keyPath, const std::string& name, uint32_t type, const std::string& bytes) override {
+    HKEY key = nullptr;
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    // The system adds a NUL to a string whose terminator was "forgotten",
+    // that is when the byte after the data is one; a byte other than NUL
+    // after them keeps the data exactly as given.
+    std::string data = bytes + "x";
+    EXPECT_EQ(RegSetValueExA(key, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
+                             static_cast<DWORD>(bytes.size())),
+              ERROR_SUCCESS)
+        << name;
+    RegCloseKey(key);
+  }
+
+  std::string HeldProgram(TProgramKind kind, uint32_t exitCode) override {
+    const std::string event =
+        "PelmoraContract-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(FEvents.size());
+    FEvents.push_back(CreateEventA(nullptr, TRUE, FALSE, event.c_str()));
+    const char* program = kind == TProgramKind::Console ? "contract_child.exe" : "contract_child_gui.exe";
+    return "\"" + OwnDir() + "\\" + program + "\" " + event + " " + std::to_string(exitCode) +
+           (kind == TProgramKind::BusyWindow ? " busy" : "");
+  }
+  std::string MissingProgram() override { return "\"" + OwnDir() + "\\no such program.exe\""; }
+  void ProgramStarted() override { FStarted.push_back(FEvents.back()); }
+  void ReleaseProgram(int index) override { SetEvent(FStarted.at(static_cast<size_t>(index))); }
+
+  void QueueAnswer(int button) override {
+    std::lock_guard<std::mutex> lock(FLock);
+    FAnswers.push_back(button);
+  }
+  std::vector<TSeenBox> SeenBoxes() override {
+    std::lock_guard<std::mutex> lock(FLock);
+    return FSeen;
+  }
+
+ private:
+  // Finds each visible message box of this process, records it and presses
+  // a button, then waits for it to go before looking for the next.
+  void Watch() {
+    const DWORD self = GetCurrentProcessId();
+    while (!FStop) {
+      Sleep(10);
+      HWND box = nullptr;
+      while ((box = FindWindowExA(nullptr, box, "#32770", nullptr)) != nullptr) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(box, &process);
+        if (process == self && IsWindowVisible(box)) break;
+      }
+      if (!box) continue;
+      HWND app = Application ? static_cast<HWND>(Application->Handle()) : nullptr;
+      const TSeenBox seen = ReadBox(box, app);
+      int answer;
+      {
+        std::lock_guard<std::mutex> lock(FLock);
+        FSeen.push_back(seen);
+        answer = FAnswers.empty() ? FirstButton(box) : FAnswers.front();
+        if (!FAnswers.empty()) FAnswers.pop_front();
+      }
+      PostMessageA(box, WM_COMMAND, answer, 0);
+      while (!FStop && IsWindow(box)) Sleep(5);
+    }
+  }
+
+  std::string FFolder;
+  std::string FKey;
+  std::vector<HANDLE> FLocked;
+  std::vector<HANDLE> FEvents;   // one per held program, in order made
+  std::vector<HANDLE> FStarted;  // the events of the programs started
+  std::mutex FLock;
+  std::deque<int> FAnswers;
+  std::vector<TSeenBox> FSeen;
+  std::atomic<bool> FStop{false};
+  std::thread FWatcher;  // last: starts once everything else is in place
+};
+
+}  // namespace
+
+std::unique_ptr<TContractMachine> MakeContractMachine() { return std::make_unique<TWin32Machine>(); }
