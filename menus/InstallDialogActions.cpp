@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "engine/LoadLimits.h"
 #include "engine/StringPool.h"
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
@@ -25,7 +26,18 @@ const int SeparatorHeight = TInstallationDialogForm::RowPitch;
 
 std::string PoolText(const std::string& name) { return TStringPool::Instance()->GetString(name); }
 
-std::string Number(long long value) { return std::to_string(value); }
+// Decimal digits, without the library's general conversion.
+std::string Number(long long value) {
+  char digits[24];
+  char* end = digits + sizeof digits;
+  char* p = end;
+  const bool negative = value < 0;
+  unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(value) : value;
+  do *--p = static_cast<char>('0' + magnitude % 10);
+  while (magnitude /= 10);
+  if (negative) *--p = '-';
+  return std::string(p, end);
+}
 
 // A message from its pieces, in one string.
 std::string Text(std::initializer_list<std::string_view> pieces) {
@@ -49,10 +61,14 @@ void TInstallDlgAction::LoadFromSection(const TSectionValues& section) {
 }
 
 void TInstallDlgAction::LoadDialogSettings(const TSectionValues& section) {
-  Title = PoolText(section.Values(TitleKey));
-  Caption = PoolText(section.Values(CaptionKey));
-  InstallButtonCaption = PoolText(section.Values(InstallButtonCaptionKey));
-  ExitButtonCaption = PoolText(section.Values(ExitButtonCaptionKey));
+  const struct {
+    const char* Key;
+    std::string TInstallDlgAction::*Field;
+  } texts[] = {{TitleKey, &TInstallDlgAction::Title},
+               {CaptionKey, &TInstallDlgAction::Caption},
+               {InstallButtonCaptionKey, &TInstallDlgAction::InstallButtonCaption},
+               {ExitButtonCaptionKey, &TInstallDlgAction::ExitButtonCaption}};
+  for (const auto& text : texts) this->*text.Field = PoolText(section.Values(text.Key));
   StayOpen = section.Values(StayOpenKey) == TrueText;
   SpaceBetweenGroups = StrToIntDef(section.Values(SpaceBetweenGroupsKey), 0);
   const int count = StrToIntDef(section.Values(GroupCountKey), 0);
@@ -82,6 +98,11 @@ void TInstallDlgAction::CreateDialog() {
     throw EConfigError(Text({"Action \"", Name, "\": its dialog would be ", Number(height),
                              " pixels high (from the groups' Count and ", SpaceBetweenGroupsKey, "); at most ",
                              Number(MaxDialogHeight), " pixels are possible"}));
+  // Every row is a window: it counts against what loading may create.
+  int rows = 0;
+  for (TInstallerGroup* group : Groups)
+    for (const auto& entry : group->Installers) rows += entry->Caption != SeparatorCaption;
+  TLoadBudget::Spend(rows, Text({"the menu of action \"", Name, "\""}));
 
   Dialog->SetTitle(Title);
   Dialog->SetCaption(Caption);

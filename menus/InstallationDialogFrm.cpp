@@ -14,11 +14,11 @@ using T = TInstallationDialogForm;
 constexpr TFont DialogFont = {"MS Sans Serif", -11, 0, clWindowText, DefaultCharset};
 
 constexpr TFormDesign Design = Form("InstallationDialogForm", 374, 88)  // fixed dialog border, centred
-                               .Colored(clBtnFace)
-                               .WithFont(DialogFont)
-                               .Focus("InstallBtn")
-                               .OnCreate<&T::FormCreate>()
-                               .OnShow<&T::FormShow>();
+                                   .Colored(clBtnFace)
+                                   .WithFont(DialogFont)
+                                   .Focus("InstallBtn")
+                                   .OnCreate<&T::FormCreate>()
+                                   .OnShow<&T::FormShow>();
 
 // clang-format off
 constexpr TControlDesign Layout[] = {
@@ -55,7 +55,7 @@ void TInstallationDialogForm::AddInstaller(const std::string& text) {
   SetHeight(Height() + RowPitch);
   row->SetBounds(RowLeft, NextTop, RowWidth, RowHeight);
   row->SetCaption(text);
-  row->OnClick = MethodEvent(this, &T::RadioButtonClick);
+  row->OnClick = FormEvent<&T::RadioButtonClick>(this);
   row->Tag = NextIndex++;
   NextTop += RowPitch;
   // On the form last: the row's window is made once, with its place and

@@ -28,12 +28,23 @@ bool TFont::SameFace(const TFont& o) const {
 std::string WindowCreationError(const TWinControl& control, const std::string& reason) {
   // Rows made at run time have no name: their kind and text say which.
   static const char* const kinds[] = {"form", "button", "radio button"};
-  std::string what = control.Name;
-  if (what.empty())
-    what = std::string(kinds[static_cast<int>(control.WindowKind())]) + " \"" + control.Caption() + "\"";
+  std::string message = "Cannot create the window of ";
+  if (control.Name.empty()) {
+    message += kinds[static_cast<int>(control.WindowKind())];
+    message += " \"";
+    message += control.Caption();
+    message += '"';
+  } else {
+    message += control.Name;
+  }
   const TCustomForm* form = control.ParentForm();
-  if (form && form != &control) what += " of " + (form->Name.empty() ? std::string("a form") : form->Name);
-  return "Cannot create the window of " + what + ": " + reason;
+  if (form && form != &control) {
+    message += " of ";
+    message += form->Name.empty() ? "a form" : form->Name.c_str();
+  }
+  message += ": ";
+  message += reason;
+  return message;
 }
 
 // ---- TComponent ----------------------------------------------------------

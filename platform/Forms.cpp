@@ -146,8 +146,8 @@ void LoadLayout(TCustomForm& form, const TFormDesign& design, const TControlDesi
   form.SetFont(design.Font);
   form.SetClientSize(design.ClientWidth, design.ClientHeight);
   TCustomForm* self = &form;
-  if (design.Create) form.OnCreate = [self, m = design.Create](TObject* s) { m(*self, s); };
-  if (design.Show) form.OnShow = [self, m = design.Show](TObject* s) { m(*self, s); };
+  if (design.Create) form.OnCreate = TFormEvent{self, design.Create};
+  if (design.Show) form.OnShow = TFormEvent{self, design.Show};
   if (design.KeyDown) form.OnKeyDown = [self, m = design.KeyDown](TObject* s, uint16_t& key) { m(*self, s, key); };
 
   for (size_t i = 0; i < count; ++i) {
@@ -177,7 +177,7 @@ void LoadLayout(TCustomForm& form, const TFormDesign& design, const TControlDesi
     control->SetCursor(row.Cursor);
     if (row.Flags & DesignFlags::Invisible) control->SetVisible(false);
     if (row.Flags & DesignFlags::Disabled) control->SetEnabled(false);
-    if (row.Click) control->OnClick = [self, m = row.Click](TObject* s) { m(*self, s); };
+    if (row.Click) control->OnClick = TFormEvent{self, row.Click};
     TWinControl* parent = &form;
     if (row.ParentName) {
       parent = dynamic_cast<TWinControl*>(form.FindComponent(row.ParentName));

@@ -166,6 +166,18 @@ void KeyThunk(TCustomForm& form, TObject* sender, uint16_t& key) {
 }
 }  // namespace FormsDetail
 
+// A form's method bound to the form: what a design's event becomes, and a
+// handler a form gives its own run-time controls.
+struct TFormEvent {
+  TCustomForm* Form;
+  TFormMethod Method;
+  void operator()(TObject* sender) const { Method(*Form, sender); }
+};
+template <auto Method>
+TNotifyEvent FormEvent(TCustomForm* form) {
+  return TFormEvent{form, &FormsDetail::Thunk<Method>};
+}
+
 // Properties a row may set; bits of TControlDesign::Flags.
 namespace DesignFlags {
 constexpr uint32_t Invisible = 1, Disabled = 2, Default = 4, Cancel = 8, NoAutoSize = 16, Transparent = 32,

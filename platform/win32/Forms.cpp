@@ -56,7 +56,7 @@ void RegisterFormClass() {
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   windowClass.lpszClassName = FormClassName;
   if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-    throw EOSError("Cannot register the form window class: " + SystemErrorText(GetLastError()));
+    RaiseLastError("Cannot register the form window class");
   registered = true;
 }
 

@@ -71,6 +71,11 @@ class TWin32Icon : public TGraphic {
 
 namespace Win32Graphics {
 
+void RaiseLastError(const std::string& what) {
+  const DWORD code = GetLastError();
+  throw EOSError(what + ": " + SystemErrorText(code));
+}
+
 COLORREF ColorRef(TColor color) {
   if (color & 0x80000000u) return GetSysColor(static_cast<int>(color & 0xFF));
   return color & 0xFFFFFFu;
@@ -89,8 +94,7 @@ HFONT FontHandle(const TFont& font) {
   description.lfCharSet = font.Charset;
   lstrcpynA(description.lfFaceName, font.Name, LF_FACESIZE);
   HFONT handle = CreateFontIndirectA(&description);
-  if (!handle)
-    throw EOSError(std::string("Cannot create the font ") + font.Name + ": " + SystemErrorText(GetLastError()));
+  if (!handle) RaiseLastError(std::string("Cannot create the font ") + font.Name);
   Cache().Fonts = new TCachedFont{font, handle, Cache().Fonts};
   return handle;
 }
@@ -100,7 +104,7 @@ HBRUSH BrushHandle(TColor color) {
   for (const TCachedBrush* cached = Cache().Brushes; cached; cached = cached->Next)
     if (cached->Color == value) return cached->Handle;
   HBRUSH handle = CreateSolidBrush(value);
-  if (!handle) throw EOSError("Cannot create a brush: " + SystemErrorText(GetLastError()));
+  if (!handle) RaiseLastError("Cannot create a brush");
   Cache().Brushes = new TCachedBrush{value, handle, Cache().Brushes};
   return handle;
 }
@@ -180,6 +184,6 @@ std::shared_ptr<TGraphic> Platform::LoadApplicationIcon() {
   const int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
   HICON icon = static_cast<HICON>(
       LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1), IMAGE_ICON, width, height, LR_DEFAULTCOLOR));
-  if (!icon) throw EOSError("Cannot load the program's icon: " + SystemErrorText(GetLastError()));
+  if (!icon) Win32Graphics::RaiseLastError("Cannot load the program's icon");
   return std::make_shared<TWin32Icon>(icon, TSize{width, height});
 }

@@ -4,9 +4,14 @@
 // on.
 #include <windows.h>
 
+#include <string>
+
 #include "platform/Graphics.h"
 
 namespace Win32Graphics {
+
+// Raises EOSError: what failed, then the system's reason for the last error.
+[[noreturn]] void RaiseLastError(const std::string& what);
 
 COLORREF ColorRef(TColor color);
 // Owned by the cache; never delete what these return.

@@ -2,6 +2,7 @@
 // built while loading, flat indexes, widening, the ways out of the dialog,
 // installing with and without StayOpen, and what the configuration may not
 // ask for.
+#include "engine/LoadLimits.h"
 #include "menus/InstallDialogActions.h"
 #include "platform/headless/FormControls.h"
 #include "platform/headless/ProcessControls.h"
@@ -400,6 +401,30 @@ TEST_F(InstallDialogActionTest, SizesAndCountsThatCannotBeAWindowAreLoadingError
       EXPECT_EQ(TPelmoraActionRepository::Instance()->FindByName("Menu"), nullptr) << c.what;
     }
   }
+}
+
+TEST_F(InstallDialogActionTest, TheMenusRowsCountAgainstWhatLoadingMayCreate) {
+  const std::string menu = "GroupCount=2\nGroup0=A\nGroup1=B\n";
+  Load(menu);
+  // The fixture's groups hold 8 entries, then the action, then the menu's
+  // 4 rows (a separator makes no row).
+  EXPECT_EQ(TLoadBudget::Spent(), 8 + 1 + 4);
+
+  // Room for the action and three rows only.
+  Restart();
+  TMemIniFile ini(std::string(Groups) +
+                  "[PelmoraActionsList]\nA=Menu\n[PelmoraAction_Menu]\nType=InstallDialog\nName=Menu\n" + menu);
+  TStringPool::Instance()->LoadFromIni(ini);
+  TInstallerGroupRepository::Instance()->LoadFromIni(ini);
+  TLoadBudget::Reset();
+  TLoadBudget::Spend(MaxLoadedItems - 4, "the test");
+  try {
+    TPelmoraActionRepository::Instance()->LoadFromIni(ini);
+    FAIL() << "expected EConfigError";
+  } catch (const EConfigError& e) {
+    EXPECT_NE(e.Message().find("the menu of action \"Menu\""), std::string::npos) << e.Message();
+  }
+  EXPECT_EQ(Headless::WindowCount(), 0) << "nothing of the dialog is left";
 }
 
 TEST_F(InstallDialogActionTest, AWindowTheSystemRefusesIsALoadingErrorNamingIt) {
