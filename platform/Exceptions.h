@@ -36,3 +36,6 @@ PELMORA_EXCEPTION_CLASS(EAbort, Exception);
 PELMORA_EXCEPTION_CLASS(ERegistryException, Exception);
 // The configuration asks for something the program refuses to build.
 PELMORA_EXCEPTION_CLASS(EConfigError, Exception);
+// An operation that the object's state does not allow (showing a form
+// modally that is already showing).
+PELMORA_EXCEPTION_CLASS(EInvalidOperation, Exception);

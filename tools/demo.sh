@@ -1,22 +1,27 @@
 #!/bin/bash
 # The main command: installs what is missing, builds the x86_64 Windows
-# programs and opens the demo medium's menu program under Wine.
+# programs and opens the demo medium's installation menu under Wine.
 #
 # With a usable X display (DISPLAY set) the menu appears there and you can
 # click through it. Without one it runs on a private virtual display,
-# saves a screenshot of the first window to build/demo-medium/screenshot.png,
-# then answers every box with Escape until the program has ended.
+# saves a screenshot of the menu to build/demo-medium/screenshot.png, then
+# presses Escape until the program has ended.
 set -eu
 cd "$(dirname "$0")/.."
 tools/bootstrap.sh
 cmake --preset win64 >/dev/null
-cmake --build --preset win64 --target Pelmora
+cmake --build --preset win64 --target Pelmora QuellonInstaller QuellonDemoSetup
 
 medium=build/demo-medium
 rm -rf "$medium"
-mkdir -p "$medium"
-cp demo/* "$medium/"
+mkdir -p "$medium/Setup"
+cp demo/Pelmora.ini demo/Readme.txt "$medium/"
 cp build/win64/programs/Pelmora.exe "$medium/"
+# The menu's installers: the setup launcher with the demo setup program in
+# it, and the demo setup program alone.
+for program in QuellonInstaller QuellonDemoSetup; do
+  cp "$(find build/win64 -name "$program.exe" -print -quit)" "$medium/Setup/"
+done
 echo "demo medium: $medium"
 
 : "${WINEPREFIX:=${TMPDIR:-/tmp}/pelmora-demo-prefix}"

@@ -35,10 +35,12 @@ std::function<void()> OnProcessMessages;
 
 void ResetFiles();
 void ResetThreads();
+void ResetForms();
 
 void Reset() {
   ResetFiles();
   ResetThreads();
+  ResetForms();
   Ui() = UiState();
   OnMessageBox = nullptr;
   OnProcessMessages = nullptr;

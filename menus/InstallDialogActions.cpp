@@ -1,0 +1,169 @@
+// "InstallDialog": settings, groups, the dialog built while loading, and the
+// two ways of running the chosen installer.
+#include "menus/InstallDialogActions.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+#include "engine/LoadLimits.h"
+#include "engine/StringPool.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+
+namespace {
+const char TitleKey[] = "Title";
+const char CaptionKey[] = "Caption";
+const char InstallButtonCaptionKey[] = "InstallButtonCaption";
+const char ExitButtonCaptionKey[] = "ExitButtonCaption";
+const char StayOpenKey[] = "StayOpen";
+const char SpaceBetweenGroupsKey[] = "SpaceBetweenGroups";
+const char GroupCountKey[] = "GroupCount";
+const char TrueText[] = "True";
+const char ExitActionName[] = "Exit";
+// A separator takes the height of a row.
+const int SeparatorHeight = TInstallationDialogForm::RowPitch;
+
+std::string PoolText(const std::string& name) { return TStringPool::Instance()->GetString(name); }
+
+// Decimal digits, without the library's general conversion.
+std::string Number(long long value) {
+  char digits[24];
+  char* end = digits + sizeof digits;
+  char* p = end;
+  const bool negative = value < 0;
+  unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(value) : value;
+  do *--p = static_cast<char>('0' + magnitude % 10);
+  while (magnitude /= 10);
+  if (negative) *--p = '-';
+  return std::string(p, end);
+}
+
+// A message from its pieces, in one string.
+std::string Text(std::initializer_list<std::string_view> pieces) {
+  std::string text;
+  for (std::string_view piece : pieces) text.append(piece.data(), piece.size());
+  return text;
+}
+}  // namespace
+
+// Registered after the three simple kinds; "InstallDialogXP" follows right
+// after "InstallDialog" in this file, in the same order.
+PELMORA_REGISTER_ACTION(PELMORA_REGISTER_ORDER_INSTALL_DIALOGS, TInstallDlgAction, "InstallDialog");
+
+TInstallDlgAction::TInstallDlgAction() = default;
+TInstallDlgAction::~TInstallDlgAction() { Dialog.reset(); }
+
+void TInstallDlgAction::LoadFromSection(const TSectionValues& section) {
+  TPelmoraAction::LoadFromSection(section);
+  LoadDialogSettings(section);
+  CreateDialog();
+}
+
+void TInstallDlgAction::LoadDialogSettings(const TSectionValues& section) {
+  const struct {
+    const char* Key;
+    std::string TInstallDlgAction::*Field;
+  } texts[] = {{TitleKey, &TInstallDlgAction::Title},
+               {CaptionKey, &TInstallDlgAction::Caption},
+               {InstallButtonCaptionKey, &TInstallDlgAction::InstallButtonCaption},
+               {ExitButtonCaptionKey, &TInstallDlgAction::ExitButtonCaption}};
+  for (const auto& text : texts) this->*text.Field = PoolText(section.Values(text.Key));
+  StayOpen = section.Values(StayOpenKey) == TrueText;
+  SpaceBetweenGroups = StrToIntDef(section.Values(SpaceBetweenGroupsKey), 0);
+  const int count = StrToIntDef(section.Values(GroupCountKey), 0);
+  if (count > MaxListCount)
+    throw EConfigError(Text({"Action \"", Name, "\" has a GroupCount of ", Number(count), "; at most ",
+                             Number(MaxListCount), " groups are allowed"}));
+  for (int i = 0; i < count; ++i) {
+    // A name that finds no group is skipped: the menu still opens with the
+    // groups that are there, and the flat indexes follow them.
+    if (TInstallerGroup* group =
+            TInstallerGroupRepository::Instance()->FindByName(section.Values(Text({"Group", Number(i)}))))
+      Groups.push_back(group);
+  }
+}
+
+void TInstallDlgAction::CreateDialog() {
+  Dialog = CreateForm<TInstallationDialogForm>(nullptr);
+  // The whole height first, in 64 bits: every entry adds a row's pitch and
+  // every gap between groups SpaceBetweenGroups, and a sum beyond what a
+  // window can be is refused here, before any row is made.
+  int64_t height = Dialog->ClientHeight();
+  for (int i = 0; i < GroupCount(); ++i) {
+    height += static_cast<int64_t>(Group(i)->Count()) * TInstallationDialogForm::RowPitch;
+    if (SpaceBetweenGroups > 0 && i + 1 < GroupCount()) height += SpaceBetweenGroups;
+  }
+  if (height > MaxDialogHeight)
+    throw EConfigError(Text({"Action \"", Name, "\": its dialog would be ", Number(height),
+                             " pixels high (from the groups' Count and ", SpaceBetweenGroupsKey, "); at most ",
+                             Number(MaxDialogHeight), " pixels are possible"}));
+  // Every row is a window: it counts against what loading may create.
+  int rows = 0;
+  for (TInstallerGroup* group : Groups)
+    for (const auto& entry : group->Installers) rows += entry->Caption != SeparatorCaption;
+  TLoadBudget::Spend(rows, Text({"the menu of action \"", Name, "\""}));
+
+  Dialog->SetTitle(Title);
+  Dialog->SetCaption(Caption);
+  Dialog->SetInstallButtonCaption(InstallButtonCaption);
+  Dialog->SetExitButtonCaption(ExitButtonCaption);
+  if (StayOpen) Dialog->SetInstallHandler([this](int index) { RunInstallerInPlace(index); });
+  for (int i = 0; i < GroupCount(); ++i) {
+    for (const auto& entry : Group(i)->Installers) {
+      // The test is made on the final text: a caption name whose text is
+      // "-" is a separator too.
+      if (entry->Caption == SeparatorCaption)
+        Dialog->AddSpace(true, SeparatorHeight);
+      else
+        Dialog->AddInstaller(entry->Caption);
+    }
+    if (SpaceBetweenGroups > 0 && i + 1 < GroupCount()) Dialog->AddSpace(false, SpaceBetweenGroups);
+  }
+}
+
+bool TInstallDlgAction::FindInstaller(int index, TInstallerExe*& entry, TInstallerGroup*& group) const {
+  entry = nullptr;
+  group = nullptr;
+  if (index < 0) return false;
+  for (TInstallerGroup* candidate : Groups) {
+    if (index < candidate->Count()) {
+      entry = candidate->Installer(index);
+      group = candidate;
+      return true;
+    }
+    index -= candidate->Count();
+  }
+  return false;
+}
+
+void TInstallDlgAction::Execute(std::string& nextAction) {
+  if (Dialog->ShowModal() != ModalResults::Ok) {
+    nextAction = ExitActionName;
+    return;
+  }
+  TInstallerExe* entry;
+  TInstallerGroup* group;
+  // No entry: a dialog whose groups hold none, so Install has nothing to run.
+  if (!FindInstaller(Dialog->SelectedIndex, entry, group)) {
+    nextAction = ExitActionName;
+    return;
+  }
+  entry->Execute(true);
+  nextAction = group->ActionAfter;
+}
+
+void TInstallDlgAction::RunInstallerInPlace(int index) {
+  TInstallerExe* entry;
+  TInstallerGroup* group;
+  if (!FindInstaller(index, entry, group)) return;
+  Screen->SetCursor(CursorId::HourGlass);
+  try {
+    entry->Execute(false);
+  } catch (...) {
+    Screen->SetCursor(CursorId::Default);
+    throw;
+  }
+  // The default cursor, not whatever showed before.
+  Screen->SetCursor(CursorId::Default);
+}

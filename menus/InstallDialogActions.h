@@ -1,0 +1,59 @@
+#pragma once
+// The installation menu actions. "InstallDialog" offers the installers of
+// one or more groups in the classic dialog; the XP-style action
+// ("InstallDialogXP") will derive from it, keep its settings, its group
+// list and its loading order, and replace the dialog.
+//
+// How it works: the action reads its settings and looks its groups up while
+// the configuration loads, then builds its dialog at once (a row per entry,
+// a 20-pixel space per separator, SpaceBetweenGroups between groups). Each
+// Execute shows that same dialog. Without StayOpen, Install closes it and
+// the chosen entry runs to its end before the script goes on with its
+// group's ActionAfter; with StayOpen, Install starts the entry and waits
+// only until it is ready for input, and the dialog stays open.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/PelmoraActions.h"
+#include "menus/InstallationDialogFrm.h"
+#include "menus/InstallerGroups.h"
+
+class TInstallDlgAction : public TPelmoraAction {
+ public:
+  TInstallDlgAction();
+  // Destroys the dialog, then the group list (not the groups).
+  ~TInstallDlgAction() override;
+
+  void Execute(std::string& nextAction) override;
+  // The base's loading, then LoadDialogSettings and CreateDialog.
+  void LoadFromSection(const TSectionValues& section) override;
+  virtual void LoadDialogSettings(const TSectionValues& section);
+  virtual void CreateDialog();
+
+  int GroupCount() const { return static_cast<int>(Groups.size()); }
+  TInstallerGroup* Group(int index) const { return Groups[static_cast<size_t>(index)]; }
+
+  // The entry at a flat index (entries of all groups numbered from 0, group
+  // after group, separators included) and its group; false, with both
+  // null, when the index lies beyond the last entry.
+  bool FindInstaller(int index, TInstallerExe*& entry, TInstallerGroup*& group) const;
+  // The install handler of StayOpen: starts the entry under the hourglass
+  // and returns once it is ready for input. An index with no entry starts
+  // nothing and says nothing.
+  void RunInstallerInPlace(int index);
+
+  std::vector<TInstallerGroup*> Groups;  // borrowed from the group repository
+  std::string Title;
+  std::string Caption;
+  std::string InstallButtonCaption;
+  std::string ExitButtonCaption;
+  bool StayOpen = false;
+  int SpaceBetweenGroups = 0;
+  std::unique_ptr<TInstallationDialogForm> Dialog;
+};
+
+// The tallest window the dialogs may grow to: the system's size messages
+// carry 16-bit signed sizes, so a taller window could not even be told its
+// own size.
+constexpr int MaxDialogHeight = 32767;

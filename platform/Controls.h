@@ -1,0 +1,373 @@
+#pragma once
+// Controls of the form layer: components with an owner, and the two kinds of
+// control the component library has.
+//
+// How it works: every property lives here, in portable objects; the rules
+// (anchoring, fonts and colours taken from the parent, radio buttons that
+// exclude each other, labels that size themselves to their text, a click
+// that reports its handler's error) are written once, here.
+// - A windowed control (push button, radio button, the form; later combo
+//   box, panel) is a real child window. It holds a peer, made by the
+//   platform as soon as the control has a parent that has one, and tells
+//   the peer what changed; the peer reads the new value back from the
+//   control. Window creation therefore happens while the form is built, and
+//   a window that cannot be made is an error of the building code.
+// - A graphic control (label, image; later shape) has no window. Its parent
+//   paints it, in z-order (the order the controls were added), onto the
+//   parent's own surface, so a transparent label can sit on an image, and
+//   the parent hands it the clicks that land on it.
+// The platform calls back through UserClick when the user clicks, and
+// through TWinControl::PaintWindow when a window needs painting.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Graphics.h"
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+// An event handler, given the object whose event it is.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// Binds a method as an event handler, as a form's design binds
+// "OnClick = InstallBtnClick".
+template <class T>
+TNotifyEvent MethodEvent(T* object, void (T::*method)(TObject*)) {
+  return [object, method](TObject* sender) { (object->*method)(sender); };
+}
+
+// A component belongs to its owner, which frees it when it is freed itself;
+// one made without an owner belongs to whoever made it.
+class TComponent : public TObject {
+ public:
+  explicit TComponent(TComponent* owner);
+  // Frees the owned components, the last one made first.
+  ~TComponent() override;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  TComponent* Owner() const { return FOwner; }
+  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  TComponent* Components(int index) const { return FComponents[static_cast<size_t>(index)]; }
+  // The owned component of that name (exact), or null.
+  TComponent* FindComponent(const std::string& name) const;
+
+  std::string Name;
+  int Tag = 0;
+
+ private:
+  TComponent* FOwner;
+  std::vector<TComponent*> FComponents;
+};
+
+// Sides a control keeps its distance to when its parent changes size.
+enum TAnchorKind : uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+using TAnchors = uint8_t;
+constexpr TAnchors DefaultAnchors = akLeft | akTop;
+
+// Cursor ids as the component library numbers them.
+namespace Cursors {
+constexpr int Default = 0, HandPoint = -21;
+}
+
+// What a peer is told has changed; it reads the new value from its control.
+enum class TPeerChange : uint8_t { Bounds, Text, Visible, Enabled, Font, Color, Checked, Default, TabOrder, TabStop };
+
+// The kinds of window a peer makes.
+enum class TWindowKind : uint8_t { Form, Button, RadioButton };
+
+class TWinControl;
+class TCustomForm;
+
+// A control's counterpart on the platform: the system window of a windowed
+// control.
+class TWindowPeer {
+ public:
+  virtual ~TWindowPeer() = default;
+  virtual void Changed(TPeerChange what) = 0;
+  // The graphic children changed: paint the window again.
+  virtual void Invalidate() = 0;
+  virtual void SetFocus() = 0;
+  virtual bool Focused() const = 0;
+  // The control is being destroyed: no more calls into it.
+  virtual void Detach() = 0;
+  // The system's handle of the window (Win32: its HWND).
+  virtual void* Handle() const = 0;
+};
+
+class TControl : public TComponent {
+ public:
+  explicit TControl(TComponent* owner);
+  ~TControl() override;
+
+  TWinControl* Parent() const { return FParent; }
+  // Places the control on a parent (null: takes it off). A windowed control
+  // gets its window here; EOSError naming the control when the system
+  // refuses it, and the control stays without a parent.
+  void SetParent(TWinControl* parent);
+  // The form the control is on, or null.
+  TCustomForm* ParentForm() const;
+
+  int Left() const { return FLeft; }
+  int Top() const { return FTop; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+  virtual void SetBounds(int left, int top, int width, int height);
+  void SetLeft(int v) { SetBounds(v, FTop, FWidth, FHeight); }
+  void SetTop(int v) { SetBounds(FLeft, v, FWidth, FHeight); }
+  void SetWidth(int v) { SetBounds(FLeft, FTop, v, FHeight); }
+  void SetHeight(int v) { SetBounds(FLeft, FTop, FWidth, v); }
+
+  TAnchors Anchors() const { return FAnchors; }
+  void SetAnchors(TAnchors anchors) { FAnchors = anchors; }
+
+  // The text; '&' marks the next letter as the keyboard accelerator.
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& text);
+
+  // The font in effect: the parent's while ParentFont is set.
+  const TFont& Font() const { return FFont; }
+  void SetFont(const TFont& font);
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool value);
+
+  // The background colour in effect: the parent's while ParentColor is set.
+  TColor Color() const { return FColor; }
+  void SetColor(TColor color);
+  bool ParentColor() const { return FParentColor; }
+
+  bool Visible() const { return FVisible; }
+  virtual void SetVisible(bool visible);
+  // Visible, and so are all its parents.
+  bool Showing() const;
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool enabled);
+
+  int Cursor() const { return FCursor; }
+  void SetCursor(int cursor) { FCursor = cursor; }
+
+  TNotifyEvent OnClick;
+  // Runs OnClick.
+  virtual void Click();
+  // The user clicked the control (or pressed it with the keyboard). Does
+  // nothing while it cannot be used (hidden or disabled); an error of the
+  // handler is shown by the application's standard report, as every event
+  // the user triggers.
+  void UserClick();
+
+  virtual bool IsWindowed() const { return false; }
+  // Whether the control keeps the size of its content (its AutoSize).
+  virtual bool AutoSizing() const { return false; }
+
+  // Scales position and size by m/d (the edges are scaled, so neighbouring
+  // controls stay neighbours), and an own font's height. Form layouts do
+  // this when the screen's text differs from their design.
+  virtual void ChangeScale(int m, int d);
+
+ protected:
+  // A property changed: windowed controls tell their peer, graphic ones ask
+  // their parent to paint again.
+  virtual void Changed(TPeerChange what);
+  // The font in effect changed (its own, or the parent's it follows).
+  virtual void FontChanged() { Changed(TPeerChange::Font); }
+  virtual void ColorChanged() { Changed(TPeerChange::Color); }
+  // Moves and sizes without anchoring the children (scaling, forms).
+  void SetBoundsOnly(int left, int top, int width, int height);
+  virtual void TextChanged() { Changed(TPeerChange::Text); }
+  // What the user's click does; by default Click.
+  virtual void DoUserClick() { Click(); }
+  // The parent's client area changed size by dw, dh: apply the anchors.
+  void ParentResized(int dw, int dh);
+  // The parent's font or colour changed (or the parent itself).
+  void ParentFontChanged();
+  void ParentColorChanged();
+
+  friend class TWinControl;
+  friend class TCustomForm;
+
+ private:
+  TWinControl* FParent = nullptr;
+  int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  TAnchors FAnchors = DefaultAnchors;
+  std::string FCaption;
+  TFont FFont;
+  bool FParentFont = true;
+  TColor FColor = clBtnFace;
+  bool FParentColor = true;
+  bool FVisible = true;
+  bool FEnabled = true;
+  int FCursor = Cursors::Default;
+};
+
+// A control with a window of its own.
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(TComponent* owner);
+  // Takes the remaining children off (they lose their windows), then
+  // destroys the own window.
+  ~TWinControl() override;
+
+  bool IsWindowed() const override { return true; }
+  virtual TWindowKind WindowKind() const = 0;
+  TWindowPeer* Peer() const { return FPeer.get(); }
+
+  // Children in z-order, back to front.
+  int ControlCount() const { return static_cast<int>(FControls.size()); }
+  TControl* Controls(int index) const { return FControls[static_cast<size_t>(index)]; }
+  // Windowed children in tab order.
+  const std::vector<TWinControl*>& TabList() const { return FTabList; }
+
+  // The position in the parent's tab order; setting it moves the others.
+  int TabOrder() const;
+  void SetTabOrder(int order);
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool value);
+
+  // The size of the area children are placed in.
+  virtual int ClientWidth() const { return Width(); }
+  virtual int ClientHeight() const { return Height(); }
+
+  bool Focused() const;
+  void SetFocus();
+
+  // Called by the platform: paints the background and the graphic
+  // children that intersect clip, in z-order.
+  virtual void PaintWindow(TCanvas& canvas, const TRect& clip);
+  // The topmost visible graphic child at the point (client coordinates),
+  // for clicks and cursors; null when there is none.
+  TControl* ControlAtPos(TPoint point) const;
+
+  void SetBounds(int left, int top, int width, int height) override;
+  void ChangeScale(int m, int d) override;
+
+ protected:
+  void Changed(TPeerChange what) override;
+  void FontChanged() override;
+  void ColorChanged() override;
+  // Makes the window once the control is on a parent that has one.
+  void CreatePeer();
+  // Forms make their window themselves, as they have no parent.
+  void SetPeer(std::unique_ptr<TWindowPeer> peer) { FPeer = std::move(peer); }
+  // Children follow the client area's change of size.
+  void ClientResized(int dw, int dh);
+
+  friend class TControl;
+
+ private:
+  void InsertControl(TControl* control);
+  void RemoveControl(TControl* control);
+  void DestroyPeer();
+
+  std::unique_ptr<TWindowPeer> FPeer;
+  std::vector<TControl*> FControls;
+  std::vector<TWinControl*> FTabList;
+  bool FTabStop = false;
+};
+
+// A control without a window, painted by its parent.
+class TGraphicControl : public TControl {
+ public:
+  using TControl::TControl;
+  virtual void Paint(TCanvas& canvas) = 0;
+};
+
+namespace ModalResults {
+constexpr int None = 0, Ok = 1, Cancel = 2;
+}
+
+class TButton : public TWinControl {
+ public:
+  explicit TButton(TComponent* owner);
+  TWindowKind WindowKind() const override { return TWindowKind::Button; }
+  // Enter presses the default button, Esc the cancel button.
+  bool Default() const { return FDefault; }
+  void SetDefault(bool value);
+  bool Cancel() const { return FCancel; }
+  void SetCancel(bool value) { FCancel = value; }
+  // When not None, a click sets it as its form's modal result.
+  int ModalResult = ModalResults::None;
+  void Click() override;
+
+ private:
+  bool FDefault = false;
+  bool FCancel = false;
+};
+
+// Radio buttons with the same parent form one exclusive choice.
+class TRadioButton : public TWinControl {
+ public:
+  explicit TRadioButton(TComponent* owner);
+  TWindowKind WindowKind() const override { return TWindowKind::RadioButton; }
+  bool Checked() const { return FChecked; }
+  // Checking a button unchecks its siblings, makes it the group's tab stop
+  // and, when it was not checked before, runs its OnClick.
+  void SetChecked(bool value);
+
+ protected:
+  void DoUserClick() override { SetChecked(true); }
+
+ private:
+  bool FChecked = false;
+};
+
+class TLabel : public TGraphicControl {
+ public:
+  explicit TLabel(TComponent* owner);
+  // Sizes itself to its text in its font (the width; with WordWrap only
+  // the height). A label that sizes itself keeps that size when anchors
+  // would stretch it.
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool value);
+  bool AutoSizing() const override { return FAutoSize; }
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool value);
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool value);
+  void Paint(TCanvas& canvas) override;
+  void ChangeScale(int m, int d) override;
+
+ protected:
+  void FontChanged() override;
+  void TextChanged() override;
+
+ private:
+  void AdjustBounds();
+  unsigned TextFlags() const;
+  bool FAutoSize = true;
+  bool FTransparent = false;
+  bool FWordWrap = false;
+};
+
+class TImage : public TGraphicControl {
+ public:
+  explicit TImage(TComponent* owner);
+  const TPicture& Picture() const { return FPicture; }
+  void SetPicture(const TPicture& picture);
+  // The program's own icon.
+  void LoadApplicationIcon();
+  bool Stretch() const { return FStretch; }
+  void SetStretch(bool value);
+  bool Center() const { return FCenter; }
+  void SetCenter(bool value);
+  void Paint(TCanvas& canvas) override;
+
+ private:
+  TPicture FPicture;
+  bool FStretch = false;
+  bool FCenter = false;
+};
+
+namespace Platform {
+// The window of a windowed control on this platform; raises EOSError naming
+// the control (WindowCreationError) when the system refuses it.
+std::unique_ptr<TWindowPeer> CreateWindowPeer(TWinControl& control);
+}  // namespace Platform
+
+// The error for a window the system would not make: names the control, its
+// form and the reason.
+std::string WindowCreationError(const TWinControl& control, const std::string& reason);

@@ -1,0 +1,78 @@
+#pragma once
+// Test controls of the headless forms. A window is a record that mirrors
+// what its control told it; a test reads it back, acts as the user would
+// (click, Enter, Esc, the close box) and ends modal showings.
+//
+// A form shown modally hands itself to OnShowModal, which stands for the
+// whole modal loop: the test acts on the form there, and the form must have
+// a modal result when the hook returns. A form left without one, or shown
+// with no hook set, is an error (recorded in ModalErrors and raised from
+// ShowModal), never a hang.
+//
+// Text is measured by a fixed rule: a line is |font height| + 2 pixels high
+// (13 for the 8-point design font of -11), and every character shown (an
+// accelerator's '&' is not) is (|font height| + 1) / 2 pixels wide, 6 for
+// the design font.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Forms.h"
+
+namespace Headless {
+
+// What the platform shows for a window: the record, as the control last
+// told it.
+struct TPeerState {
+  TRect Bounds;  // in the parent's client area; a form: its outer rectangle
+  TSize Client;  // the client area's size
+  std::string Text;
+  bool Visible = false;
+  bool Enabled = false;
+  bool Checked = false;
+  bool Focused = false;
+};
+
+// Called by Reset (Headless.h): no hook, no errors, the default screen.
+void ResetForms();
+
+// The screen: 1024 x 768 pixels at 96 dots per inch unless set.
+void SetScreenSize(int width, int height);
+void SetScreenPixelsPerInch(int pixelsPerInch);
+// Every font's line height, as a screen whose fonts come out taller or
+// shorter would give it; 0 returns to the rule above.
+void SetTextHeight(int height);
+
+// The outer size a dialog border adds to the client area.
+constexpr int FrameWidth = 6;
+constexpr int FrameHeight = 25;
+
+// After this many more windows the system refuses to make one; -1 (the
+// default) sets no limit.
+void SetWindowLimit(int windows);
+// Windows existing now.
+int WindowCount();
+
+extern std::function<void(TCustomForm& form)> OnShowModal;
+std::vector<std::string>& ModalErrors();
+
+// What the platform shows for the control's window.
+TPeerState Window(const TWinControl& control);
+// The user clicks the control: false when it cannot be clicked (hidden,
+// disabled, or on a form that is not showing or is disabled by another
+// form's modal showing).
+bool Click(TControl& control);
+// Keys and the close box of a showing form; false when the form cannot
+// take them (not showing, or disabled).
+bool PressKey(TCustomForm& form, uint16_t key);
+bool CloseBox(TCustomForm& form);
+// The user moves the focus to the control (Tab or a click).
+bool Focus(TWinControl& control);
+
+// Paints the control's window on a canvas that writes down what it draws,
+// one line per call: "fill l,t,r,b color", "text l,t,r,b 'text' on color"
+// ("on none" when transparent), "draw l,t,r,b WxH mode".
+std::vector<std::string> Paint(TWinControl& control);
+
+}  // namespace Headless

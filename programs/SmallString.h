@@ -1,0 +1,14 @@
+#pragma once
+// Keeps the statically linked C++ runtime small; included before every C++
+// source of the Windows builds (see SmallRuntime.cpp for the rest).
+//
+// libstdc++ declares the members of std::string as instantiated inside the
+// library, in one object (string-inst.o). A static program that uses
+// std::string then links that whole object, about 23 KB, of which it calls
+// a fraction. The library's own switch value -1 drops those declarations
+// for basic_string alone (it is meant for its assertion mode, which we do
+// not turn on): the members we use are then instantiated in our objects,
+// and the linker keeps only those.
+#include <bits/c++config.h>
+#undef _GLIBCXX_EXTERN_TEMPLATE
+#define _GLIBCXX_EXTERN_TEMPLATE -1

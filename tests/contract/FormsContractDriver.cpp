@@ -1,0 +1,180 @@
+// The two implementations of the forms driver; each build compiles the one
+// of its platform.
+#include "tests/contract/FormsContractDriver.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Application.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <memory>
+
+namespace FormsDriver {
+
+namespace {
+
+// One modal showing being driven; showings nest when a step shows a form.
+struct TSession {
+  TCustomForm* Form;
+  std::vector<TStep> Steps;
+  size_t Next = 0;
+  DWORD StepsDoneAt = 0;
+};
+std::vector<TSession*>& Sessions() {
+  static std::vector<TSession*> sessions;
+  return sessions;
+}
+const DWORD GiveUpAfterMs = 5000;
+
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+  if (Sessions().empty()) return;
+  TSession& session = *Sessions().back();
+  HWND window = static_cast<HWND>(session.Form->Peer()->Handle());
+  if (!IsWindowVisible(window) || !IsWindowEnabled(window)) return;
+  if (session.Next < session.Steps.size()) {
+    session.Steps[session.Next++]();
+    if (session.Next == session.Steps.size()) session.StepsDoneAt = GetTickCount();
+    return;
+  }
+  if (GetTickCount() - session.StepsDoneAt > GiveUpAfterMs) {
+    ADD_FAILURE() << "the steps left the form " << session.Form->Name << " open";
+    session.Form->SetModalResult(-1);
+  }
+}
+
+HWND WindowOf(const TControl& control) {
+  const auto* windowed = dynamic_cast<const TWinControl*>(&control);
+  return windowed && windowed->Peer() ? static_cast<HWND>(windowed->Peer()->Handle()) : nullptr;
+}
+
+HWND FocusOrForm(TCustomForm& form) {
+  HWND focus = GetFocus();
+  HWND window = WindowOf(form);
+  return focus && (focus == window || IsChild(window, focus)) ? focus : window;
+}
+
+}  // namespace
+
+int ShowModal(TCustomForm& form, std::vector<TStep> steps) {
+  TSession session{&form, std::move(steps)};
+  Sessions().push_back(&session);
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, Tick);
+  int result = -1;
+  try {
+    result = form.ShowModal();
+  } catch (...) {
+    KillTimer(nullptr, timer);
+    Sessions().pop_back();
+    throw;
+  }
+  KillTimer(nullptr, timer);
+  Sessions().pop_back();
+  EXPECT_EQ(session.Next, session.Steps.size()) << "the form " << form.Name << " ended before all its steps ran";
+  return result;
+}
+
+void Click(TControl& control) {
+  if (HWND window = WindowOf(control)) {
+    PostMessageA(window, BM_CLICK, 0, 0);
+    return;
+  }
+  HWND parent = WindowOf(*control.Parent());
+  const TRect r = control.BoundsRect();
+  const LPARAM at = MAKELPARAM((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  PostMessageA(parent, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageA(parent, WM_LBUTTONUP, 0, at);
+}
+
+void PressKey(TCustomForm& form, uint16_t key) {
+  HWND target = FocusOrForm(form);
+  PostMessageA(target, WM_KEYDOWN, key, 1);
+  PostMessageA(target, WM_KEYUP, key, 0xC0000001);
+}
+
+void PressAltLetter(TCustomForm& form, char letter) {
+  // What TranslateMessage makes of Alt+letter; the context bit says Alt.
+  PostMessageA(FocusOrForm(form), WM_SYSCHAR, static_cast<WPARAM>(letter), 0x20000001);
+}
+
+void CloseBox(TCustomForm& form) { PostMessageA(WindowOf(form), WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+TPeerState Window(const TWinControl& control) {
+  TPeerState state;
+  HWND window = WindowOf(control);
+  if (!window) return state;
+  const bool child = (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) != 0;
+  RECT r;
+  GetWindowRect(window, &r);
+  if (child) MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+  state.Bounds = TRect{r.left, r.top, r.right, r.bottom};
+  GetClientRect(window, &r);
+  state.Client = TSize{r.right, r.bottom};
+  char text[1024] = {};
+  GetWindowTextA(window, text, sizeof text);
+  state.Text = text;
+  // A child's own visibility, whatever its form's.
+  state.Visible = child ? (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0 : IsWindowVisible(window) != 0;
+  state.Enabled = IsWindowEnabled(window) != 0;
+  state.Checked = dynamic_cast<const TRadioButton*>(&control) && SendMessageA(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  state.Focused = GetFocus() == window;
+  return state;
+}
+
+void SetUp() {
+  Application = new TApplication();
+  Application->Initialize();
+  Screen = new TScreen();
+}
+
+void TearDown() {
+  delete Screen;
+  Screen = nullptr;
+  delete Application;
+  Application = nullptr;
+}
+
+}  // namespace FormsDriver
+
+#else
+#include "platform/headless/FormControls.h"
+#include "platform/headless/Headless.h"
+
+namespace FormsDriver {
+
+int ShowModal(TCustomForm& form, std::vector<TStep> steps) {
+  Headless::OnShowModal = [steps](TCustomForm&) {
+    for (const TStep& step : steps) step();
+  };
+  return form.ShowModal();
+}
+
+void Click(TControl& control) { Headless::Click(control); }
+void PressKey(TCustomForm& form, uint16_t key) { Headless::PressKey(form, key); }
+void PressAltLetter(TCustomForm&, char) {}
+void CloseBox(TCustomForm& form) { Headless::CloseBox(form); }
+
+TPeerState Window(const TWinControl& control) {
+  const Headless::TPeerState shown = Headless::Window(control);
+  return TPeerState{shown.Bounds, shown.Client, shown.Text, shown.Visible, shown.Enabled, shown.Checked, shown.Focused};
+}
+
+void SetUp() {
+  Headless::Reset();
+  Application = new TApplication();
+  Application->Initialize();
+  Screen = new TScreen();
+}
+
+void TearDown() {
+  EXPECT_TRUE(Headless::ModalErrors().empty());
+  delete Screen;
+  Screen = nullptr;
+  delete Application;
+  Application = nullptr;
+  Headless::Reset();
+}
+
+}  // namespace FormsDriver
+#endif

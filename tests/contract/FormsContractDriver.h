@@ -1,0 +1,57 @@
+#pragma once
+// Drives forms as a user would, the same way on both platforms, so one
+// behaviour test runs against the headless windows (native) and the Win32
+// ones (under Wine).
+//
+// Headless: the steps run inside the modal hook, one after the other.
+// Win32: each step runs from a timer inside the form's own modal loop, and
+// its actions are posted messages (BM_CLICK, key presses to the focused
+// window, SC_CLOSE), so they take the system's path: IsDialogMessage, the
+// button's notification, the window procedure. A timer comes only when the
+// queue is empty, so a step sees what the steps before it did. A form that
+// the steps do not end fails the test and is closed after a few seconds.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Forms.h"
+
+namespace FormsDriver {
+
+using TStep = std::function<void()>;
+
+// Shows the form modally, runs the steps once it is up and returns the
+// modal result.
+int ShowModal(TCustomForm& form, std::vector<TStep> steps);
+
+// A click on the control: a push or radio button, or a graphic control
+// (a mouse press and release at its centre).
+void Click(TControl& control);
+// A key pressed while the form is active (Enter, Esc, Tab...): it goes to
+// the focused control, as a key does.
+void PressKey(TCustomForm& form, uint16_t key);
+// Alt plus a letter (Win32 only: the headless forms have no accelerators).
+void PressAltLetter(TCustomForm& form, char letter);
+// The close box.
+void CloseBox(TCustomForm& form);
+
+// What the platform shows for the control's window, read back from the
+// system: the window's rectangle in its parent's client area (a form: on
+// the screen), its client size, text and states.
+struct TPeerState {
+  TRect Bounds;
+  TSize Client;
+  std::string Text;
+  bool Visible = false;
+  bool Enabled = false;
+  bool Checked = false;
+  bool Focused = false;
+};
+TPeerState Window(const TWinControl& control);
+
+// Sets the platform up for a test (headless: a fresh machine), and ends it.
+void SetUp();
+void TearDown();
+
+}  // namespace FormsDriver
