@@ -45,7 +45,7 @@ TEST_F(LauncherE2E, RunsThePackedSetupProgramFromAPrivateTempFolder) {
 
     Rig::Outcome outcome = RunLauncher(launcher, temp);
 
-    ASSERT_TRUE(outcome.Ended) << "the launcher did not end";
+    ASSERT_TRUE(outcome.Ended) << "the launcher did not end: " << Rig::Describe(outcome);
     EXPECT_EQ(0u, outcome.ExitCode);
     EXPECT_TRUE(outcome.Boxes.empty()) << outcome.Boxes[0].Text;
     std::map<std::string, std::string> record = Rig::ReadRecord(Record);
@@ -82,7 +82,7 @@ TEST_F(LauncherE2E, SetupProgramThatFailsGivesTheExecutingMessage) {
     SCOPED_TRACE(row.Comment);
     DeleteFileA(Record.c_str());
     Rig::Outcome outcome = RunLauncher(launcher, temp, row.PayloadExit);
-    ASSERT_TRUE(outcome.Ended) << "the launcher did not end";
+    ASSERT_TRUE(outcome.Ended) << "the launcher did not end: " << Rig::Describe(outcome);
     EXPECT_EQ(1u, outcome.ExitCode);
     ExpectOnlyErrorBox(outcome, ExecuteText);
     EXPECT_FALSE(Rig::ReadRecord(Record).empty()) << "the setup program did not run";
@@ -97,7 +97,7 @@ TEST_F(LauncherE2E, LauncherWithoutPayloadGivesTheExtractingMessage) {
 
   Rig::Outcome outcome = RunLauncher(launcher, temp);
 
-  ASSERT_TRUE(outcome.Ended) << "the launcher did not end";
+  ASSERT_TRUE(outcome.Ended) << "the launcher did not end: " << Rig::Describe(outcome);
   EXPECT_EQ(1u, outcome.ExitCode);
   ExpectOnlyErrorBox(outcome, ExtractText);
   EXPECT_TRUE(Rig::FolderEntries(temp).empty()) << "left in the temporary folder: " << Rig::FolderEntries(temp)[0];
@@ -122,7 +122,7 @@ TEST_F(LauncherE2E, ExistingVersionIdIsOverwrittenAsString) {
     SCOPED_TRACE(row.Comment);
     SetVersionId(row.Type, row.Data.data(), static_cast<DWORD>(row.Data.size()));
     Rig::Outcome outcome = RunLauncher(launcher, temp);
-    ASSERT_TRUE(outcome.Ended);
+    ASSERT_TRUE(outcome.Ended) << Rig::Describe(outcome);
     EXPECT_EQ(0u, outcome.ExitCode);
     TVersionId id = ReadVersionId();
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), id.Type);
@@ -137,7 +137,7 @@ TEST_F(LauncherE2E, InstallerFileAlreadyInTheTempFolderIsLeftAlone) {
 
   Rig::Outcome outcome = RunLauncher(launcher, temp);
 
-  ASSERT_TRUE(outcome.Ended);
+  ASSERT_TRUE(outcome.Ended) << Rig::Describe(outcome);
   EXPECT_EQ(0u, outcome.ExitCode);
   EXPECT_FALSE(Rig::ReadRecord(Record).empty()) << "the setup program did not run";
   EXPECT_EQ("someone else's file", Rig::ReadWholeFile(temp + "Installer.exe"));
@@ -150,7 +150,7 @@ TEST_F(LauncherE2E, TemporaryFolderThatDoesNotExistIsReportedWithTheSystemsReaso
 
   Rig::Outcome outcome = RunLauncher(launcher, missing);
 
-  ASSERT_TRUE(outcome.Ended) << "the launcher did not end";
+  ASSERT_TRUE(outcome.Ended) << "the launcher did not end: " << Rig::Describe(outcome);
   EXPECT_EQ(1u, outcome.ExitCode);
   ASSERT_EQ(1u, outcome.Boxes.size());
   EXPECT_EQ("Error", outcome.Boxes[0].Caption);

@@ -54,24 +54,25 @@ std::string LauncherFixture::MakeFolder(const std::string& name, Rig::Here at) {
   return ScratchFolder->MakeDir(name, at) + "\\";
 }
 
-Rig::Outcome LauncherFixture::RunPacker(const std::string& arguments) {
-  return Rig::RunAnswering(Rig::WindowsPath(QUELLON_TEST_PACKER), arguments, "", Rig::Streams::Captured);
+Rig::Outcome LauncherFixture::RunPacker(const std::string& arguments, Rig::Here at) {
+  return Rig::RunAnswering(Rig::WindowsPath(QUELLON_TEST_PACKER), arguments, "", Rig::Streams::Captured, 30000, at);
 }
 
 std::string LauncherFixture::PackLauncher(const std::string& launcher, const std::string& payload, Rig::Here at) {
   const std::string output = Medium + "\\QuellonInstaller.exe";
-  const Rig::Outcome packed = RunPacker(Rig::Quoted(launcher) + " " + Rig::Quoted(payload) + " " + Rig::Quoted(output));
+  const Rig::Outcome packed =
+      RunPacker(Rig::Quoted(launcher) + " " + Rig::Quoted(payload) + " " + Rig::Quoted(output), at);
   if (!packed.Ended || packed.ExitCode != 0)
     ADD_FAILURE_AT(at.File, at.Line) << "QuellonPack " << Rig::Describe(packed);
   return output;
 }
 
 Rig::Outcome LauncherFixture::RunLauncher(const std::string& launcher, const std::string& tempFolder,
-                                          int payloadExitCode) {
+                                          int payloadExitCode, Rig::Here at) {
   Rig::ScopedEnvironment environment;
   environment.Set("TMP", tempFolder);
   environment.Set("TEMP", tempFolder);
   environment.Set("QUELLON_TEST_RECORD", Record);
   environment.Set("QUELLON_TEST_EXIT", std::to_string(payloadExitCode));
-  return Rig::RunAnswering(launcher, "", Medium);
+  return Rig::RunAnswering(launcher, "", Medium, Rig::Streams::Inherited, 30000, at);
 }

@@ -36,9 +36,10 @@ class LauncherFixture : public ::testing::Test {
   std::string PackLauncher(const std::string& launcher, const std::string& payload, Rig::Here at = {});
   // Runs a launcher with TMP and TEMP set to the temporary folder and the
   // recorder told where to write and what to return, answering its boxes.
-  Rig::Outcome RunLauncher(const std::string& launcher, const std::string& tempFolder, int payloadExitCode = 0);
+  Rig::Outcome RunLauncher(const std::string& launcher, const std::string& tempFolder, int payloadExitCode = 0,
+                           Rig::Here at = {});
   // Runs the packer with these arguments, its output captured.
-  static Rig::Outcome RunPacker(const std::string& arguments);
+  static Rig::Outcome RunPacker(const std::string& arguments, Rig::Here at = {});
 
   std::unique_ptr<Rig::ScratchFolder> ScratchFolder;
   std::string Scratch;  // with a trailing backslash

@@ -20,7 +20,7 @@ TEST_F(SmallTempDrive, FreeSpaceIsMeasuredOnTheTempFoldersDrive) {
 
   Rig::Outcome outcome = RunLauncher(launcher, drive);
 
-  ASSERT_TRUE(outcome.Ended) << "the launcher did not end";
+  ASSERT_TRUE(outcome.Ended) << "the launcher did not end: " << Rig::Describe(outcome);
   if (enough) {
     EXPECT_EQ(0u, outcome.ExitCode);
     EXPECT_TRUE(outcome.Boxes.empty()) << outcome.Boxes[0].Text;

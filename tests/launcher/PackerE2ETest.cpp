@@ -55,8 +55,8 @@ TEST_F(PackerE2E, PutsInOrReplacesTheOnePayload) {
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Comment);
     Rig::Outcome packed = RunPacker(PackArguments(row.Launcher, row.Payload, output));
-    ASSERT_TRUE(packed.Ended);
-    EXPECT_EQ(0u, packed.ExitCode) << packed.Output;
+    ASSERT_TRUE(packed.Ended) << Rig::Describe(packed);
+    EXPECT_EQ(0u, packed.ExitCode) << Rig::Describe(packed);
     TPayloadSeen seen = PayloadOf(output);
     EXPECT_EQ(1, seen.Languages);
     std::string expected = Rig::ReadWholeFile(row.Payload);
@@ -66,9 +66,9 @@ TEST_F(PackerE2E, PutsInOrReplacesTheOnePayload) {
   }
   // The packed launcher runs its new setup program.
   DeleteFileA(output.c_str());
-  ASSERT_EQ(0u, RunPacker(PackArguments(Rig::WindowsPath(QUELLON_TEST_LAUNCHER),
-                                        Rig::WindowsPath(QUELLON_TEST_RECORDER), output))
-                    .ExitCode);
+  const Rig::Outcome repacked = RunPacker(
+      PackArguments(Rig::WindowsPath(QUELLON_TEST_LAUNCHER), Rig::WindowsPath(QUELLON_TEST_RECORDER), output));
+  ASSERT_EQ(0u, repacked.ExitCode) << Rig::Describe(repacked);
   Rig::Outcome outcome = RunLauncher(output, MakeFolder("Temp"));
   EXPECT_EQ(0u, outcome.ExitCode);
   EXPECT_FALSE(Rig::ReadRecord(Record).empty()) << "the packed setup program did not run";
@@ -100,21 +100,21 @@ TEST_F(PackerE2E, ReportsBadInputAndWriteFailuresClearly) {
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Comment);
     Rig::Outcome packed = RunPacker(PackArguments(row.Launcher, row.Payload, row.Output));
-    ASSERT_TRUE(packed.Ended) << packed.Output;
-    EXPECT_EQ(1u, packed.ExitCode) << packed.Output;
+    ASSERT_TRUE(packed.Ended) << Rig::Describe(packed);
+    EXPECT_EQ(1u, packed.ExitCode) << Rig::Describe(packed);
     EXPECT_NE(std::string::npos, packed.Output.find(std::string("QuellonPack: ") + row.ExpectedMessage))
         << "expected \"" << row.ExpectedMessage << "\" in: " << packed.Output;
     // Nothing written: no output, no half-made work file.
-    EXPECT_TRUE(Rig::FolderEntries(Medium).empty()) << Rig::FolderEntries(Medium)[0] << packed.Output;
-    EXPECT_TRUE(Rig::FolderEntries(folderOutput).empty()) << Rig::FolderEntries(folderOutput)[0] << packed.Output;
-    EXPECT_FALSE(Rig::FileExists(row.Output + ".packing")) << packed.Output;
+    EXPECT_TRUE(Rig::FolderEntries(Medium).empty()) << Rig::FolderEntries(Medium)[0];
+    EXPECT_TRUE(Rig::FolderEntries(folderOutput).empty()) << Rig::FolderEntries(folderOutput)[0];
+    EXPECT_FALSE(Rig::FileExists(row.Output + ".packing"));
   }
 }
 
 TEST_F(PackerE2E, WrongArgumentsShowTheUsage) {
   Rig::Outcome packed = RunPacker("only-one");
-  ASSERT_TRUE(packed.Ended);
-  EXPECT_EQ(2u, packed.ExitCode);
+  ASSERT_TRUE(packed.Ended) << Rig::Describe(packed);
+  EXPECT_EQ(2u, packed.ExitCode) << Rig::Describe(packed);
   EXPECT_NE(std::string::npos, packed.Output.find("usage: QuellonPack <launcher.exe> <setup program> <output.exe>"))
       << packed.Output;
 }

@@ -18,12 +18,22 @@
 //   which also work for combo boxes, edit fields and controls of another
 //   process (GetWindowText does not), and are given in the ANSI code page
 //   (1252 here), the bytes the programs read from their configuration.
-// - Input is posted, never sent: a click that opens a nested modal box
-//   must not block the rig.
+// - Clicks, keys and notifications are posted, never sent: a click that
+//   opens a nested modal box must not block the rig.
 // - Positions are in the client coordinates of the window the test names,
 //   as the layouts of the dialogs are given.
 // - A Process still running when it goes out of scope is terminated;
 //   scratch folders are removed with everything in them.
+//
+//   Rig::ScratchMedium medium("classic dialog");  // C:\pelmora-e2e\classic dialog <pid>-<tick>
+//   medium.WriteFile("Pelmora.ini", ini);
+//   Rig::Process menu(medium.AddProgram(Rig::PelmoraExe(), "Pelmora.exe"), medium.Dir());
+//   HWND dialog = Rig::WaitForWindow(menu.Pid(), nullptr, "Quellon Setup");
+//   HWND viewer = Rig::FindControl(dialog, Rig::ControlKind::RadioButton, "Viewer");
+//   EXPECT_TRUE(Rig::IsChecked(viewer));
+//   EXPECT_EQ(40, Rig::RectIn(viewer, dialog).top);
+//   Rig::PressKey(dialog, VK_ESCAPE);
+//   EXPECT_TRUE(Rig::WaitGone(dialog));
 #include <windows.h>
 
 #include <functional>

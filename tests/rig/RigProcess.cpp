@@ -35,7 +35,12 @@ Process::Process(const std::string& exe, const std::string& workDir, const std::
   const DWORD error = GetLastError();
   if (FOutput) SetHandleInformation(FOutput.Get(), HANDLE_FLAG_INHERIT, 0);
   if (!started) {
-    ADD_FAILURE_AT(at.File, at.Line) << "cannot start " << commandLine << ": error " << error;
+    // Wine gives ERROR_INTERNAL_ERROR when the new process ended while Wine
+    // was still setting it up, before the program's own code ran.
+    ADD_FAILURE_AT(at.File, at.Line) << "cannot start " << commandLine << ": error " << error
+                                     << (error == ERROR_INTERNAL_ERROR
+                                             ? " (Wine could not set the process up: WINEDEBUG=err+all tells why)"
+                                             : "");
     return;
   }
   TOwned<KernelHandle> thread(info.hThread);

@@ -43,10 +43,16 @@ std::string DescribeScreen() {
     GetWindowRect(window, &rect);
     text += "\n  pid " + std::to_string(ProcessOf(window)) + " " + ClassOf(window) + " \"" + Text(window) + "\" at " +
             Rectangle(rect);
+    // Controls indented by their depth, at client coordinates of the window.
     for (const Control& c : Controls(window)) {
       if (text.size() > DescriptionLimit) break;
-      text += "\n    " + std::string(KindName(c.Kind)) + " (" + c.ClassName + ") id " + std::to_string(c.Id) + " \"" +
-              c.Text + "\" at " + Rectangle(c.Rect) + (c.Visible ? "" : ", hidden") + (c.Enabled ? "" : ", disabled");
+      std::string indent = "\n    ";
+      for (HWND parent = GetAncestor(c.Handle, GA_PARENT); parent && parent != window;
+           parent = GetAncestor(parent, GA_PARENT))
+        indent += "  ";
+      text += indent + KindName(c.Kind) + " (" + c.ClassName + ") id " + std::to_string(c.Id) + " \"" + c.Text +
+              "\" at " + Rectangle(RectIn(c.Handle, window)) + (c.Visible ? "" : ", hidden") +
+              (c.Enabled ? "" : ", disabled");
     }
     if (text.size() > DescriptionLimit) {
       text += "\n  ...";
