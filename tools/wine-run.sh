@@ -14,6 +14,8 @@
 # data: c0000018" with WINEDEBUG=err+all) and CreateProcess fails with
 # ERROR_INTERNAL_ERROR (1359).
 set -eu
+norandom=""
+if setarch "$(uname -m)" -R true 2>/dev/null; then norandom="setarch $(uname -m) -R"; fi
 : "${WINEPREFIX:=${TMPDIR:-/tmp}/pelmora-wineprefix}"
 export WINEPREFIX WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -21,9 +23,6 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
     touch "$WINEPREFIX/.pelmora-made"
   fi
-  wineboot -i >/dev/null 2>&1
+  $norandom wineboot -i >/dev/null 2>&1
 fi
-if setarch "$(uname -m)" -R true 2>/dev/null; then
-  exec setarch "$(uname -m)" -R wine "$@"
-fi
-exec wine "$@"
+exec $norandom wine "$@"
