@@ -241,6 +241,9 @@ bool IsVisible(HWND window);
 HWND Focused(HWND window);
 // The colour on the screen at a point of the window's client area.
 COLORREF PixelAt(HWND window, int x, int y);
+// The colours on the screen of an area of the window's client area, row by
+// row.
+std::vector<COLORREF> Pixels(HWND window, const RECT& area);
 
 // Combo boxes.
 int ComboCount(HWND combo);

@@ -112,6 +112,7 @@ TEST_F(RigE2E, ReadsLayoutTextsAndStatesOfAnotherProcesssWindow) {
                                return seen == RGB(90, 126, 220);
                              }))
       << std::hex << "seen 0x" << seen;
+  EXPECT_EQ(std::vector<COLORREF>(60 * 20, RGB(90, 126, 220)), Rig::Pixels(Window, RECT{200, 150, 260, 170}));
 }
 
 TEST_F(RigE2E, ClicksKeysAndPicksArriveAsAPersonsInput) {

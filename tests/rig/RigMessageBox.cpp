@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/rig/Rig.h"
+#include "tests/rig/RigPicture.h"
 
 namespace Rig {
 
@@ -12,51 +13,6 @@ const int MessageBoxTextId = 0xFFFF;
 // How long a box may take to paint its icon.
 const DWORD IconPaintWait = 2000;
 
-// A picture of width x height pixels in 32-bit colour, to draw into and
-// compare.
-class Picture {
- public:
-  Picture(int width, int height)
-      : Width(width),
-        Height(height),
-        FDC(CreateCompatibleDC(nullptr)),
-        FBitmap(MakeBitmap(FDC.Get(), width, height, &FBits)),
-        FSelect(FDC.Get(), FBitmap.Get()) {}
-
-  HDC DC() const { return FDC.Get(); }
-  int Count() const { return FBits ? Width * Height : 0; }
-  DWORD Pixel(int i) const { return FBits[i] & 0xFFFFFF; }
-  void Fill(DWORD colour) {
-    for (int i = 0; i < Count(); ++i) FBits[i] = colour;
-  }
-  bool SameAs(const Picture& other) const {
-    if (Count() != other.Count()) return false;
-    for (int i = 0; i < Count(); ++i)
-      if (Pixel(i) != other.Pixel(i)) return false;
-    return true;
-  }
-
-  const int Width, Height;
-
- private:
-  static HBITMAP MakeBitmap(HDC dc, int width, int height, DWORD** bits) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    return CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(bits), nullptr, 0);
-  }
-
-  // In this order: the bits are set while the bitmap is made, and the
-  // bitmap leaves the context before either is deleted.
-  DWORD* FBits = nullptr;
-  TOwned<MemoryDC> FDC;
-  TOwned<GdiObject> FBitmap;
-  TSelectObject FSelect;
-};
-
 // Which standard icon a box's icon control shows. The icon handle of
 // another process cannot be drawn here (Wine keeps icons per process), so
 // the control is read back from the screen and compared, pixel for pixel,
@@ -65,11 +21,7 @@ std::string IconShown(HWND control) {
   RECT rect = {};
   GetWindowRect(control, &rect);
   Picture shot(rect.right - rect.left, rect.bottom - rect.top);
-  {
-    TWindowDC screen(nullptr);
-    BitBlt(shot.DC(), 0, 0, shot.Width, shot.Height, screen.Get(), rect.left, rect.top, SRCCOPY);
-  }
-  GdiFlush();
+  shot.CopyFromScreen(rect.left, rect.top);
   if (shot.Count() == 0) return "";
   const struct {
     const char* Name;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/rig/Rig.h"
+#include "tests/rig/RigPicture.h"
 
 namespace Rig {
 
@@ -269,6 +270,16 @@ COLORREF PixelAt(HWND window, int x, int y) {
   ClientToScreen(window, &point);
   TWindowDC screen(nullptr);
   return GetPixel(screen.Get(), point.x, point.y);
+}
+
+std::vector<COLORREF> Pixels(HWND window, const RECT& area) {
+  POINT origin{area.left, area.top};
+  ClientToScreen(window, &origin);
+  Picture shot(area.right - area.left, area.bottom - area.top);
+  shot.CopyFromScreen(origin.x, origin.y);
+  std::vector<COLORREF> pixels;
+  for (int i = 0; i < shot.Count(); ++i) pixels.push_back(shot.Colour(i));
+  return pixels;
 }
 
 int ComboCount(HWND combo) { return static_cast<int>(Ask(combo, CB_GETCOUNT, 0, 0, CB_ERR)); }
