@@ -43,10 +43,12 @@ done
 stage "native tests"
 run_ctest native ctest --preset native
 
-if [ -x build/native/tests/fuzz/fuzz_ini ]; then
-  stage "fuzzing the configuration reader (${FUZZ_SECONDS:-60} s)"
-  tools/fuzz.sh "${FUZZ_SECONDS:-60}" || failed_stages+=("fuzz")
-fi
+for target in ini load; do
+  if [ -x "build/native/tests/fuzz/fuzz_$target" ]; then
+    stage "fuzzing: $target (${FUZZ_SECONDS:-60} s)"
+    tools/fuzz.sh "${FUZZ_SECONDS:-60}" "$target" || failed_stages+=("fuzz-$target")
+  fi
+done
 
 stage "Windows tests under Wine"
 run_ctest win64 tools/with-wine-display.sh ctest --preset win64

@@ -1,0 +1,52 @@
+// Fuzzes loading as the menu program does it: the bytes are the program's
+// configuration file on the headless machine, and the run controller loads
+// the string pool, the installer groups and every action from it, building
+// the installation dialogs as it goes. Any input must load or be refused
+// with the system's own error, never crash, leak, hang or take all memory.
+// Nothing runs: showing the dialogs is not loading.
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "engine/PelmoraActions.h"
+#include "engine/PelmoraMain.h"
+#include "engine/StringPool.h"
+#include "menus/InstallerGroups.h"
+#include "platform/Platform.h"
+#include "platform/headless/Headless.h"
+
+namespace {
+
+void FreeAll() {
+  TPelmora::FreeInstance();
+  TPelmoraActionRepository::FreeInstance();
+  TInstallerGroupRepository::FreeInstance();
+  TStringPool::FreeInstance();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The registered kinds live in the action repository; keep them across
+  // inputs, as the program has them from its start.
+  static const auto kinds = TPelmoraActionRepository::Instance()->ActionClasses;
+  Headless::Reset();
+  FreeAll();
+  TPelmoraActionRepository::Instance()->ActionClasses = kinds;
+  Application = new TApplication();
+  Application->Initialize();
+  Screen = new TScreen();
+  Headless::AddFile("C:\\Medium\\Pelmora.ini", std::string(reinterpret_cast<const char*>(data), size));
+  try {
+    TPelmora::Instance()->LoadConfiguration();
+  } catch (const Exception&) {
+    // Refused with a reason: what the program reports and ends with.
+  }
+  delete Screen;
+  Screen = nullptr;
+  delete Application;
+  Application = nullptr;
+  FreeAll();
+  return 0;
+}
