@@ -106,7 +106,9 @@ TEST_F(PackerE2E, ReportsBadInputAndWriteFailuresClearly) {
     // Nothing written: no output, no half-made work file.
     EXPECT_TRUE(FolderEntries(Medium).empty()) << FolderEntries(Medium)[0];
     EXPECT_TRUE(FolderEntries(folderOutput).empty());
-    EXPECT_FALSE(FileExists(row.Output + ".packing"));
+    for (const std::string& name : FolderEntries(Scratch)) {
+      EXPECT_EQ(std::string::npos, name.find(".packing")) << "work file left behind: " << name;
+    }
   }
 }
 
