@@ -12,22 +12,20 @@ class ActionsDetectProgramE2E : public ::testing::Test {
   void SetUp() override {
     KeyPath = "Software\\PelmoraE2E\\Detect " + std::to_string(GetCurrentProcessId());
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
-      HKEY key = nullptr;
-      ASSERT_EQ(RegCreateKeyExA(root, KeyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+      TOwned<RegistryKey> key;
+      ASSERT_EQ(RegCreateKeyExA(root, KeyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Receive(), nullptr),
                 ERROR_SUCCESS);
-      RegCloseKey(key);
     }
   }
   void TearDown() override {
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) RegDeleteKeyA(root, KeyPath.c_str());
   }
   void Set(HKEY root, const char* name, DWORD type, const std::string& bytes) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(root, KeyPath.c_str(), 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+    TOwned<RegistryKey> key;
+    ASSERT_EQ(RegOpenKeyExA(root, KeyPath.c_str(), 0, KEY_SET_VALUE, key.Receive()), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExA(key.Get(), name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
                              static_cast<DWORD>(bytes.size())),
               ERROR_SUCCESS);
-    RegCloseKey(key);
   }
   static std::string Sz(const std::string& text) { return text + std::string(1, '\0'); }
 
@@ -86,12 +84,11 @@ TEST_F(ActionsDetectProgramE2E, BranchesOnWhetherTheValueNamesAnExistingFolder) 
   medium.WriteFile("Pelmora.ini", "[PelmoraMain]\r\nFirstAction=D0\r\n[PelmoraActionsList]\r\n" + list + sections);
   // The variable names the folder in Pelmora's environment, so only an
   // expansion would find it.
-  SetEnvironmentVariableA("PELMORA_E2E_DIR", folder.c_str());
+  Rig::ScopedEnvironment environment("PELMORA_E2E_DIR", folder);
   Rig::Process program(medium.Exe, medium.Dir());
-  EXPECT_TRUE(Rig::NoWindowFor(program.Pid(), 500)) << "the detection showed a window";
+  ASSERT_TRUE(Rig::NoWindowUntilExit(program, ExitWait)) << "the detection showed a window or did not end";
   DWORD code = 99;
-  ASSERT_TRUE(program.WaitExit(ExitWait, &code));
-  SetEnvironmentVariableA("PELMORA_E2E_DIR", nullptr);
+  ASSERT_TRUE(program.WaitExit(0, &code));
   EXPECT_EQ(code, 0u);
 
   const auto runs = medium.Runs("outcome.exe");

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/Rig.h"
+#include "tests/rig/Rig.h"
 
 namespace ActionsE2E {
 
@@ -70,12 +70,13 @@ class Medium : public Rig::ScratchMedium {
 };
 
 // Runs Pelmora from workDir until it ends on its own; fails the test when
-// it shows any window or does not end in time.
-inline void RunToEnd(const Medium& medium, const std::string& workDir) {
-  Rig::Process program(medium.Exe, workDir);
+// it shows any window, does not end in time or ends with another code than 0.
+inline void RunToEnd(const Medium& medium, const std::string& workDir, Rig::Here at = {}) {
+  Rig::Process program(medium.Exe, workDir, "", Rig::Streams::Inherited, at);
+  if (!Rig::NoWindowUntilExit(program, ExitWait, at)) return;
   DWORD code = 99;
-  ASSERT_TRUE(program.WaitExit(ExitWait, &code)) << "Pelmora did not end";
-  EXPECT_EQ(code, 0u);
+  program.WaitExit(0, &code);
+  if (code != 0) ADD_FAILURE_AT(at.File, at.Line) << "Pelmora ended with " << code << " instead of 0";
 }
 
 }  // namespace ActionsE2E

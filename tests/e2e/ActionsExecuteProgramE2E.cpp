@@ -26,9 +26,10 @@ TEST(ActionsExecuteProgramE2E, ProgramsGetExactCommandLinesAndRunOneAfterTheOthe
   // Started from another folder: the relative path still resolves against
   // the medium, which is also the programs' current folder.
   Rig::ScratchMedium elsewhere("execute elsewhere");
-  SetEnvironmentVariableA("PELMORA_E2E_ENV", "from the rig");
-  RunToEnd(medium, elsewhere.Dir());
-  SetEnvironmentVariableA("PELMORA_E2E_ENV", nullptr);
+  {
+    Rig::ScopedEnvironment environment("PELMORA_E2E_ENV", "from the rig");
+    RunToEnd(medium, elsewhere.Dir());
+  }
 
   const auto firstRuns = medium.Runs("Sub Dir\\first one.exe");
   const auto secondRuns = medium.Runs("tools\\second.exe");
@@ -59,9 +60,9 @@ TEST(ActionsExecuteProgramE2E, AProgramThatCannotStartIsSkippedWithoutAMessage) 
                    "ActionAfter=After\n"
                    "[PelmoraAction_After]\nType=ExecuteProgram\nName=After\nExePath=after.exe\nActionAfter=Exit\n");
   Rig::Process program(medium.Exe, medium.Dir());
-  EXPECT_TRUE(Rig::NoWindowFor(program.Pid(), 1500)) << "a failed start showed a window";
+  ASSERT_TRUE(Rig::NoWindowUntilExit(program, ExitWait)) << "a failed start showed a window, or the chain hung";
   DWORD code = 99;
-  ASSERT_TRUE(program.WaitExit(ExitWait, &code));
+  ASSERT_TRUE(program.WaitExit(0, &code));
   EXPECT_EQ(code, 0u);
   EXPECT_EQ(medium.Runs("after.exe").size(), 1u) << "the chain did not go on after the failed starts";
 }

@@ -39,11 +39,12 @@ TEST(ActionsInstallerLaunchE2E, WithoutWaitTheMenuGoesOnOnceTheProgramIsIdleAndE
   const size_t pid = log.find("pid=");
   ASSERT_NE(pid, std::string::npos);
   const std::string title = "testprog_idle " + log.substr(pid + 4, log.find('\n', pid) - pid - 4);
-  HWND window = FindWindowA("TestProgIdle", title.c_str());
+  HWND window = Rig::FindWindowOf(0, "TestProgIdle", title.c_str());
   ASSERT_NE(window, nullptr) << "the launched program did not outlive the menu program";
   EXPECT_NE(log.find("idle="), std::string::npos);
-  PostMessageA(window, WM_CLOSE, 0, 0);
-  for (int i = 0; i < 400 && medium.Runs("Setup Files\\setup idle.exe")[0].End < 0; ++i) Sleep(25);
+  Rig::Close(window);
+  Rig::WaitUntil("the launched program to record its end",
+                 [&] { return medium.Runs("Setup Files\\setup idle.exe")[0].End >= 0; });
   EXPECT_GE(medium.Runs("Setup Files\\setup idle.exe")[0].End, 0) << "the program did not end when closed";
 }
 

@@ -39,9 +39,8 @@ TEST(ActionsQuestionE2E, TheAnswerPicksTheNextAction) {
     EXPECT_EQ(view.Text, "Install the Quellon viewer now?") << c.what;
     EXPECT_EQ(view.Buttons, (std::vector<std::string>{"Yes", "No"})) << c.what;
     EXPECT_TRUE(view.HasIcon) << c.what;
-    char ownerClass[64] = {};
-    GetClassNameA(GetWindow(box, GW_OWNER), ownerClass, sizeof ownerClass);
-    EXPECT_STREQ(ownerClass, "PelmoraApplication") << c.what << ": the box must be owned by the application window";
+    EXPECT_EQ(Rig::ClassOf(view.Owner), "PelmoraApplication")
+        << c.what << ": the box must be owned by the application window";
     Rig::PressButton(box, c.answer);
     DWORD code = 99;
     ASSERT_TRUE(program.WaitExit(ExitWait, &code)) << c.what;

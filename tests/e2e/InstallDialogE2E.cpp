@@ -74,17 +74,17 @@ std::string Describe(const RECT& r) {
 
 DialogView ReadDialog(HWND dialog) {
   DialogView view;
-  GetClientRect(dialog, &view.Client);
+  const SIZE client = Rig::ClientSize(dialog);
+  view.Client = RECT{0, 0, client.cx, client.cy};
   for (const Rig::Control& c : Rig::Controls(dialog)) {
     if (c.ClassName != "Button") continue;
     ControlView control;
     control.Handle = c.Handle;
     control.Text = c.Text;
-    GetWindowRect(c.Handle, &control.Bounds);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&control.Bounds), 2);
-    control.Radio = (GetWindowLongA(c.Handle, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
-    control.Checked = SendMessageA(c.Handle, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    control.Enabled = IsWindowEnabled(c.Handle) != 0;
+    control.Bounds = Rig::RectIn(c.Handle, dialog);
+    control.Radio = c.Kind == Rig::ControlKind::RadioButton;
+    control.Checked = Rig::IsChecked(c.Handle);
+    control.Enabled = c.Enabled;
     if (control.Radio)
       view.Rows.push_back(control);
     else if (control.Text == "&Install")
@@ -95,86 +95,47 @@ DialogView ReadDialog(HWND dialog) {
   return view;
 }
 
-// The window with the keyboard focus in the dialog's thread.
-HWND FocusOf(HWND dialog) {
-  GUITHREADINFO info = {};
-  info.cbSize = sizeof info;
-  GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
-  return info.hwndFocus;
-}
-
-// A key as the user presses it: to the focused control.
-void PressKey(HWND dialog, WPARAM key) {
-  HWND target = FocusOf(dialog);
-  if (!target) target = dialog;
-  PostMessageA(target, WM_KEYDOWN, key, 1);
-  PostMessageA(target, WM_KEYUP, key, 0xC0000001);
-}
-
-void Click(HWND control) { PostMessageA(control, BM_CLICK, 0, 0); }
-
-// Waits until the condition holds; false after timeoutMs.
-template <class Condition>
-bool WaitUntil(Condition condition, DWORD timeoutMs = 20000) {
-  const DWORD start = GetTickCount();
-  while (!condition()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(10);
-  }
-  return true;
-}
+void Click(HWND control) { Rig::Press(control); }
 
 // Waits for the menu and for its first row to be checked (it is checked
 // as the dialog is shown).
-HWND WaitForMenu(const Rig::Process& program) {
-  HWND dialog = Rig::WaitForWindow(program.Pid(), nullptr, DialogTitle);
+HWND WaitForMenu(const Rig::Process& program, Rig::Here at = {}) {
+  HWND dialog = Rig::WaitForWindow(program.Pid(), nullptr, DialogTitle, Rig::DefaultWait, at);
   if (!dialog) return nullptr;
-  EXPECT_TRUE(WaitUntil([&] {
-    const DialogView view = ReadDialog(dialog);
-    return !view.Rows.empty() && view.Rows[0].Checked;
-  })) << "the first row is not checked";
+  Rig::WaitUntil(
+      "the first row to be checked",
+      [&] {
+        const DialogView view = ReadDialog(dialog);
+        return !view.Rows.empty() && view.Rows[0].Checked;
+      },
+      Rig::DefaultWait, at);
   return dialog;
 }
 
-void ExpectEndsWithZero(Rig::Process& program) {
+void ExpectEndsWithZero(Rig::Process& program, Rig::Here at = {}) {
   DWORD code = 99;
-  ASSERT_TRUE(program.WaitExit(ExitWait, &code)) << "Pelmora did not end";
-  EXPECT_EQ(code, 0u);
+  if (!program.WaitExit(ExitWait, &code))
+    ADD_FAILURE_AT(at.File, at.Line) << "Pelmora did not end\n" << Rig::DescribeScreen();
+  else if (code != 0)
+    ADD_FAILURE_AT(at.File, at.Line) << "Pelmora ended with " << code << " instead of 0";
 }
 
 // The program's icon as the system draws it at 32 x 32 on the dialog's
-// colour, and the same square of the screen where the dialog shows it.
+// colour.
 std::vector<COLORREF> IconPixels(const std::string& exe) {
   std::vector<COLORREF> pixels;
-  HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  TOwned<ModuleHandle> module(LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
   if (!module) return pixels;
-  HICON icon = static_cast<HICON>(LoadImageA(module, MAKEINTRESOURCEA(1), IMAGE_ICON, 32, 32, 0));
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, 32, 32);
-  HGDIOBJ old = SelectObject(memory, bitmap);
+  TOwned<IconHandle> icon(static_cast<HICON>(LoadImageA(module.Get(), MAKEINTRESOURCEA(1), IMAGE_ICON, 32, 32, 0)));
+  TWindowDC screen(nullptr);
+  TOwned<MemoryDC> memory(CreateCompatibleDC(screen.Get()));
+  TOwned<GdiObject> bitmap(CreateCompatibleBitmap(screen.Get(), 32, 32));
+  TSelectObject selected(memory.Get(), bitmap.Get());
   RECT all = {0, 0, 32, 32};
-  FillRect(memory, &all, GetSysColorBrush(COLOR_BTNFACE));
-  if (icon) DrawIconEx(memory, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+  FillRect(memory.Get(), &all, GetSysColorBrush(COLOR_BTNFACE));
+  if (icon) DrawIconEx(memory.Get(), 0, 0, icon.Get(), 32, 32, 0, nullptr, DI_NORMAL);
   for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) pixels.push_back(GetPixel(memory, x, y));
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  if (icon) DestroyIcon(icon);
-  FreeLibrary(module);
-  return pixels;
-}
-
-std::vector<COLORREF> ScreenPixels(HWND dialog, int left, int top) {
-  POINT origin = {left, top};
-  ClientToScreen(dialog, &origin);
-  HDC screen = GetDC(nullptr);
-  std::vector<COLORREF> pixels;
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) pixels.push_back(GetPixel(screen, origin.x + x, origin.y + y));
-  ReleaseDC(nullptr, screen);
+    for (int x = 0; x < 32; ++x) pixels.push_back(GetPixel(memory.Get(), x, y));
   return pixels;
 }
 
@@ -206,7 +167,7 @@ TEST(InstallDialogE2E, TheMenuShowsItsRowsIconAndButtonsWhereTheLayoutPutsThem) 
   }
   EXPECT_EQ(Describe(view.Install.Bounds), "159,166 100x23");
   EXPECT_EQ(Describe(view.Exit.Bounds), "264,166 100x23");
-  EXPECT_EQ(FocusOf(dialog), view.Install.Handle) << "the focus starts on Install";
+  EXPECT_EQ(Rig::Focused(dialog), view.Install.Handle) << "the focus starts on Install";
   EXPECT_TRUE(GetWindowLongA(view.Install.Handle, GWL_STYLE) & BS_DEFPUSHBUTTON) << "Install is the default button";
 
   // The icon at 10,10: the program's own, drawn at 32 x 32.
@@ -214,9 +175,9 @@ TEST(InstallDialogE2E, TheMenuShowsItsRowsIconAndButtonsWhereTheLayoutPutsThem) 
   ASSERT_EQ(expected.size(), 32u * 32u);
   std::vector<COLORREF> shown;
   size_t same = 0;
-  WaitUntil(
+  Rig::Poll(
       [&] {
-        shown = ScreenPixels(dialog, 10, 10);
+        shown = Rig::Pixels(dialog, RECT{10, 10, 42, 42});
         same = 0;
         for (size_t i = 0; i < shown.size(); ++i) same += shown[i] == expected[i];
         return same > expected.size() * 9 / 10;
@@ -251,11 +212,11 @@ TEST(InstallDialogE2E, InstallRunsTheChosenRowToItsEndThenItsGroupsActionAfter) 
     DialogView view = ReadDialog(dialog);
     ASSERT_EQ(view.Rows.size(), 4u);
     Click(view.Rows[c.row].Handle);
-    ASSERT_TRUE(WaitUntil([&] { return ReadDialog(dialog).Rows[c.row].Checked; }));
+    ASSERT_TRUE(Rig::WaitUntil("the row to be checked", [&] { return ReadDialog(dialog).Rows[c.row].Checked; }));
     if (c.byEnter) {
       // The click moved the focus to the row: Enter goes to the default
       // button.
-      PressKey(dialog, VK_RETURN);
+      Rig::PressKey(dialog, VK_RETURN);
     } else {
       Click(view.Install.Handle);
     }
@@ -279,8 +240,8 @@ TEST(InstallDialogE2E, ExitEscAndTheCloseBoxEachEndTheRun) {
     void (*leave)(HWND dialog, const DialogView& view);
   } cases[] = {
       {"Exit", [](HWND, const DialogView& v) { Click(v.Exit.Handle); }},
-      {"Esc", [](HWND d, const DialogView&) { PressKey(d, VK_ESCAPE); }},
-      {"the close box", [](HWND d, const DialogView&) { PostMessageA(d, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"Esc", [](HWND d, const DialogView&) { Rig::PressKey(d, VK_ESCAPE); }},
+      {"the close box", [](HWND d, const DialogView&) { Rig::CloseBox(d); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -290,7 +251,7 @@ TEST(InstallDialogE2E, ExitEscAndTheCloseBoxEachEndTheRun) {
     ASSERT_NE(dialog, nullptr);
     const DialogView view = ReadDialog(dialog);
     Click(view.Rows[2].Handle);  // a choice made, then left
-    WaitUntil([&] { return ReadDialog(dialog).Rows[2].Checked; });
+    Rig::WaitUntil("the third row to be checked", [&] { return ReadDialog(dialog).Rows[2].Checked; });
     c.leave(dialog, view);
     ExpectEndsWithZero(program);
     for (const char* program : {"x.exe", "y.exe", "z.exe", "w.exe", "after-a.exe", "after-b.exe"})
@@ -305,7 +266,7 @@ TEST(InstallDialogE2E, AnActionAfterLeadingBackShowsTheMenuAgainWithTheFirstRowC
   ASSERT_NE(dialog, nullptr);
   DialogView view = ReadDialog(dialog);
   Click(view.Rows[3].Handle);
-  ASSERT_TRUE(WaitUntil([&] { return ReadDialog(dialog).Rows[3].Checked; }));
+  ASSERT_TRUE(Rig::WaitUntil("the fourth row to be checked", [&] { return ReadDialog(dialog).Rows[3].Checked; }));
   Click(view.Install.Handle);
   ASSERT_TRUE(Rig::WaitGone(dialog));
   // W runs to its end; B's ActionAfter is the menu itself.
@@ -319,7 +280,7 @@ TEST(InstallDialogE2E, AnActionAfterLeadingBackShowsTheMenuAgainWithTheFirstRowC
   EXPECT_FALSE(view.Rows[3].Checked) << "the last choice does not carry over";
   EXPECT_EQ(view.Client.right, 374);
   EXPECT_EQ(view.Client.bottom, 198);
-  PressKey(again, VK_ESCAPE);
+  Rig::PressKey(again, VK_ESCAPE);
   ExpectEndsWithZero(program);
 }
 
@@ -351,20 +312,20 @@ TEST(InstallDialogE2E, StayOpenStartsTwoProgramsOneAfterTheOtherAndTheyOutliveTh
     const char* name = row == 0 ? "first.exe" : "second.exe";
     SCOPED_TRACE(name);
     Click(view.Rows[row].Handle);
-    ASSERT_TRUE(WaitUntil([&] { return ReadDialog(dialog).Rows[row].Checked; }));
+    ASSERT_TRUE(Rig::WaitUntil("the row to be checked", [&] { return ReadDialog(dialog).Rows[row].Checked; }));
     Click(view.Install.Handle);
     // While the program starts, both buttons are disabled; the rows and
     // the menu itself stay.
-    EXPECT_TRUE(WaitUntil([&] {
+    Rig::WaitUntil("both buttons to be disabled while the program starts", [&] {
       const DialogView now = ReadDialog(dialog);
       return !now.Install.Enabled && !now.Exit.Enabled;
-    })) << "the buttons were not disabled while the program started";
-    EXPECT_TRUE(IsWindowVisible(dialog));
+    });
+    EXPECT_TRUE(Rig::IsVisible(dialog));
     EXPECT_TRUE(ReadDialog(dialog).Rows[row].Enabled);
-    EXPECT_TRUE(WaitUntil([&] {
+    Rig::WaitUntil("both buttons to be enabled again (they stayed disabled)", [&] {
       const DialogView now = ReadDialog(dialog);
       return now.Install.Enabled && now.Exit.Enabled;
-    })) << "the buttons stayed disabled";
+    });
     const auto runs = medium.Runs(name);
     ASSERT_EQ(runs.size(), 1u);
     const std::string log = medium.ReadFile(std::string(name).substr(0, std::string(name).find('.')) + ".log");
@@ -372,38 +333,37 @@ TEST(InstallDialogE2E, StayOpenStartsTwoProgramsOneAfterTheOtherAndTheyOutliveTh
     const size_t pid = log.find("pid=");
     ASSERT_NE(pid, std::string::npos);
     const std::string title = "testprog_idle " + log.substr(pid + 4, log.find('\n', pid) - pid - 4);
-    windows.push_back(FindWindowA("TestProgIdle", title.c_str()));
+    windows.push_back(Rig::FindWindowOf(0, "TestProgIdle", title.c_str()));
     EXPECT_NE(windows.back(), nullptr);
   }
-  EXPECT_TRUE(IsWindowVisible(dialog)) << "Install never closes a StayOpen menu";
+  EXPECT_TRUE(Rig::IsVisible(dialog)) << "Install never closes a StayOpen menu";
   Click(view.Exit.Handle);
   ExpectEndsWithZero(program);
   for (const char* name : {"first.exe", "second.exe"})
     EXPECT_LT(medium.Runs(name)[0].End, 0) << name << " did not outlive the menu";
-  for (HWND window : windows) PostMessageA(window, WM_CLOSE, 0, 0);
+  for (HWND window : windows) Rig::Close(window);
 }
 
 // The screen's resolution as new programs see it (Wine reads it from here).
 class LogPixels {
  public:
   explicit LogPixels(DWORD value) {
-    RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &FKey,
+    RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, FKey.Receive(),
                     nullptr);
     DWORD size = sizeof FSaved;
-    FHadValue =
-        RegQueryValueExA(FKey, "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&FSaved), &size) == ERROR_SUCCESS;
-    RegSetValueExA(FKey, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    FHadValue = RegQueryValueExA(FKey.Get(), "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&FSaved), &size) ==
+                ERROR_SUCCESS;
+    RegSetValueExA(FKey.Get(), "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
   }
   ~LogPixels() {
     if (FHadValue)
-      RegSetValueExA(FKey, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&FSaved), sizeof FSaved);
+      RegSetValueExA(FKey.Get(), "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&FSaved), sizeof FSaved);
     else
-      RegDeleteValueA(FKey, "LogPixels");
-    RegCloseKey(FKey);
+      RegDeleteValueA(FKey.Get(), "LogPixels");
   }
 
  private:
-  HKEY FKey = nullptr;
+  TOwned<RegistryKey> FKey;
   DWORD FSaved = 0;
   bool FHadValue = false;
 };

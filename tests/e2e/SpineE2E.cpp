@@ -2,7 +2,7 @@
 // reporting what is wrong with it, and running a chain of actions.
 #include <gtest/gtest.h>
 
-#include "tests/e2e/Rig.h"
+#include "tests/rig/Rig.h"
 
 namespace {
 
@@ -10,21 +10,11 @@ using Rig::MessageBoxView;
 
 const DWORD ExitWait = 20000;
 
-// Presses OK on the next message box of the process and returns what it
-// showed.
-MessageBoxView AnswerBox(const Rig::Process& program, const std::string& button = "OK") {
-  HWND box = Rig::WaitForMessageBox(program.Pid());
-  if (!box) return MessageBoxView();
-  MessageBoxView view = Rig::ReadMessageBox(box);
-  Rig::PressButtonAndWait(box, button);
-  return view;
-}
-
 TEST(SpineE2E, MissingIniShowsTheErrorDialogAndExitsWithZero) {
   Rig::ScratchMedium medium("missing ini");
   const std::string exe = medium.AddProgram(Rig::PelmoraExe(), "Pelmora.exe");
   Rig::Process program(exe, medium.Dir());
-  const MessageBoxView box = AnswerBox(program);
+  const MessageBoxView box = Rig::AnswerMessageBox(program.Pid());
   EXPECT_EQ(box.Caption, "Error");
   EXPECT_EQ(box.Text, "INI file not found.");
   EXPECT_EQ(box.Buttons, std::vector<std::string>{"OK"});
@@ -45,7 +35,7 @@ TEST(SpineE2E, ARenamedProgramReadsItsOwnIniFromAnotherWorkingDirectory) {
                    "ShowCurrentDir=True\r\nNext=Exit\r\n");
   Rig::ScratchMedium elsewhere("elsewhere");
   Rig::Process program(exe, elsewhere.Dir());
-  const MessageBoxView box = AnswerBox(program);
+  const MessageBoxView box = Rig::AnswerMessageBox(program.Pid());
   EXPECT_EQ(box.Caption, "TestMessage");
   EXPECT_EQ(box.Text, "cwd: " + medium.Dir()) << "the program's folder becomes the current directory";
   DWORD code = 99;
@@ -61,7 +51,7 @@ TEST(SpineE2E, AnErrorWhileLoadingShowsTheApplicationErrorReportAndExitsWithOne)
                    "[PelmoraAction_Hello]\nType=TestMessage\nName=Hello\nText=must not run\nNext=Exit\n"
                    "[PelmoraAction_Broken]\nType=TestFailOnLoad\nName=Broken\n");
   Rig::Process program(exe, medium.Dir());
-  const MessageBoxView box = AnswerBox(program);
+  const MessageBoxView box = Rig::AnswerMessageBox(program.Pid());
   EXPECT_EQ(box.Caption, "Application Error");
   EXPECT_NE(box.Text.find("EOSError"), std::string::npos) << box.Text;
   EXPECT_NE(box.Text.find("Cannot build the test dialog Broken"), std::string::npos) << box.Text;
@@ -80,8 +70,8 @@ TEST(SpineE2E, AChainRunsUntilAnUnregisteredTypeWordEndsIt) {
                    "[PelmoraAction_Odd]\nType=NoSuchKind\nName=Odd\n"
                    "[PelmoraAction_Three]\nType=TestMessage\nName=Three\nText=never\nNext=Exit\n");
   Rig::Process program(exe, medium.Dir());
-  EXPECT_EQ(AnswerBox(program).Text, "first");
-  EXPECT_EQ(AnswerBox(program).Text, "second");
+  EXPECT_EQ(Rig::AnswerMessageBox(program.Pid()).Text, "first");
+  EXPECT_EQ(Rig::AnswerMessageBox(program.Pid()).Text, "second");
   DWORD code = 99;
   ASSERT_TRUE(program.WaitExit(ExitWait, &code)) << "the run must end at the unregistered kind";
   EXPECT_EQ(code, 0u);

@@ -12,12 +12,12 @@ class LauncherE2E : public LauncherFixture {};
 
 // The one box a failed run shows: no owner, caption "Error", the error
 // icon, one button.
-void ExpectOnlyErrorBox(const TProgramOutcome& outcome, const char* text) {
+void ExpectOnlyErrorBox(const Rig::Outcome& outcome, const char* text) {
   ASSERT_EQ(1u, outcome.Boxes.size()) << "message boxes shown";
-  const TMessageBoxSeen& box = outcome.Boxes[0];
+  const Rig::MessageBoxView& box = outcome.Boxes[0];
   EXPECT_EQ("Error", box.Caption);
   EXPECT_EQ(text, box.Text);
-  EXPECT_FALSE(box.HasOwner);
+  EXPECT_EQ(nullptr, box.Owner);
   EXPECT_EQ("error", box.Icon);
   EXPECT_EQ(std::vector<std::string>{"OK"}, box.Buttons);
 }
@@ -36,30 +36,30 @@ TEST_F(LauncherE2E, RunsThePackedSetupProgramFromAPrivateTempFolder) {
       {"a plain temporary folder", "Temp"},
       {"a temporary folder whose path holds spaces", "temp dir with spaces"},
   };
-  std::string launcher = PackLauncher(WindowsPath(QUELLON_TEST_LAUNCHER), WindowsPath(QUELLON_TEST_RECORDER));
+  std::string launcher = PackLauncher(Rig::WindowsPath(QUELLON_TEST_LAUNCHER), Rig::WindowsPath(QUELLON_TEST_RECORDER));
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Comment);
     std::string temp = MakeFolder(row.TempName);
     DeleteFileA(Record.c_str());
     ClearVersionId();
 
-    TProgramOutcome outcome = RunLauncher(launcher, temp);
+    Rig::Outcome outcome = RunLauncher(launcher, temp);
 
-    ASSERT_TRUE(outcome.Ended) << "the launcher did not end";
+    ASSERT_TRUE(outcome.Ended) << "the launcher did not end: " << Rig::Describe(outcome);
     EXPECT_EQ(0u, outcome.ExitCode);
     EXPECT_TRUE(outcome.Boxes.empty()) << outcome.Boxes[0].Text;
-    std::map<std::string, std::string> record = ReadRecord(Record);
+    std::map<std::string, std::string> record = Rig::ReadRecord(Record);
     ASSERT_FALSE(record.empty()) << "the setup program did not run";
     // Started with its full path in quotes and nothing else, from a new
     // folder directly inside the temporary folder.
-    EXPECT_EQ(Quoted(record["self"]), record["cmdline"]);
+    EXPECT_EQ(Rig::Quoted(record["self"]), record["cmdline"]);
     std::string self = Lower(record["self"]);
     ASSERT_EQ(Lower(temp), self.substr(0, temp.size())) << record["self"];
     EXPECT_TRUE(std::regex_match(self.substr(temp.size()), std::regex(R"(qi-[0-9a-f]{16}\.tmp\\installer\.exe)")))
         << record["self"];
     // In the launcher's own current folder.
     EXPECT_EQ(Lower(Medium), Lower(record["folder"]));
-    EXPECT_TRUE(FolderEntries(temp).empty()) << "left in the temporary folder: " << FolderEntries(temp)[0];
+    EXPECT_TRUE(Rig::FolderEntries(temp).empty()) << "left in the temporary folder: " << Rig::FolderEntries(temp)[0];
     TVersionId id = ReadVersionId();
     EXPECT_TRUE(id.Exists);
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), id.Type);
@@ -76,31 +76,31 @@ TEST_F(LauncherE2E, SetupProgramThatFailsGivesTheExecutingMessage) {
       {"exit code 1", 1},
       {"another non-zero code is not passed on", 3010},
   };
-  std::string launcher = PackLauncher(WindowsPath(QUELLON_TEST_LAUNCHER), WindowsPath(QUELLON_TEST_RECORDER));
+  std::string launcher = PackLauncher(Rig::WindowsPath(QUELLON_TEST_LAUNCHER), Rig::WindowsPath(QUELLON_TEST_RECORDER));
   std::string temp = MakeFolder("Temp");
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Comment);
     DeleteFileA(Record.c_str());
-    TProgramOutcome outcome = RunLauncher(launcher, temp, row.PayloadExit);
-    ASSERT_TRUE(outcome.Ended) << "the launcher did not end";
+    Rig::Outcome outcome = RunLauncher(launcher, temp, row.PayloadExit);
+    ASSERT_TRUE(outcome.Ended) << "the launcher did not end: " << Rig::Describe(outcome);
     EXPECT_EQ(1u, outcome.ExitCode);
     ExpectOnlyErrorBox(outcome, ExecuteText);
-    EXPECT_FALSE(ReadRecord(Record).empty()) << "the setup program did not run";
-    EXPECT_TRUE(FolderEntries(temp).empty()) << "left in the temporary folder: " << FolderEntries(temp)[0];
+    EXPECT_FALSE(Rig::ReadRecord(Record).empty()) << "the setup program did not run";
+    EXPECT_TRUE(Rig::FolderEntries(temp).empty()) << "left in the temporary folder: " << Rig::FolderEntries(temp)[0];
   }
 }
 
 TEST_F(LauncherE2E, LauncherWithoutPayloadGivesTheExtractingMessage) {
   std::string launcher = Medium + "\\QuellonInstaller.exe";
-  ASSERT_TRUE(CopyFileA(WindowsPath(QUELLON_TEST_BARE_LAUNCHER).c_str(), launcher.c_str(), FALSE));
+  ASSERT_TRUE(CopyFileA(Rig::WindowsPath(QUELLON_TEST_BARE_LAUNCHER).c_str(), launcher.c_str(), FALSE));
   std::string temp = MakeFolder("Temp");
 
-  TProgramOutcome outcome = RunLauncher(launcher, temp);
+  Rig::Outcome outcome = RunLauncher(launcher, temp);
 
-  ASSERT_TRUE(outcome.Ended) << "the launcher did not end";
+  ASSERT_TRUE(outcome.Ended) << "the launcher did not end: " << Rig::Describe(outcome);
   EXPECT_EQ(1u, outcome.ExitCode);
   ExpectOnlyErrorBox(outcome, ExtractText);
-  EXPECT_TRUE(FolderEntries(temp).empty()) << "left in the temporary folder: " << FolderEntries(temp)[0];
+  EXPECT_TRUE(Rig::FolderEntries(temp).empty()) << "left in the temporary folder: " << Rig::FolderEntries(temp)[0];
   // The value is written before the extraction, so it stays.
   EXPECT_EQ(QUELLON_TEST_EDITION, ReadVersionId().Text);
 }
@@ -116,13 +116,13 @@ TEST_F(LauncherE2E, ExistingVersionIdIsOverwrittenAsString) {
       {"an older string", REG_SZ, std::string("Lexivane_Trial_DEU_Other") + '\0'},
       {"a value of another type", REG_DWORD, std::string(reinterpret_cast<const char*>(&seven), sizeof(seven))},
   };
-  std::string launcher = PackLauncher(WindowsPath(QUELLON_TEST_LAUNCHER), WindowsPath(QUELLON_TEST_RECORDER));
+  std::string launcher = PackLauncher(Rig::WindowsPath(QUELLON_TEST_LAUNCHER), Rig::WindowsPath(QUELLON_TEST_RECORDER));
   std::string temp = MakeFolder("Temp");
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Comment);
     SetVersionId(row.Type, row.Data.data(), static_cast<DWORD>(row.Data.size()));
-    TProgramOutcome outcome = RunLauncher(launcher, temp);
-    ASSERT_TRUE(outcome.Ended);
+    Rig::Outcome outcome = RunLauncher(launcher, temp);
+    ASSERT_TRUE(outcome.Ended) << Rig::Describe(outcome);
     EXPECT_EQ(0u, outcome.ExitCode);
     TVersionId id = ReadVersionId();
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), id.Type);
@@ -131,26 +131,26 @@ TEST_F(LauncherE2E, ExistingVersionIdIsOverwrittenAsString) {
 }
 
 TEST_F(LauncherE2E, InstallerFileAlreadyInTheTempFolderIsLeftAlone) {
-  std::string launcher = PackLauncher(WindowsPath(QUELLON_TEST_LAUNCHER), WindowsPath(QUELLON_TEST_RECORDER));
+  std::string launcher = PackLauncher(Rig::WindowsPath(QUELLON_TEST_LAUNCHER), Rig::WindowsPath(QUELLON_TEST_RECORDER));
   std::string temp = MakeFolder("Temp");
-  WriteWholeFile(temp + "Installer.exe", "someone else's file");
+  Rig::WriteWholeFile(temp + "Installer.exe", "someone else's file");
 
-  TProgramOutcome outcome = RunLauncher(launcher, temp);
+  Rig::Outcome outcome = RunLauncher(launcher, temp);
 
-  ASSERT_TRUE(outcome.Ended);
+  ASSERT_TRUE(outcome.Ended) << Rig::Describe(outcome);
   EXPECT_EQ(0u, outcome.ExitCode);
-  EXPECT_FALSE(ReadRecord(Record).empty()) << "the setup program did not run";
-  EXPECT_EQ("someone else's file", ReadWholeFile(temp + "Installer.exe"));
-  EXPECT_EQ(std::vector<std::string>{"Installer.exe"}, FolderEntries(temp));
+  EXPECT_FALSE(Rig::ReadRecord(Record).empty()) << "the setup program did not run";
+  EXPECT_EQ("someone else's file", Rig::ReadWholeFile(temp + "Installer.exe"));
+  EXPECT_EQ(std::vector<std::string>{"Installer.exe"}, Rig::FolderEntries(temp));
 }
 
 TEST_F(LauncherE2E, TemporaryFolderThatDoesNotExistIsReportedWithTheSystemsReason) {
-  std::string launcher = PackLauncher(WindowsPath(QUELLON_TEST_LAUNCHER), WindowsPath(QUELLON_TEST_RECORDER));
+  std::string launcher = PackLauncher(Rig::WindowsPath(QUELLON_TEST_LAUNCHER), Rig::WindowsPath(QUELLON_TEST_RECORDER));
   std::string missing = Scratch + "no such folder\\";
 
-  TProgramOutcome outcome = RunLauncher(launcher, missing);
+  Rig::Outcome outcome = RunLauncher(launcher, missing);
 
-  ASSERT_TRUE(outcome.Ended) << "the launcher did not end";
+  ASSERT_TRUE(outcome.Ended) << "the launcher did not end: " << Rig::Describe(outcome);
   EXPECT_EQ(1u, outcome.ExitCode);
   ASSERT_EQ(1u, outcome.Boxes.size());
   EXPECT_EQ("Error", outcome.Boxes[0].Caption);
@@ -158,8 +158,8 @@ TEST_F(LauncherE2E, TemporaryFolderThatDoesNotExistIsReportedWithTheSystemsReaso
   for (const char* ownText : {NoSpaceText, ExtractText, ExecuteText}) EXPECT_NE(ownText, outcome.Boxes[0].Text);
   EXPECT_FALSE(outcome.Boxes[0].Text.empty());
   EXPECT_FALSE(ReadVersionId().Exists);
-  EXPECT_TRUE(ReadRecord(Record).empty());
-  EXPECT_FALSE(FileExists(missing));
+  EXPECT_TRUE(Rig::ReadRecord(Record).empty());
+  EXPECT_FALSE(Rig::FileExists(missing));
 }
 
 }  // namespace

@@ -6,41 +6,39 @@ const char* const ExecuteText = "An error occurred while executing installation 
 
 TVersionId ReadVersionId() {
   TVersionId id;
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, QUELLON_TEST_KEY, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return id;
+  TOwned<RegistryKey> key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, QUELLON_TEST_KEY, 0, KEY_QUERY_VALUE, key.Receive()) != ERROR_SUCCESS)
+    return id;
   char data[512] = "";
   DWORD size = sizeof(data) - 1;
-  if (RegQueryValueExA(key, "VersionID", nullptr, &id.Type, reinterpret_cast<BYTE*>(data), &size) == ERROR_SUCCESS) {
+  if (RegQueryValueExA(key.Get(), "VersionID", nullptr, &id.Type, reinterpret_cast<BYTE*>(data), &size) ==
+      ERROR_SUCCESS) {
     id.Exists = true;
     id.Text.assign(data, size);
     // REG_SZ data carries its NUL.
     if (!id.Text.empty() && id.Text.back() == '\0') id.Text.pop_back();
   }
-  RegCloseKey(key);
   return id;
 }
 
 void ClearVersionId() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, QUELLON_TEST_KEY, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
-  RegDeleteValueA(key, "VersionID");
-  RegCloseKey(key);
+  TOwned<RegistryKey> key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, QUELLON_TEST_KEY, 0, KEY_SET_VALUE, key.Receive()) != ERROR_SUCCESS) return;
+  RegDeleteValueA(key.Get(), "VersionID");
 }
 
 void SetVersionId(DWORD type, const void* data, DWORD size) {
-  HKEY key = nullptr;
+  TOwned<RegistryKey> key;
   ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, QUELLON_TEST_KEY, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                                           &key, nullptr));
-  EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(key, "VersionID", 0, type, static_cast<const BYTE*>(data), size));
-  RegCloseKey(key);
+                                           key.Receive(), nullptr));
+  EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(key.Get(), "VersionID", 0, type, static_cast<const BYTE*>(data), size));
 }
 
 void LauncherFixture::SetUp() {
-  char temp[MAX_PATH];
-  GetTempPathA(sizeof(temp), temp);
-  Scratch = std::string(temp) + "quellon-e2e-" + std::to_string(GetCurrentProcessId()) + "\\";
-  RemoveTree(Scratch);
-  ASSERT_TRUE(CreateDirectoryA(Scratch.c_str(), nullptr)) << Scratch << " error " << GetLastError();
+  ScratchFolder =
+      std::make_unique<Rig::ScratchFolder>(Rig::TempFolder() + "quellon-e2e-" + std::to_string(GetCurrentProcessId()));
+  Scratch = ScratchFolder->Dir() + "\\";
+  ASSERT_TRUE(Rig::FileExists(Scratch));
   Medium = MakeFolder("medium");
   Medium.pop_back();
   Record = Scratch + "record.txt";
@@ -48,31 +46,33 @@ void LauncherFixture::SetUp() {
 }
 
 void LauncherFixture::TearDown() {
-  RemoveTree(Scratch);
+  ScratchFolder.reset();
   ClearVersionId();
 }
 
-std::string LauncherFixture::MakeFolder(const std::string& name) {
-  std::string path = Scratch + name;
-  CreateDirectoryA(path.c_str(), nullptr);
-  EXPECT_TRUE(FileExists(path)) << path;
-  return path + "\\";
+std::string LauncherFixture::MakeFolder(const std::string& name, Rig::Here at) {
+  return ScratchFolder->MakeDir(name, at) + "\\";
 }
 
-std::string LauncherFixture::PackLauncher(const std::string& launcher, const std::string& payload) {
-  std::string output = Medium + "\\QuellonInstaller.exe";
-  TProgramOutcome packed = RunCaptured(Quoted(WindowsPath(QUELLON_TEST_PACKER)) + " " + Quoted(launcher) + " " +
-                                       Quoted(payload) + " " + Quoted(output));
-  EXPECT_TRUE(packed.Ended && packed.ExitCode == 0) << "QuellonPack ended " << packed.ExitCode << ": " << packed.Output;
+Rig::Outcome LauncherFixture::RunPacker(const std::string& arguments, Rig::Here at) {
+  return Rig::RunAnswering(Rig::WindowsPath(QUELLON_TEST_PACKER), arguments, "", Rig::Streams::Captured, 30000, at);
+}
+
+std::string LauncherFixture::PackLauncher(const std::string& launcher, const std::string& payload, Rig::Here at) {
+  const std::string output = Medium + "\\QuellonInstaller.exe";
+  const Rig::Outcome packed =
+      RunPacker(Rig::Quoted(launcher) + " " + Rig::Quoted(payload) + " " + Rig::Quoted(output), at);
+  if (!packed.Ended || packed.ExitCode != 0)
+    ADD_FAILURE_AT(at.File, at.Line) << "QuellonPack " << Rig::Describe(packed);
   return output;
 }
 
-TProgramOutcome LauncherFixture::RunLauncher(const std::string& launcher, const std::string& tempFolder,
-                                             int payloadExitCode) {
-  TScopedEnvironment environment;
+Rig::Outcome LauncherFixture::RunLauncher(const std::string& launcher, const std::string& tempFolder,
+                                          int payloadExitCode, Rig::Here at) {
+  Rig::ScopedEnvironment environment;
   environment.Set("TMP", tempFolder);
   environment.Set("TEMP", tempFolder);
   environment.Set("QUELLON_TEST_RECORD", Record);
   environment.Set("QUELLON_TEST_EXIT", std::to_string(payloadExitCode));
-  return RunAndAnswer(Quoted(launcher), Medium);
+  return Rig::RunAnswering(launcher, "", Medium, Rig::Streams::Inherited, 30000, at);
 }

@@ -15,16 +15,16 @@ TEST_F(SmallTempDrive, FreeSpaceIsMeasuredOnTheTempFoldersDrive) {
   const char* enoughText = std::getenv("QUELLON_TEMP_DRIVE_ENOUGH");
   if (!drive || !enoughText) GTEST_SKIP() << "run by small-drive.sh, which provides the drive";
   const bool enough = std::string(enoughText) == "1";
-  ASSERT_TRUE(FolderEntries(drive).empty()) << "the drive must start empty";
-  std::string launcher = PackLauncher(WindowsPath(QUELLON_TEST_LAUNCHER), WindowsPath(QUELLON_TEST_RECORDER));
+  ASSERT_TRUE(Rig::FolderEntries(drive).empty()) << "the drive must start empty";
+  std::string launcher = PackLauncher(Rig::WindowsPath(QUELLON_TEST_LAUNCHER), Rig::WindowsPath(QUELLON_TEST_RECORDER));
 
-  TProgramOutcome outcome = RunLauncher(launcher, drive);
+  Rig::Outcome outcome = RunLauncher(launcher, drive);
 
-  ASSERT_TRUE(outcome.Ended) << "the launcher did not end";
+  ASSERT_TRUE(outcome.Ended) << "the launcher did not end: " << Rig::Describe(outcome);
   if (enough) {
     EXPECT_EQ(0u, outcome.ExitCode);
     EXPECT_TRUE(outcome.Boxes.empty()) << outcome.Boxes[0].Text;
-    EXPECT_FALSE(ReadRecord(Record).empty()) << "the setup program did not run";
+    EXPECT_FALSE(Rig::ReadRecord(Record).empty()) << "the setup program did not run";
   } else {
     EXPECT_EQ(1u, outcome.ExitCode);
     ASSERT_EQ(1u, outcome.Boxes.size());
@@ -33,9 +33,9 @@ TEST_F(SmallTempDrive, FreeSpaceIsMeasuredOnTheTempFoldersDrive) {
     EXPECT_EQ("error", outcome.Boxes[0].Icon);
     // Nothing written to the registry or the temporary folder, nothing run.
     EXPECT_FALSE(ReadVersionId().Exists);
-    EXPECT_TRUE(ReadRecord(Record).empty());
+    EXPECT_TRUE(Rig::ReadRecord(Record).empty());
   }
-  EXPECT_TRUE(FolderEntries(drive).empty()) << "left on the drive: " << FolderEntries(drive)[0];
+  EXPECT_TRUE(Rig::FolderEntries(drive).empty()) << "left on the drive: " << Rig::FolderEntries(drive)[0];
 }
 
 }  // namespace

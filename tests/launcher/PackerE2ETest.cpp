@@ -21,21 +21,20 @@ struct TPayloadSeen {
 
 TPayloadSeen PayloadOf(const std::string& launcher) {
   TPayloadSeen seen;
-  HMODULE module = LoadLibraryExA(launcher.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  TOwned<ModuleHandle> module(LoadLibraryExA(launcher.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
   if (!module) return seen;
-  EnumResourceLanguagesA(module, MAKEINTRESOURCEA(10), "AppData", CountLanguage,
+  EnumResourceLanguagesA(module.Get(), MAKEINTRESOURCEA(10), "AppData", CountLanguage,
                          reinterpret_cast<LONG_PTR>(&seen.Languages));
-  if (HRSRC info = FindResourceA(module, "AppData", MAKEINTRESOURCEA(10))) {
-    const char* data = static_cast<const char*>(LockResource(LoadResource(module, info)));
-    if (data) seen.Bytes.assign(data, SizeofResource(module, info));
+  if (HRSRC info = FindResourceA(module.Get(), "AppData", MAKEINTRESOURCEA(10))) {
+    const char* data = static_cast<const char*>(LockResource(LoadResource(module.Get(), info)));
+    if (data) seen.Bytes.assign(data, SizeofResource(module.Get(), info));
   }
-  FreeLibrary(module);
   return seen;
 }
 
-TProgramOutcome RunPacker(const std::string& launcher, const std::string& payload, const std::string& output) {
-  return RunCaptured(Quoted(WindowsPath(QUELLON_TEST_PACKER)) + " " + Quoted(launcher) + " " + Quoted(payload) + " " +
-                     Quoted(output));
+// The packer's three arguments, quoted.
+std::string PackArguments(const std::string& launcher, const std::string& payload, const std::string& output) {
+  return Rig::Quoted(launcher) + " " + Rig::Quoted(payload) + " " + Rig::Quoted(output);
 }
 
 TEST_F(PackerE2E, PutsInOrReplacesTheOnePayload) {
@@ -47,43 +46,45 @@ TEST_F(PackerE2E, PutsInOrReplacesTheOnePayload) {
   const std::string output = Medium + "\\QuellonInstaller.exe";
   const TRow rows[] = {
       // 1: the built launcher carries the demo setup program: replaced
-      {"replaces the demo payload", WindowsPath(QUELLON_TEST_LAUNCHER), WindowsPath(QUELLON_TEST_RECORDER)},
+      {"replaces the demo payload", Rig::WindowsPath(QUELLON_TEST_LAUNCHER), Rig::WindowsPath(QUELLON_TEST_RECORDER)},
       // 2: a launcher without payload gets one
-      {"adds a payload", WindowsPath(QUELLON_TEST_BARE_LAUNCHER), WindowsPath(QUELLON_TEST_RECORDER)},
+      {"adds a payload", Rig::WindowsPath(QUELLON_TEST_BARE_LAUNCHER), Rig::WindowsPath(QUELLON_TEST_RECORDER)},
       // 3: packing the output over itself, with another payload
-      {"in place, over its own output", output, WindowsPath(QUELLON_TEST_DEMO)},
+      {"in place, over its own output", output, Rig::WindowsPath(QUELLON_TEST_DEMO)},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Comment);
-    TProgramOutcome packed = RunPacker(row.Launcher, row.Payload, output);
-    ASSERT_TRUE(packed.Ended);
-    EXPECT_EQ(0u, packed.ExitCode) << packed.Output;
+    Rig::Outcome packed = RunPacker(PackArguments(row.Launcher, row.Payload, output));
+    ASSERT_TRUE(packed.Ended) << Rig::Describe(packed);
+    EXPECT_EQ(0u, packed.ExitCode) << Rig::Describe(packed);
     TPayloadSeen seen = PayloadOf(output);
     EXPECT_EQ(1, seen.Languages);
-    std::string expected = ReadWholeFile(row.Payload);
+    std::string expected = Rig::ReadWholeFile(row.Payload);
     EXPECT_EQ(expected.size(), seen.Bytes.size());
     EXPECT_TRUE(expected == seen.Bytes) << "the payload differs from the setup program";
-    EXPECT_EQ(std::vector<std::string>{"QuellonInstaller.exe"}, FolderEntries(Medium));
+    EXPECT_EQ(std::vector<std::string>{"QuellonInstaller.exe"}, Rig::FolderEntries(Medium));
   }
   // The packed launcher runs its new setup program.
   DeleteFileA(output.c_str());
-  ASSERT_EQ(0u, RunPacker(WindowsPath(QUELLON_TEST_LAUNCHER), WindowsPath(QUELLON_TEST_RECORDER), output).ExitCode);
-  TProgramOutcome outcome = RunLauncher(output, MakeFolder("Temp"));
+  const Rig::Outcome repacked = RunPacker(
+      PackArguments(Rig::WindowsPath(QUELLON_TEST_LAUNCHER), Rig::WindowsPath(QUELLON_TEST_RECORDER), output));
+  ASSERT_EQ(0u, repacked.ExitCode) << Rig::Describe(repacked);
+  Rig::Outcome outcome = RunLauncher(output, MakeFolder("Temp"));
   EXPECT_EQ(0u, outcome.ExitCode);
-  EXPECT_FALSE(ReadRecord(Record).empty()) << "the packed setup program did not run";
+  EXPECT_FALSE(Rig::ReadRecord(Record).empty()) << "the packed setup program did not run";
 }
 
 TEST_F(PackerE2E, ReportsBadInputAndWriteFailuresClearly) {
   const std::string text = Scratch + "notes.txt";
-  WriteWholeFile(text, "not a program");
+  Rig::WriteWholeFile(text, "not a program");
   const std::string folderOutput = MakeFolder("taken");
   struct TRow {
     const char* Comment;
     std::string Launcher, Payload, Output;
     const char* ExpectedMessage;
   };
-  const std::string launcher = WindowsPath(QUELLON_TEST_LAUNCHER);
-  const std::string recorder = WindowsPath(QUELLON_TEST_RECORDER);
+  const std::string launcher = Rig::WindowsPath(QUELLON_TEST_LAUNCHER);
+  const std::string recorder = Rig::WindowsPath(QUELLON_TEST_RECORDER);
   const std::string output = Medium + "\\Packed.exe";
   const TRow rows[] = {
       {"missing launcher", Scratch + "absent.exe", recorder, output, "launcher not found: "},
@@ -98,24 +99,24 @@ TEST_F(PackerE2E, ReportsBadInputAndWriteFailuresClearly) {
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Comment);
-    TProgramOutcome packed = RunPacker(row.Launcher, row.Payload, row.Output);
-    ASSERT_TRUE(packed.Ended);
-    EXPECT_EQ(1u, packed.ExitCode);
+    Rig::Outcome packed = RunPacker(PackArguments(row.Launcher, row.Payload, row.Output));
+    ASSERT_TRUE(packed.Ended) << Rig::Describe(packed);
+    EXPECT_EQ(1u, packed.ExitCode) << Rig::Describe(packed);
     EXPECT_NE(std::string::npos, packed.Output.find(std::string("QuellonPack: ") + row.ExpectedMessage))
         << "expected \"" << row.ExpectedMessage << "\" in: " << packed.Output;
     // Nothing written: no output, no half-made work file.
-    EXPECT_TRUE(FolderEntries(Medium).empty()) << FolderEntries(Medium)[0];
-    EXPECT_TRUE(FolderEntries(folderOutput).empty());
-    for (const std::string& name : FolderEntries(Scratch)) {
+    EXPECT_TRUE(Rig::FolderEntries(Medium).empty()) << Rig::FolderEntries(Medium)[0];
+    EXPECT_TRUE(Rig::FolderEntries(folderOutput).empty()) << Rig::FolderEntries(folderOutput)[0];
+    for (const std::string& name : Rig::FolderEntries(Scratch)) {
       EXPECT_EQ(std::string::npos, name.find(".packing")) << "work file left behind: " << name;
     }
   }
 }
 
 TEST_F(PackerE2E, WrongArgumentsShowTheUsage) {
-  TProgramOutcome packed = RunCaptured(Quoted(WindowsPath(QUELLON_TEST_PACKER)) + " only-one");
-  ASSERT_TRUE(packed.Ended);
-  EXPECT_EQ(2u, packed.ExitCode);
+  Rig::Outcome packed = RunPacker("only-one");
+  ASSERT_TRUE(packed.Ended) << Rig::Describe(packed);
+  EXPECT_EQ(2u, packed.ExitCode) << Rig::Describe(packed);
   EXPECT_NE(std::string::npos, packed.Output.find("usage: QuellonPack <launcher.exe> <setup program> <output.exe>"))
       << packed.Output;
 }

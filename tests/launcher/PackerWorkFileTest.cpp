@@ -11,8 +11,8 @@ namespace {
 class PackerWorkFile : public LauncherFixture {};
 
 TEST_F(PackerWorkFile, FilesThePackerDidNotCreateAreLeftAlone) {
-  const std::string launcher = WindowsPath(QUELLON_TEST_LAUNCHER);
-  const std::string recorder = WindowsPath(QUELLON_TEST_RECORDER);
+  const std::string launcher = Rig::WindowsPath(QUELLON_TEST_LAUNCHER);
+  const std::string recorder = Rig::WindowsPath(QUELLON_TEST_RECORDER);
   const std::string folderOutput = MakeFolder("taken");
   struct TRow {
     const char* Comment;
@@ -29,20 +29,20 @@ TEST_F(PackerWorkFile, FilesThePackerDidNotCreateAreLeftAlone) {
     // The name the packer once used for its work file, and one of the
     // names it uses now (the process number of another packer).
     const std::string others[] = {row.Output + ".packing", row.Output + ".4242-0.packing"};
-    for (const std::string& other : others) WriteWholeFile(other, "someone else's file");
+    for (const std::string& other : others) Rig::WriteWholeFile(other, "someone else's file");
     std::string folder = row.Output.substr(0, row.Output.find_last_of('\\'));
-    std::vector<std::string> before = FolderEntries(folder);
+    std::vector<std::string> before = Rig::FolderEntries(folder);
 
-    TProgramOutcome packed = RunCaptured(Quoted(WindowsPath(QUELLON_TEST_PACKER)) + " " + Quoted(launcher) + " " +
-                                         Quoted(recorder) + " " + Quoted(row.Output));
+    Rig::Outcome packed =
+        RunPacker(Rig::Quoted(launcher) + " " + Rig::Quoted(recorder) + " " + Rig::Quoted(row.Output));
 
-    ASSERT_TRUE(packed.Ended);
-    EXPECT_EQ(row.ExpectedExit, packed.ExitCode) << packed.Output;
+    ASSERT_TRUE(packed.Ended) << Rig::Describe(packed);
+    EXPECT_EQ(row.ExpectedExit, packed.ExitCode) << Rig::Describe(packed);
     for (const std::string& other : others) {
-      EXPECT_EQ("someone else's file", ReadWholeFile(other)) << other;
+      EXPECT_EQ("someone else's file", Rig::ReadWholeFile(other)) << other;
     }
     // Nothing new beside the output but the output itself.
-    std::vector<std::string> after = FolderEntries(folder);
+    std::vector<std::string> after = Rig::FolderEntries(folder);
     if (row.ExpectedExit == 0) before.push_back(row.Output.substr(row.Output.find_last_of('\\') + 1));
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
