@@ -16,13 +16,6 @@ enum class TCreateResult {
   Failed,         // not created for another reason
 };
 
-// The outcome of writing a new file.
-enum class TWriteResult {
-  Written,        // created and every byte written
-  NotCreated,     // not created (a file of that name was there, or no access)
-  CreatedPartly,  // created, but writing or closing failed: must be removed
-};
-
 class TLauncherSystem {
  public:
   // The temporary folder's path (GetTempPathA). False when the call fails
@@ -36,16 +29,26 @@ class TLauncherSystem {
   // Opens (creating it and missing parents) the key under
   // HKEY_LOCAL_MACHINE with full access and writes a REG_SZ value.
   virtual bool WriteMachineString(const char* keyPath, const char* valueName, const char* value) = 0;
-  // The embedded setup program: the raw-data resource "AppData" of the
-  // launcher's own module, as loaded (no copy).
-  virtual bool FindPayload(const void*& data, uint32_t& size) = 0;
+  // Reads exactly count bytes at offset of the launcher's own program file
+  // (opened for reading on first use), with ordinary file reads. False on a
+  // read error or when the file ends first.
+  virtual bool ReadOwnFile(uint32_t offset, void* buffer, uint32_t count) = 0;
+  // A buffer of size bytes for the run, released when the program ends;
+  // null when there is no memory.
+  virtual uint8_t* AllocateBuffer(uint32_t size) = 0;
   // Bytes from the system's cryptographic random source.
   virtual bool ReadRandomBytes(uint8_t* buffer, uint32_t count) = 0;
   // Creates a folder that only the current user, the administrators and
   // the system can enter. Never reuses an existing folder.
   virtual TCreateResult CreatePrivateFolder(const char* path) = 0;
-  // Creates a new file (never replacing one) and writes the bytes to it.
-  virtual TWriteResult WriteNewFile(const char* path, const void* data, uint32_t size) = 0;
+  // Creates a new file (never replacing one) and keeps it open for
+  // writing; one at a time.
+  virtual TCreateResult CreateNewFile(const char* path) = 0;
+  // Appends the bytes to the file that CreateNewFile opened.
+  virtual bool WriteNewFile(const void* data, uint32_t count) = 0;
+  // Closes it; false when closing reports a late write error (a full disk
+  // on a delayed write).
+  virtual bool CloseNewFile() = 0;
   virtual bool RemoveFile(const char* path) = 0;
   // Removes an empty folder.
   virtual bool RemoveFolder(const char* path) = 0;

@@ -1,5 +1,8 @@
 #include "launcher/QuellonInstaller.h"
 
+#include "launcher/LauncherResources.h"
+#include "launcher/PayloadLocator.h"
+
 namespace {
 
 // A name such as "qi-3f09c2d4a17b5e68.tmp": 64 random bits, so that no
@@ -15,6 +18,18 @@ bool AppendHex(TPathBuffer& path, const uint8_t* bytes, uint32_t count) {
   }
   return true;
 }
+
+// The launcher's own file as the payload search reads it.
+class TOwnFile : public TFileReader {
+ public:
+  explicit TOwnFile(TLauncherSystem& system) : System(system) {}
+  bool ReadAt(uint32_t offset, void* buffer, uint32_t count) override {
+    return System.ReadOwnFile(offset, buffer, count);
+  }
+
+ private:
+  TLauncherSystem& System;
+};
 
 }  // namespace
 
@@ -86,18 +101,34 @@ void TQuellonInstaller::WriteEditionIdentifier() {
 }
 
 bool TQuellonInstaller::ExtractInstaller() {
-  const void* data = nullptr;
-  uint32_t size = 0;
-  if (!System.FindPayload(data, size)) return false;
+  // The payload's place in the launcher's own file, from its resource
+  // directory; the bytes are read from the file, not from the mapped image.
+  TOwnFile ownFile(System);
+  uint32_t offset = 0, size = 0;
+  if (!FindRawDataResource(ownFile, LauncherResources::PayloadName, offset, size)) return false;
   if (!CreateInstallerFolder()) return false;
   if (!InstallerPath.Assign(InstallerFolder.Text()) || !InstallerPath.AppendChar('\\') ||
       !InstallerPath.Append(LauncherTexts::InstallerFileName)) {
     return false;
   }
-  // Straight from the loaded resource to the file, in one pass.
-  TWriteResult result = System.WriteNewFile(InstallerPath.Text(), data, size);
-  FileCreated = result != TWriteResult::NotCreated;
-  return result == TWriteResult::Written;
+  if (System.CreateNewFile(InstallerPath.Text()) != TCreateResult::Created) return false;
+  FileCreated = true;
+  bool copied = CopyPayload(offset, size);
+  // Closed in any case; closing can report a late write error.
+  bool closed = System.CloseNewFile();
+  return copied && closed;
+}
+
+bool TQuellonInstaller::CopyPayload(uint32_t offset, uint32_t size) {
+  uint32_t slice = size < CopySliceBytes ? size : CopySliceBytes;
+  uint8_t* buffer = System.AllocateBuffer(slice > 0 ? slice : 1);
+  if (!buffer) return false;
+  for (uint32_t done = 0; done < size;) {
+    uint32_t count = size - done < slice ? size - done : slice;
+    if (!System.ReadOwnFile(offset + done, buffer, count) || !System.WriteNewFile(buffer, count)) return false;
+    done += count;
+  }
+  return true;
 }
 
 bool TQuellonInstaller::CreateInstallerFolder() {

@@ -26,6 +26,9 @@ class TQuellonInstaller {
   static constexpr int ExitFailure = 1;
   // How many fresh folder names the launcher tries when a name is taken.
   static constexpr int MaxFolderAttempts = 16;
+  // The payload is copied from the launcher's own file in slices of this
+  // size through one buffer, whatever its size.
+  static constexpr uint32_t CopySliceBytes = 1u << 20;
 
   TQuellonInstaller(TLauncherSystem& system, const TLauncherSettings& settings);
 
@@ -54,6 +57,7 @@ class TQuellonInstaller {
  private:
   void WriteEditionIdentifier();
   bool ExtractInstaller();
+  bool CopyPayload(uint32_t offset, uint32_t size);
   bool CreateInstallerFolder();
   // Removes what this run created, and only that: the file, then the
   // folder (which Windows removes only when it is empty).

@@ -3,7 +3,8 @@
 # program (the test recorder with random bytes appended, which Windows
 # ignores when it runs it) into the test build's QuellonInstallerMeasured,
 # runs it a few times, and prints for each run:
-#   - the extraction time (create, write from the loaded resource, close),
+#   - the extraction time (create, read from the launcher's own file in
+#     slices and write, close),
 #     next to a plain CopyFile of the same bytes into the same temporary
 #     folder, and their ratio;
 #   - the launcher's peak working set and peak private memory, next to the
@@ -83,16 +84,3 @@ done
 median() { tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 echo "median ratio extraction / plain copy: $(echo $ratios | median)"
 
-# The same with the resource's pages read once before the timed write: the
-# write alone, apart from bringing the image's pages in.
-ratios=""
-for run in $(seq "$runs"); do
-  copy_once
-  QUELLON_MEASURE_PRETOUCH=1 run_launcher "$work/BigLauncher.exe"
-  ratios="$ratios $(awk -v e="$extract_us" -v c="$copy_us" 'BEGIN { printf "%.3f", e / c }')"
-  awk -v e="$extract_us" -v c="$copy_us" -v u="$touch_us" -v r="$run" 'BEGIN {
-    printf "pages read first, run %d: reading the pages %.3f s, then writing %.3f s, plain copy %.3f s, ratio %.2f\n",
-           r, u / 1e6, e / 1e6, c / 1e6, e / c
-  }'
-done
-echo "median ratio write alone / plain copy: $(echo $ratios | median)"

@@ -8,7 +8,78 @@ std::string WithoutBackslash(std::string path) {
   while (path.size() > 3 && path.back() == '\\') path.pop_back();
   return path;
 }
+void Put16(std::string& image, size_t at, uint32_t value) {
+  if (image.size() < at + 2) image.resize(at + 2);
+  image[at] = static_cast<char>(value & 0xFF);
+  image[at + 1] = static_cast<char>(value >> 8 & 0xFF);
+}
+void Put32(std::string& image, size_t at, uint32_t value) {
+  Put16(image, at, value & 0xFFFF);
+  Put16(image, at + 2, value >> 16);
+}
 }  // namespace
+
+std::string LauncherImage(const std::string& payload, bool hasPayload, bool pe32Plus, uint32_t* payloadOffset) {
+  const uint32_t peAt = 0x40, optionalAt = peAt + 24, optionalSize = pe32Plus ? 240 : 224;
+  const uint32_t sectionAt = optionalAt + optionalSize, rawAt = 0x200, rva = 0x1000;
+  std::string image(rawAt, '\0');
+  image[0] = 'M';
+  image[1] = 'Z';
+  Put32(image, 0x3C, peAt);
+  image.replace(peAt, 4, std::string("PE\0\0", 4));
+  Put16(image, peAt + 4, pe32Plus ? 0x8664 : 0x14C);
+  Put16(image, peAt + 6, 1);  // one section
+  Put16(image, peAt + 20, optionalSize);
+  Put16(image, optionalAt, pe32Plus ? 0x20B : 0x10B);
+  const uint32_t directories = pe32Plus ? 112 : 96;
+  Put32(image, optionalAt + directories - 4, 16);
+  // The resource section: root (types 3 and 10), the names of type 10
+  // (the marker, then "APPDATA" when present), one language each, the data
+  // entries, the names, then the data.
+  std::string rsrc(0x200, '\0');
+  const uint32_t typeDir = 0x20, langMarker = 0x48, langPayload = 0x60, dataMarker = 0x80, dataPayload = 0x90;
+  const uint32_t nameMarker = 0xA0, namePayload = 0xC0, markerBytes = 0x100, payloadBytes = 0x120;
+  Put16(rsrc, 14, 2);
+  Put32(rsrc, 16, 3);
+  Put32(rsrc, 20, 0x80000000u | 0xE0);  // an icon type with an empty directory
+  Put32(rsrc, 24, 10);
+  Put32(rsrc, 28, 0x80000000u | typeDir);
+  Put16(rsrc, typeDir + 12, hasPayload ? 2 : 1);
+  Put32(rsrc, typeDir + 16, 0x80000000u | nameMarker);
+  Put32(rsrc, typeDir + 20, 0x80000000u | langMarker);
+  Put32(rsrc, typeDir + 24, 0x80000000u | namePayload);
+  Put32(rsrc, typeDir + 28, 0x80000000u | langPayload);
+  for (uint32_t lang : {langMarker, langPayload}) {
+    Put16(rsrc, lang + 14, 1);
+    Put32(rsrc, lang + 16, 0);
+    Put32(rsrc, lang + 20, lang == langMarker ? dataMarker : dataPayload);
+  }
+  const std::string marker = "QuellonInstaller launcher";
+  Put32(rsrc, dataMarker, rva + markerBytes);
+  Put32(rsrc, dataMarker + 4, static_cast<uint32_t>(marker.size()));
+  Put32(rsrc, dataPayload, rva + payloadBytes);
+  Put32(rsrc, dataPayload + 4, static_cast<uint32_t>(payload.size()));
+  const std::pair<uint32_t, std::string> names[] = {{nameMarker, "QUELLONLAUNCHER"}, {namePayload, "APPDATA"}};
+  for (const auto& name : names) {
+    Put16(rsrc, name.first, static_cast<uint32_t>(name.second.size()));
+    for (size_t i = 0; i < name.second.size(); ++i) {
+      Put16(rsrc, name.first + 2 + 2 * i, static_cast<unsigned char>(name.second[i]));
+    }
+  }
+  rsrc.replace(markerBytes, marker.size(), marker);
+  rsrc.resize(payloadBytes);
+  rsrc += payload;
+  Put32(image, optionalAt + directories + 16, rva);
+  Put32(image, optionalAt + directories + 20, static_cast<uint32_t>(rsrc.size()));
+  image.replace(sectionAt, 5, ".rsrc");
+  Put32(image, sectionAt + 8, static_cast<uint32_t>(rsrc.size()));
+  Put32(image, sectionAt + 12, rva);
+  Put32(image, sectionAt + 16, static_cast<uint32_t>(rsrc.size()));
+  Put32(image, sectionAt + 20, rawAt);
+  image.resize(rawAt);
+  if (payloadOffset) *payloadOffset = rawAt + payloadBytes;
+  return image + rsrc;
+}
 
 TFakeLauncherSystem::TFakeLauncherSystem() {
   AddFolder("C:\\Users\\Ann\\AppData\\Local\\Temp");
@@ -74,12 +145,20 @@ bool TFakeLauncherSystem::WriteMachineString(const char* keyPath, const char* va
   return true;
 }
 
-bool TFakeLauncherSystem::FindPayload(const void*& data, uint32_t& size) {
-  Calls.push_back("FindPayload");
-  if (!HasPayload) return false;
-  data = Payload.data();
-  size = static_cast<uint32_t>(Payload.size());
+bool TFakeLauncherSystem::ReadOwnFile(uint32_t offset, void* buffer, uint32_t count) {
+  if (OwnFile.empty()) OwnFile = LauncherImage(Payload, HasPayload);
+  uint64_t end = static_cast<uint64_t>(offset) + count;
+  if (end > OwnFile.size()) return false;
+  if (ReadFailsAt >= 0 && offset <= ReadFailsAt && ReadFailsAt < static_cast<int64_t>(end)) return false;
+  std::memcpy(buffer, OwnFile.data() + offset, count);
   return true;
+}
+
+uint8_t* TFakeLauncherSystem::AllocateBuffer(uint32_t size) {
+  BufferSizes.push_back(size);
+  if (AllocateFails) return nullptr;
+  Buffers.emplace_back(size);
+  return Buffers.back().data();
 }
 
 bool TFakeLauncherSystem::ReadRandomBytes(uint8_t* buffer, uint32_t count) {
@@ -101,15 +180,29 @@ TCreateResult TFakeLauncherSystem::CreatePrivateFolder(const char* path) {
   return TCreateResult::Created;
 }
 
-TWriteResult TFakeLauncherSystem::WriteNewFile(const char* path, const void* data, uint32_t size) {
-  Calls.push_back(std::string("WriteNewFile ") + path);
-  if (Files.count(path) || !FolderExists(Parent(path)) || WriteFault == TWriteFault::CannotCreate) {
-    return TWriteResult::NotCreated;
+TCreateResult TFakeLauncherSystem::CreateNewFile(const char* path) {
+  Calls.push_back(std::string("CreateNewFile ") + path);
+  if (Files.count(path)) return TCreateResult::AlreadyExists;
+  if (!FolderExists(Parent(path)) || WriteFault == TWriteFault::CannotCreate) return TCreateResult::Failed;
+  Files[path] = TEntry{false, ""};
+  OpenFile = path;
+  return TCreateResult::Created;
+}
+
+bool TFakeLauncherSystem::WriteNewFile(const void* data, uint32_t count) {
+  std::string& content = Files.at(OpenFile).Content;
+  if (WriteFault == TWriteFault::MidWrite) {
+    content.append(static_cast<const char*>(data), count / 2);
+    return false;
   }
-  std::string content(static_cast<const char*>(data), size);
-  if (WriteFault == TWriteFault::MidWrite) content.resize(size / 2);
-  Files[path] = TEntry{false, content};
-  return WriteFault == TWriteFault::None ? TWriteResult::Written : TWriteResult::CreatedPartly;
+  content.append(static_cast<const char*>(data), count);
+  return true;
+}
+
+bool TFakeLauncherSystem::CloseNewFile() {
+  Calls.push_back("CloseNewFile");
+  OpenFile.clear();
+  return WriteFault != TWriteFault::OnClose;
 }
 
 bool TFakeLauncherSystem::RemoveFile(const char* path) {

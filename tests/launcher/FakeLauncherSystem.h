@@ -10,6 +10,13 @@
 
 #include "launcher/LauncherSystem.h"
 
+// A minimal Windows program image (32-bit, or 64-bit with pe32Plus) whose
+// resource directory holds the launcher's marker and, with hasPayload, the
+// raw-data resource "AppData" with the payload's bytes; payloadOffset gets
+// the payload's position in the image.
+std::string LauncherImage(const std::string& payload, bool hasPayload = true, bool pe32Plus = false,
+                          uint32_t* payloadOffset = nullptr);
+
 class TFakeLauncherSystem : public TLauncherSystem {
  public:
   enum class TWriteFault { None, CannotCreate, MidWrite, OnClose };
@@ -35,6 +42,12 @@ class TFakeLauncherSystem : public TLauncherSystem {
   bool RegistryRefuses = false;
   bool HasPayload = true;
   std::string Payload = "MZ setup program image";
+  // The launcher's own program file; when empty at the first read, a
+  // launcher image carrying Payload (or no "AppData" without HasPayload).
+  std::string OwnFile;
+  // A read that reaches this offset of the own file fails (a damaged disc).
+  int64_t ReadFailsAt = -1;
+  bool AllocateFails = false;
   bool RandomFails = false;
   // Drawn in turn; after the last one, bytes count up from 0x10.
   std::vector<std::vector<uint8_t>> RandomDraws;
@@ -59,7 +72,8 @@ class TFakeLauncherSystem : public TLauncherSystem {
   bool InstallerExistedAtRun = false;
   std::vector<std::string> ErrorBoxes;
   int SystemErrorReports = 0;
-  std::vector<std::string> Calls;  // the order of the operations
+  std::vector<std::string> Calls;     // the order of the operations
+  std::vector<uint32_t> BufferSizes;  // every buffer the launcher asked for
 
   // ReadTempFolder, ReadCurrentFolder, ... as TLauncherSystem declares.
   bool ReadTempFolder(TPathBuffer& folder) override;
@@ -68,10 +82,13 @@ class TFakeLauncherSystem : public TLauncherSystem {
   bool ReadDiskFreeSpace(const char* rootPath, uint32_t& sectorsPerCluster, uint32_t& bytesPerSector,
                          uint32_t& freeClusters, uint32_t& totalClusters) override;
   bool WriteMachineString(const char* keyPath, const char* valueName, const char* value) override;
-  bool FindPayload(const void*& data, uint32_t& size) override;
+  bool ReadOwnFile(uint32_t offset, void* buffer, uint32_t count) override;
+  uint8_t* AllocateBuffer(uint32_t size) override;
   bool ReadRandomBytes(uint8_t* buffer, uint32_t count) override;
   TCreateResult CreatePrivateFolder(const char* path) override;
-  TWriteResult WriteNewFile(const char* path, const void* data, uint32_t size) override;
+  TCreateResult CreateNewFile(const char* path) override;
+  bool WriteNewFile(const void* data, uint32_t count) override;
+  bool CloseNewFile() override;
   bool RemoveFile(const char* path) override;
   bool RemoveFolder(const char* path) override;
   bool RunProgram(const char* commandLine, uint32_t& exitCode) override;
@@ -82,5 +99,7 @@ class TFakeLauncherSystem : public TLauncherSystem {
   static std::string Parent(const std::string& path);
   bool FolderExists(const std::string& path) const;
   size_t NextDraw = 0;
+  std::string OpenFile;  // the path CreateNewFile opened
+  std::vector<std::vector<uint8_t>> Buffers;
   uint8_t Counter = 0x10;
 };

@@ -1,13 +1,11 @@
 // The launcher with a stopwatch: the entry point of the test build's
 // QuellonInstallerMeasured, never of a shipped launcher. It runs exactly as
-// the shipped one, times the extraction (creating, writing and closing the
-// file) and, when QUELLON_MEASURE_FILE names a file, writes there:
+// the shipped one, times the extraction (creating the file, reading the
+// payload from the launcher's own file and writing it, closing) and, when
+// QUELLON_MEASURE_FILE names a file, writes there:
 //   extract_us=<microseconds> payload_bytes=<n>
 //   working_set_before=<bytes> pagefile_before=<bytes>   (just before extraction)
 //   peak_working_set=<bytes> peak_pagefile=<bytes>        (at the end)
-// With QUELLON_MEASURE_PRETOUCH set it first reads one byte of every page
-// of the resource, timed apart as touch_us, so that the write alone can be
-// told from the cost of bringing the mapped image's pages in.
 // Like the shipped entry point it runs without the C runtime.
 #include <windows.h>
 // After windows.h: the process memory counters.
@@ -21,33 +19,29 @@ namespace {
 
 class TMeasuringLauncherSystem : public TWin32LauncherSystem {
  public:
-  TWriteResult WriteNewFile(const char* path, const void* data, uint32_t size) override {
+  TCreateResult CreateNewFile(const char* path) override {
     PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof(counters);
     GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
     WorkingSetBefore = counters.WorkingSetSize;
     PagefileBefore = counters.PagefileUsage;
-    LARGE_INTEGER start, end;
-    if (GetEnvironmentVariableA("QUELLON_MEASURE_PRETOUCH", nullptr, 0) > 0) {
-      QueryPerformanceCounter(&start);
-      const volatile char* bytes = static_cast<const volatile char*>(data);
-      char sum = 0;
-      for (uint32_t i = 0; i < size; i += 4096) sum = static_cast<char>(sum + bytes[i]);
-      QueryPerformanceCounter(&end);
-      TouchTicks = end.QuadPart - start.QuadPart;
-      Sum = sum;
-    }
-    QueryPerformanceCounter(&start);
-    TWriteResult result = TWin32LauncherSystem::WriteNewFile(path, data, size);
+    QueryPerformanceCounter(&Start);
+    return TWin32LauncherSystem::CreateNewFile(path);
+  }
+  bool WriteNewFile(const void* data, uint32_t count) override {
+    Bytes += count;
+    return TWin32LauncherSystem::WriteNewFile(data, count);
+  }
+  bool CloseNewFile() override {
+    bool closed = TWin32LauncherSystem::CloseNewFile();
+    LARGE_INTEGER end;
     QueryPerformanceCounter(&end);
-    Ticks = end.QuadPart - start.QuadPart;
-    Bytes = size;
-    return result;
+    Ticks = end.QuadPart - Start.QuadPart;
+    return closed;
   }
 
+  LARGE_INTEGER Start = {};
   LONGLONG Ticks = 0;
-  LONGLONG TouchTicks = 0;
-  char Sum = 0;
   uint32_t Bytes = 0;
   SIZE_T WorkingSetBefore = 0, PagefileBefore = 0;
 };
@@ -62,15 +56,14 @@ void WriteFigures(const TMeasuringLauncherSystem& system) {
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   unsigned long micros = static_cast<unsigned long>(system.Ticks * 1000000 / frequency.QuadPart);
-  unsigned long touchMicros = static_cast<unsigned long>(system.TouchTicks * 1000000 / frequency.QuadPart);
   char text[512];
   int size = wsprintfA(
       text,
-      "extract_us=%lu\ntouch_us=%lu\npayload_bytes=%lu\nworking_set_before=%lu\npagefile_before=%lu\n"
+      "extract_us=%lu\npayload_bytes=%lu\nworking_set_before=%lu\npagefile_before=%lu\n"
       "peak_working_set=%lu\npeak_pagefile=%lu\n",
-      micros, touchMicros, static_cast<unsigned long>(system.Bytes),
-      static_cast<unsigned long>(system.WorkingSetBefore), static_cast<unsigned long>(system.PagefileBefore),
-      static_cast<unsigned long>(counters.PeakWorkingSetSize), static_cast<unsigned long>(counters.PeakPagefileUsage));
+      micros, static_cast<unsigned long>(system.Bytes), static_cast<unsigned long>(system.WorkingSetBefore),
+      static_cast<unsigned long>(system.PagefileBefore), static_cast<unsigned long>(counters.PeakWorkingSetSize),
+      static_cast<unsigned long>(counters.PeakPagefileUsage));
   HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   DWORD written = 0;

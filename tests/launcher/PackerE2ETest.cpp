@@ -107,7 +107,9 @@ TEST_F(PackerE2E, ReportsBadInputAndWriteFailuresClearly) {
     // Nothing written: no output, no half-made work file.
     EXPECT_TRUE(Rig::FolderEntries(Medium).empty()) << Rig::FolderEntries(Medium)[0];
     EXPECT_TRUE(Rig::FolderEntries(folderOutput).empty()) << Rig::FolderEntries(folderOutput)[0];
-    EXPECT_FALSE(Rig::FileExists(row.Output + ".packing"));
+    for (const std::string& name : Rig::FolderEntries(Scratch)) {
+      EXPECT_EQ(std::string::npos, name.find(".packing")) << "work file left behind: " << name;
+    }
   }
 }
 

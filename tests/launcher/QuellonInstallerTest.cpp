@@ -65,9 +65,9 @@ TEST_F(LauncherRun, SuccessfulRunRecordsExtractsRunsAndRemoves) {
                                        "ReadDiskFreeSpace",
                                        "ChangeCurrentFolder D:\\Medium",
                                        "WriteMachineString",
-                                       "FindPayload",
                                        "CreatePrivateFolder " + std::string(FirstFolder),
-                                       "WriteNewFile " + std::string(FirstFolder) + "\\Installer.exe",
+                                       "CreateNewFile " + std::string(FirstFolder) + "\\Installer.exe",
+                                       "CloseNewFile",
                                        "RunProgram",
                                        "RemoveFile " + std::string(FirstFolder) + "\\Installer.exe",
                                        "RemoveFolder " + std::string(FirstFolder)};

@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "launcher/LauncherResources.h"
 #include "platform/win32/Owned.h"
 #include "platform/win32/SystemError.h"
 #include "platform/win32/WholeFile.h"
-
-#include <vector>
 
 namespace {
 
@@ -82,10 +82,53 @@ bool HoldsPayload(const std::string& path, size_t size) {
   return info && SizeofResource(module.Get(), info) == size;
 }
 
-TPackResult WriteFailure(const std::string& work, const std::string& output, const std::string& reason) {
-  DeleteFileA(work.c_str());
+TPackResult WriteFailure(const std::string& output, const std::string& reason) {
   return Failure(TPackStatus::WriteFailed, "cannot write " + output + ": " + reason);
 }
+
+// The packer's work file: a copy of the launcher beside the output, under a
+// name no other program uses ("<output>.<process>-<n>.packing"), created
+// with CREATE_NEW so that a file someone else put there is never opened,
+// overwritten or removed. Only a file this packer created is deleted.
+class TWorkFile {
+ public:
+  ~TWorkFile() {
+    if (!Path.empty()) DeleteFileA(Path.c_str());
+  }
+  // Creates the work file holding the launcher's bytes; false with the
+  // system's error code when no name could be created or written.
+  bool Create(const std::string& output, const std::string& launcherBytes, DWORD& error) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string name =
+          output + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt) + ".packing";
+      TOwned<FileHandle> file(
+          CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+      if (!file) {
+        error = GetLastError();
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;  // someone else's
+        return false;
+      }
+      Path = name;
+      DWORD written = 0;
+      bool complete =
+          WriteFile(file.Get(), launcherBytes.data(), static_cast<DWORD>(launcherBytes.size()), &written, nullptr) &&
+          written == launcherBytes.size();
+      if (!complete) error = GetLastError();
+      if (!CloseHandle(file.Release()) && complete) {
+        complete = false;
+        error = GetLastError();
+      }
+      return complete;
+    }
+    return false;
+  }
+  // The work file became the output: nothing left to remove.
+  void Release() { Path.clear(); }
+  const std::string& Name() const { return Path; }
+
+ private:
+  std::string Path;
+};
 
 }  // namespace
 
@@ -99,31 +142,33 @@ TPackResult PackLauncher(const std::string& launcher, const std::string& payload
     return Failure(TPackStatus::NotALauncher, "setup program is not a Windows program: " + payload);
   }
 
-  const std::string work = output + ".packing";
-  if (!CopyFileA(launcher.c_str(), work.c_str(), FALSE)) return WriteFailure(work, output, SystemText(GetLastError()));
-  // The copy keeps the launcher's attributes; a read-only launcher would
-  // make a read-only work file that cannot be updated.
-  SetFileAttributesA(work.c_str(), FILE_ATTRIBUTE_NORMAL);
-  HANDLE update = BeginUpdateResourceA(work.c_str(), FALSE);
-  if (!update) return WriteFailure(work, output, SystemText(GetLastError()));
+  std::string launcherBytes;
+  if (!ReadInput(launcher, "launcher", launcherBytes, result)) return result;
+  TWorkFile work;
+  DWORD createError = 0;
+  if (!work.Create(output, launcherBytes, createError)) return WriteFailure(output, SystemText(createError));
+  HANDLE update = BeginUpdateResourceA(work.Name().c_str(), FALSE);
+  if (!update) return WriteFailure(output, SystemText(GetLastError()));
   // One "AppData" only: remove every language of the old one, then add the
   // new one in the neutral language.
   bool ok = true;
   for (WORD language : oldLanguages) {
     ok = ok && UpdateResourceA(update, RawData, PayloadName, language, nullptr, 0);
   }
-  ok = ok && UpdateResourceA(update, RawData, PayloadName, NeutralLanguage, &bytes[0],
-                             static_cast<DWORD>(bytes.size()));
+  ok =
+      ok && UpdateResourceA(update, RawData, PayloadName, NeutralLanguage, &bytes[0], static_cast<DWORD>(bytes.size()));
   DWORD error = GetLastError();
   if (!EndUpdateResourceA(update, ok ? FALSE : TRUE) || !ok) {
     if (ok) error = GetLastError();
-    return WriteFailure(work, output, SystemText(error));
+    return WriteFailure(output, SystemText(error));
   }
-  if (!HoldsPayload(work, bytes.size()))
-    return WriteFailure(work, output, "the written file does not hold the setup program");
-  if (!MoveFileExA(work.c_str(), output.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return WriteFailure(work, output, SystemText(GetLastError()));
+  if (!HoldsPayload(work.Name(), bytes.size()))
+    return WriteFailure(output, "the written file does not hold the setup program");
+  // The output itself is the author's to name: it is replaced.
+  if (!MoveFileExA(work.Name().c_str(), output.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return WriteFailure(output, SystemText(GetLastError()));
   }
+  work.Release();
   result.Message = "packed " + payload + " (" + std::to_string(bytes.size()) + " bytes) into " + output;
   return result;
 }

@@ -7,25 +7,43 @@
 #include "platform/win32/launcher/Win32LauncherSystem.h"
 
 namespace {
-// WriteFile is called in slices: one call for hundreds of megabytes from a
-// mapped image can fail with ERROR_NO_SYSTEM_RESOURCES on network and
-// older systems. The slices still go straight from the resource to the
-// file, without a copy.
-constexpr DWORD WriteSlice = 8u << 20;
+// WriteFile and ReadFile are called with at most this many bytes: one call
+// for hundreds of megabytes can fail with ERROR_NO_SYSTEM_RESOURCES on
+// network and older systems.
+constexpr DWORD IoSlice = 8u << 20;
 }  // namespace
 
-bool TWin32LauncherSystem::FindPayload(const void*& data, uint32_t& size) {
-  // The lookup goes by type and name only, so any language is accepted.
-  // The resource stays mapped with the image; LockResource only gives its
-  // address.
-  HRSRC info = FindResourceA(nullptr, LauncherResources::PayloadName, MAKEINTRESOURCEA(LauncherResources::RawDataType));
-  if (!info) return Fail();
-  HGLOBAL loaded = LoadResource(nullptr, info);
-  if (!loaded) return Fail();
-  data = LockResource(loaded);
-  if (!data) return Fail();
-  size = SizeofResource(nullptr, info);
+bool TWin32LauncherSystem::ReadOwnFile(uint32_t offset, void* buffer, uint32_t count) {
+  if (!OwnFile) {
+    // The program's own path, from the wide-character call: the folder the
+    // medium was copied to may hold any name.
+    wchar_t path[1024];
+    DWORD length = GetModuleFileNameW(nullptr, path, sizeof(path) / sizeof(path[0]));
+    if (length == 0 || length >= sizeof(path) / sizeof(path[0])) return Fail(ERROR_FILENAME_EXCED_RANGE);
+    OwnFile.Reset(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!OwnFile) return Fail();
+  }
+  LARGE_INTEGER position;
+  position.QuadPart = offset;
+  if (!SetFilePointerEx(OwnFile.Get(), position, nullptr, FILE_BEGIN)) return Fail();
+  char* next = static_cast<char*>(buffer);
+  while (count > 0) {
+    DWORD got = 0;
+    if (!ReadFile(OwnFile.Get(), next, count < IoSlice ? count : IoSlice, &got, nullptr)) return Fail();
+    if (got == 0) return Fail(ERROR_HANDLE_EOF);  // the file ends first
+    next += got;
+    count -= got;
+  }
   return true;
+}
+
+uint8_t* TWin32LauncherSystem::AllocateBuffer(uint32_t size) {
+  // Straight from the system: the launcher has no heap of its own. The
+  // pages go with the process.
+  void* buffer = VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  if (!buffer) Fail();
+  return static_cast<uint8_t*>(buffer);
 }
 
 TCreateResult TWin32LauncherSystem::CreatePrivateFolder(const char* path) {
@@ -42,30 +60,30 @@ TCreateResult TWin32LauncherSystem::CreatePrivateFolder(const char* path) {
   return error == ERROR_ALREADY_EXISTS ? TCreateResult::AlreadyExists : TCreateResult::Failed;
 }
 
-TWriteResult TWin32LauncherSystem::WriteNewFile(const char* path, const void* data, uint32_t size) {
+TCreateResult TWin32LauncherSystem::CreateNewFile(const char* path) {
   // CREATE_NEW never opens a file that is already there; no sharing while
   // the file is written.
-  TOwned<FileHandle> file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) {
-    Fail();
-    return TWriteResult::NotCreated;
-  }
+  NewFile.Reset(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (NewFile) return TCreateResult::Created;
+  DWORD error = GetLastError();
+  Fail(error);
+  return error == ERROR_FILE_EXISTS ? TCreateResult::AlreadyExists : TCreateResult::Failed;
+}
+
+bool TWin32LauncherSystem::WriteNewFile(const void* data, uint32_t count) {
   const char* next = static_cast<const char*>(data);
-  uint32_t left = size;
-  bool complete = true;
-  while (left > 0) {
+  while (count > 0) {
     DWORD written = 0;
-    if (!WriteFile(file.Get(), next, left < WriteSlice ? left : WriteSlice, &written, nullptr) || written == 0) {
-      complete = Fail();
-      break;
+    if (!WriteFile(NewFile.Get(), next, count < IoSlice ? count : IoSlice, &written, nullptr) || written == 0) {
+      return Fail();
     }
     next += written;
-    left -= written;
+    count -= written;
   }
-  // Closing can report a late write error (a full disk on a delayed write).
-  if (!CloseHandle(file.Release()) && complete) complete = Fail();
-  return complete ? TWriteResult::Written : TWriteResult::CreatedPartly;
+  return true;
 }
+
+bool TWin32LauncherSystem::CloseNewFile() { return CloseHandle(NewFile.Release()) ? true : Fail(); }
 
 bool TWin32LauncherSystem::RemoveFile(const char* path) { return DeleteFileA(path) ? true : Fail(); }
 

@@ -3,6 +3,7 @@
 // buffers and no C++ runtime: the whole launcher must stay a few kilobytes.
 #include "launcher/LauncherSystem.h"
 #include "platform/win32/DllSearchPath.h"
+#include "platform/win32/Owned.h"
 
 class TWin32LauncherSystem : public TLauncherSystem {
  public:
@@ -12,10 +13,13 @@ class TWin32LauncherSystem : public TLauncherSystem {
   bool ReadDiskFreeSpace(const char* rootPath, uint32_t& sectorsPerCluster, uint32_t& bytesPerSector,
                          uint32_t& freeClusters, uint32_t& totalClusters) override;
   bool WriteMachineString(const char* keyPath, const char* valueName, const char* value) override;
-  bool FindPayload(const void*& data, uint32_t& size) override;
+  bool ReadOwnFile(uint32_t offset, void* buffer, uint32_t count) override;
+  uint8_t* AllocateBuffer(uint32_t size) override;
   bool ReadRandomBytes(uint8_t* buffer, uint32_t count) override;
   TCreateResult CreatePrivateFolder(const char* path) override;
-  TWriteResult WriteNewFile(const char* path, const void* data, uint32_t size) override;
+  TCreateResult CreateNewFile(const char* path) override;
+  bool WriteNewFile(const void* data, uint32_t count) override;
+  bool CloseNewFile() override;
   bool RemoveFile(const char* path) override;
   bool RemoveFolder(const char* path) override;
   bool RunProgram(const char* commandLine, uint32_t& exitCode) override;
@@ -30,8 +34,11 @@ class TWin32LauncherSystem : public TLauncherSystem {
   bool Fail(uint32_t code);
 
   uint32_t LastError = 0;
+  // The launcher's own program file, read for the payload, and the file
+  // being extracted.
+  TOwned<FileHandle> OwnFile;
+  TOwned<FileHandle> NewFile;
 };
-
 
 // A security descriptor for a folder that only the current user, the
 // administrators and the system may enter, inherited by what is created in
