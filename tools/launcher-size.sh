@@ -19,6 +19,6 @@ overhead=$((exe_size - payload_size))
 echo "QuellonInstaller.exe: $exe_size bytes, payload: $payload_size bytes"
 echo "launcher overhead: $overhead bytes (limit $limit)"
 if [ "$overhead" -gt "$limit" ]; then
-  echo "the launcher adds more than 30 KB"
+  echo "the launcher adds more than 16 KB"
   exit 1
 fi
