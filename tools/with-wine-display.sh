@@ -97,6 +97,14 @@ done
 read -r display_number <"$work/display"
 export DISPLAY=":$display_number"
 
+# Wine without address-space randomization (see tools/wine-run.sh): about
+# one start in 3,000 dies otherwise before its first instruction.
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+  fixed() { setarch "$(uname -m)" -R "$@"; }
+else
+  fixed() { "$@"; }
+fi
+
 prepare_prefix() {
   # A server left over from another display would tie the prefix to it.
   wineserver -k 2>/dev/null || true
@@ -105,14 +113,14 @@ prepare_prefix() {
     echo "with-wine-display.sh: setting up $WINEPREFIX" >&2
     mkdir -p "$WINEPREFIX"
     touch "$made_marker"
-    wineboot -i >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    fixed wineboot -i >/dev/null 2>&1
+    fixed wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    fixed wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+    fixed wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
     for pair in "Arial:Liberation Sans" "Times New Roman:Liberation Serif" "Courier New:Liberation Mono" \
                 "MS Sans Serif:Tahoma"; do
-      wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%:*}" /d "${pair#*:}" /f >/dev/null 2>&1
+      fixed wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%:*}" /d "${pair#*:}" /f >/dev/null 2>&1
     done
     # The server writes the registry to disk when it exits.
     timeout 30 wineserver -w || wineserver -k
@@ -120,8 +128,8 @@ prepare_prefix() {
   fi
   stage="starting the wineserver"
   # Exits with 2 when a server runs already; the next wine starts one anyway.
-  wineserver -p 2>/dev/null || true
-  wine cmd /c exit </dev/null >/dev/null 2>&1   # start services and the desktop away from any pipe
+  fixed wineserver -p 2>/dev/null || true
+  fixed wine cmd /c exit </dev/null >/dev/null 2>&1   # start services and the desktop away from any pipe
 }
 if $ours; then prepare_prefix 9>&-; fi
 

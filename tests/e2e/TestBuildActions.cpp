@@ -1,6 +1,9 @@
 // Action kinds that only the test build of Pelmora knows. They let the
 // end-to-end tests see what the program did: which action ran, in which
 // folder, and what happens when an action cannot be built.
+#include <windows.h>
+#undef MessageBox
+
 #include "engine/PelmoraActions.h"
 #include "platform/Platform.h"
 
@@ -38,7 +41,29 @@ class TTestFailOnLoadAction : public TPelmoraAction {
   }
 };
 
+// Loads the DLL named by "Library" by its bare name, as Windows loads the
+// DLLs a system library asks for late, and says whether that found one:
+// "loaded" or "not loaded".
+class TTestLoadLibraryAction : public TPelmoraAction {
+ public:
+  void LoadFromSection(const TSectionValues& section) override {
+    TPelmoraAction::LoadFromSection(section);
+    Library = section.Values("Library");
+  }
+  void Execute(std::string& nextAction) override {
+    HMODULE module = LoadLibraryA(Library.c_str());
+    Platform::MessageBox(Application->Handle(), module ? "loaded" : "not loaded", "TestLoadLibrary",
+                         MessageBoxStyle::Ok);
+    if (module) FreeLibrary(module);
+    nextAction = "Exit";
+  }
+
+ private:
+  std::string Library;
+};
+
 }  // namespace
 
 PELMORA_REGISTER_ACTION(3001, TTestMessageAction, "TestMessage");
 PELMORA_REGISTER_ACTION(3002, TTestFailOnLoadAction, "TestFailOnLoad");
+PELMORA_REGISTER_ACTION(3003, TTestLoadLibraryAction, "TestLoadLibrary");
