@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
 #include "platform/Forms.h"
+#include "platform/Pictures.h"
 
 int MulDivRounded(int a, int b, int c) {
   if (c == 0) return -1;  // as the system's MulDiv
@@ -27,7 +28,7 @@ bool TFont::SameFace(const TFont& o) const {
 
 std::string WindowCreationError(const TWinControl& control, const std::string& reason) {
   // Rows made at run time have no name: their kind and text say which.
-  static const char* const kinds[] = {"form", "button", "radio button"};
+  static const char* const kinds[] = {"form", "button", "radio button", "combo box", "panel"};
   std::string message = "Cannot create the window of ";
   if (control.Name.empty()) {
     message += kinds[static_cast<int>(control.WindowKind())];
@@ -91,6 +92,7 @@ void TControl::SetParent(TWinControl* parent) {
   if (FParent) FParent->RemoveControl(this);
   if (!parent) return;
   parent->InsertControl(this);
+  if (FAlign != alNone) SetBounds(FLeft, FTop, FWidth, FHeight);
   if (FParentColor && FColor != parent->Color()) {
     FColor = parent->Color();
     ColorChanged();
@@ -109,7 +111,22 @@ void TControl::SetParent(TWinControl* parent) {
   }
 }
 
-void TControl::SetBounds(int left, int top, int width, int height) { SetBoundsOnly(left, top, width, height); }
+void TControl::SetBounds(int left, int top, int width, int height) {
+  if (FParent && FAlign == alClient) {
+    left = top = 0;
+    width = FParent->ClientWidth();
+  }
+  if (FParent && FAlign != alNone) {
+    if (FAlign == alRight) left = FParent->ClientWidth() - width, top = 0;
+    height = FParent->ClientHeight();
+  }
+  SetBoundsOnly(left, top, width, height);
+}
+
+void TControl::SetAlign(TAlign align) {
+  FAlign = align;
+  SetBounds(FLeft, FTop, FWidth, FHeight);
+}
 
 void TControl::SetBoundsOnly(int left, int top, int width, int height) {
   if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
@@ -198,6 +215,10 @@ void TControl::Changed(TPeerChange) {
 }
 
 void TControl::ParentResized(int dw, int dh) {
+  if (FAlign != alNone) {
+    SetBounds(FLeft, FTop, FWidth, FHeight);
+    return;
+  }
   int left = FLeft, top = FTop, width = FWidth, height = FHeight;
   if (FAnchors & akRight) {
     if ((FAnchors & akLeft) && !AutoSizing())
@@ -454,10 +475,22 @@ TImage::TImage(TComponent* owner) : TGraphicControl(owner) {}
 
 void TImage::SetPicture(const TPicture& picture) {
   FPicture = picture;
+  if (FAutoSize && !picture.Empty()) SetBounds(Left(), Top(), picture.Size().Width, picture.Size().Height);
   Changed(TPeerChange::Text);
 }
 
 void TImage::LoadApplicationIcon() { SetPicture(TPicture(Platform::LoadApplicationIcon())); }
+
+void TImage::LoadFromFile(const std::string& path) {
+  SetPicture(TPicture(Platform::CreatePicture(ReadPictureFile(path))));
+}
+
+void TImage::LoadFromResourceName(const char* name) { SetPicture(TPicture(Platform::LoadBitmapResource(name))); }
+
+void TImage::SetAutoSize(bool value) {
+  FAutoSize = value;
+  SetPicture(FPicture);
+}
 
 void TImage::SetStretch(bool value) {
   FStretch = value;
@@ -473,4 +506,77 @@ void TImage::Paint(TCanvas& canvas) {
   if (FPicture.Empty()) return;
   const TDrawMode mode = FStretch ? TDrawMode::Stretch : FCenter ? TDrawMode::Center : TDrawMode::TopLeft;
   canvas.Draw(BoundsRect(), *FPicture.Graphic(), mode);
+}
+
+// ---- TShape, TPanel ------------------------------------------------------
+
+TShape::TShape(TComponent* owner) : TGraphicControl(owner) {}
+
+void TShape::SetPenColor(TColor color) {
+  FPenColor = color;
+  Changed(TPeerChange::Color);
+}
+
+void TShape::SetClearPen(bool value) {
+  FClearPen = value;
+  Changed(TPeerChange::Color);
+}
+
+void TShape::SetBrushColor(TColor color) {
+  FBrushColor = color;
+  Changed(TPeerChange::Color);
+}
+
+void TShape::SetClearBrush(bool value) {
+  FClearBrush = value;
+  Changed(TPeerChange::Color);
+}
+
+void TShape::Paint(TCanvas& canvas) {
+  canvas.Rectangle(BoundsRect(), FClearPen ? clNone : FPenColor, FClearBrush ? clNone : FBrushColor);
+}
+
+TPanel::TPanel(TComponent* owner) : TWinControl(owner) {}
+
+// ---- TComboBox -----------------------------------------------------------
+
+const std::string& TComboItems::Strings(int index) const {
+  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  return FItems[static_cast<size_t>(index)];
+}
+
+void TComboItems::Add(const std::string& text) {
+  FItems.push_back(text);
+  Changed();
+}
+
+void TComboItems::Clear() {
+  FItems.clear();
+  FBox.FItemIndex = -1;
+  Changed();
+}
+
+void TComboItems::EndUpdate() {
+  if (FUpdating > 0 && --FUpdating == 0) Changed();
+}
+
+void TComboItems::Changed() {
+  if (FUpdating) return;
+  if (FBox.FItemIndex >= Count()) FBox.FItemIndex = -1;
+  FBox.Changed(TPeerChange::Items);
+}
+
+TComboBox::TComboBox(TComponent* owner) : TWinControl(owner) {
+  SetTabStop(true);
+  SetColor(clWindow);
+}
+
+void TComboBox::SetItemIndex(int index) {
+  FItemIndex = index >= 0 && index < Items.Count() ? index : -1;
+  Changed(TPeerChange::ItemIndex);
+}
+
+void TComboBox::SetItemHeight(int height) {
+  FItemHeight = height;
+  Changed(TPeerChange::Items);
 }

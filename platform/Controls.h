@@ -6,13 +6,13 @@
 // (anchoring, fonts and colours taken from the parent, radio buttons that
 // exclude each other, labels that size themselves to their text, a click
 // that reports its handler's error) are written once, here.
-// - A windowed control (push button, radio button, the form; later combo
-//   box, panel) is a real child window. It holds a peer, made by the
+// - A windowed control (push button, radio button, combo box, panel,
+//   frame, the form) is a real child window. It holds a peer, made by the
 //   platform as soon as the control has a parent that has one, and tells
 //   the peer what changed; the peer reads the new value back from the
 //   control. Window creation therefore happens while the form is built, and
 //   a window that cannot be made is an error of the building code.
-// - A graphic control (label, image; later shape) has no window. Its parent
+// - A graphic control (label, image, shape) has no window. Its parent
 //   paints it, in z-order (the order the controls were added), onto the
 //   parent's own surface, so a transparent label can sit on an image, and
 //   the parent hands it the clicks that land on it.
@@ -69,16 +69,37 @@ enum TAnchorKind : uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using TAnchors = uint8_t;
 constexpr TAnchors DefaultAnchors = akLeft | akTop;
 
+// How a control fills a side of its parent (the component library's
+// Align). Each aligned control takes its place alone: alClient the whole
+// client area, alRight the right edge at the parent's full height with its
+// own width. Aligned controls follow their parent's size instead of their
+// anchors.
+enum TAlign : uint8_t { alNone, alRight, alClient };
+
 // Cursor ids as the component library numbers them.
 namespace Cursors {
 constexpr int Default = 0, HandPoint = -21;
 }
 
 // What a peer is told has changed; it reads the new value from its control.
-enum class TPeerChange : uint8_t { Bounds, Text, Visible, Enabled, Font, Color, Checked, Default, TabOrder, TabStop };
+enum class TPeerChange : uint8_t {
+  Bounds,
+  Text,
+  Visible,
+  Enabled,
+  Font,
+  Color,
+  Checked,
+  Default,
+  TabOrder,
+  TabStop,
+  Items,
+  ItemIndex
+};
 
 // The kinds of window a peer makes.
-enum class TWindowKind : uint8_t { Form, Button, RadioButton };
+// Panel: a plain window that holds controls (panels and frames).
+enum class TWindowKind : uint8_t { Form, Button, RadioButton, ComboBox, Panel };
 
 class TWinControl;
 class TCustomForm;
@@ -125,6 +146,8 @@ class TControl : public TComponent {
 
   TAnchors Anchors() const { return FAnchors; }
   void SetAnchors(TAnchors anchors) { FAnchors = anchors; }
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign align);
 
   // The text; '&' marks the next letter as the keyboard accelerator.
   const std::string& Caption() const { return FCaption; }
@@ -194,6 +217,7 @@ class TControl : public TComponent {
   TWinControl* FParent = nullptr;
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   TAnchors FAnchors = DefaultAnchors;
+  TAlign FAlign = alNone;
   std::string FCaption;
   TFont FFont;
   bool FParentFont = true;
@@ -350,6 +374,16 @@ class TImage : public TGraphicControl {
   void SetPicture(const TPicture& picture);
   // The program's own icon.
   void LoadApplicationIcon();
+  // A picture file, its kind by its extension (platform/Pictures.h);
+  // EInvalidGraphic naming the file when it cannot be loaded, and the
+  // image keeps what it showed.
+  void LoadFromFile(const std::string& path);
+  // A bitmap resource of the program; EResNotFound when it is missing.
+  void LoadFromResourceName(const char* name);
+  // Takes the size of its picture whenever the picture changes.
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool value);
+  bool AutoSizing() const override { return FAutoSize; }
   bool Stretch() const { return FStretch; }
   void SetStretch(bool value);
   bool Center() const { return FCenter; }
@@ -358,8 +392,84 @@ class TImage : public TGraphicControl {
 
  private:
   TPicture FPicture;
+  bool FAutoSize = false;
   bool FStretch = false;
   bool FCenter = false;
+};
+
+// A rectangle, filled with its brush and outlined in its pen, each of
+// which may be clear. A shape one pixel wide or high draws a line.
+class TShape : public TGraphicControl {
+ public:
+  explicit TShape(TComponent* owner);
+  TColor PenColor() const { return FPenColor; }
+  void SetPenColor(TColor color);
+  bool ClearPen() const { return FClearPen; }
+  void SetClearPen(bool value);
+  TColor BrushColor() const { return FBrushColor; }
+  void SetBrushColor(TColor color);
+  bool ClearBrush() const { return FClearBrush; }
+  void SetClearBrush(bool value);
+  void Paint(TCanvas& canvas) override;
+
+ private:
+  TColor FPenColor = clBlack;
+  TColor FBrushColor = clWhite;
+  bool FClearPen = false;
+  bool FClearBrush = false;
+};
+
+// A plain window that holds controls and paints its graphic children on
+// its colour; it draws no bevel.
+class TPanel : public TWinControl {
+ public:
+  explicit TPanel(TComponent* owner);
+  TWindowKind WindowKind() const override { return TWindowKind::Panel; }
+};
+
+class TComboBox;
+
+// The entries of a combo box's list. Between BeginUpdate and EndUpdate the
+// window is told nothing; EndUpdate gives it the whole list at once.
+class TComboItems {
+ public:
+  explicit TComboItems(TComboBox& box) : FBox(box) {}
+  int Count() const { return static_cast<int>(FItems.size()); }
+  // EListError when index is out of range.
+  const std::string& Strings(int index) const;
+  void Add(const std::string& text);
+  // No entries, and no selection.
+  void Clear();
+  void BeginUpdate() { ++FUpdating; }
+  void EndUpdate();
+
+ private:
+  void Changed();
+  TComboBox& FBox;
+  std::vector<std::string> FItems;
+  int FUpdating = 0;
+};
+
+// A drop-down list: the user picks an entry and cannot type.
+class TComboBox : public TWinControl {
+ public:
+  explicit TComboBox(TComponent* owner);
+  TWindowKind WindowKind() const override { return TWindowKind::ComboBox; }
+  TComboItems Items{*this};
+  // The selected entry, -1 for none; an index outside the list selects
+  // none.
+  int ItemIndex() const { return FItemIndex; }
+  void SetItemIndex(int index);
+  // The height of an entry in the dropped-down list.
+  int ItemHeight() const { return FItemHeight; }
+  void SetItemHeight(int height);
+  // How many entries the dropped-down list shows before it scrolls.
+  static constexpr int DropDownCount = 8;
+
+ private:
+  friend class TComboItems;
+  int FItemIndex = -1;
+  int FItemHeight = 13;
 };
 
 namespace Platform {

@@ -36,6 +36,11 @@ PELMORA_EXCEPTION_CLASS(EAbort, Exception);
 PELMORA_EXCEPTION_CLASS(ERegistryException, Exception);
 // The configuration asks for something the program refuses to build.
 PELMORA_EXCEPTION_CLASS(EConfigError, Exception);
+// A picture file that is missing, unreadable, of a kind the program does
+// not know, or whose content does not match its kind.
+PELMORA_EXCEPTION_CLASS(EInvalidGraphic, Exception);
+// A resource the program needs is not in its file.
+PELMORA_EXCEPTION_CLASS(EResNotFound, Exception);
 // An operation that the object's state does not allow (showing a form
 // modally that is already showing).
 PELMORA_EXCEPTION_CLASS(EInvalidOperation, Exception);

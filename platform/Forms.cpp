@@ -136,23 +136,13 @@ void TCustomForm::ScaleToScreen() {
   SetBoundsOnly(Left(), Top(), clientWidth + FFrame.Width, clientHeight + FFrame.Height);
 }
 
-void LoadLayout(TCustomForm& form, const TFormDesign& design, const TControlDesign* rows, size_t count) {
-  form.Name = design.Name;
-  form.BorderStyle = design.Border;
-  form.Position = design.Position;
-  form.Scaled = design.Scaled;
-  form.KeyPreview = design.KeyPreview;
-  form.SetColor(design.Color);
-  form.SetFont(design.Font);
-  form.SetClientSize(design.ClientWidth, design.ClientHeight);
-  TCustomForm* self = &form;
-  if (design.Create) form.OnCreate = TFormEvent{self, design.Create};
-  if (design.Show) form.OnShow = TFormEvent{self, design.Show};
-  if (design.KeyDown) form.OnKeyDown = [self, m = design.KeyDown](TObject* s, uint16_t& key) { m(*self, s, key); };
-
+namespace {
+// The rows of a table, made in order and placed on the container (a form
+// or a frame) that owns them.
+void LoadControls(TWinControl& owner, const char* designName, const TControlDesign* rows, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     const TControlDesign& row = rows[i];
-    TControl* control = row.Create(form);
+    TControl* control = row.Create(owner);
     control->Name = row.Name;
     // Kind-specific switches first: a label that does not size itself must
     // not size itself to its font on the way.
@@ -169,24 +159,58 @@ void LoadLayout(TCustomForm& form, const TFormDesign& design, const TControlDesi
     if (auto* image = dynamic_cast<TImage*>(control)) {
       image->SetStretch(row.Flags & DesignFlags::Stretch);
       image->SetCenter(row.Flags & DesignFlags::Center);
+      image->SetAutoSize(row.Flags & DesignFlags::AutoSize);
+    }
+    if (auto* shape = dynamic_cast<TShape*>(control)) {
+      if (row.Pen != clNone) shape->SetPenColor(row.Pen);
+      if (row.Color != clNone) shape->SetBrushColor(row.Color);
+      shape->SetClearPen(row.Flags & DesignFlags::ClearPen);
+      shape->SetClearBrush(row.Flags & DesignFlags::ClearBrush);
     }
     control->SetBounds(row.Left, row.Top, row.Width, row.Height);
     control->SetAnchors(row.Anchors);
+    control->SetAlign(row.Align);
     if (row.Color != clNone) control->SetColor(row.Color);
     if (row.Font) control->SetFont(*row.Font);
     control->SetCursor(row.Cursor);
     if (row.Flags & DesignFlags::Invisible) control->SetVisible(false);
     if (row.Flags & DesignFlags::Disabled) control->SetEnabled(false);
-    if (row.Click) control->OnClick = TFormEvent{self, row.Click};
-    TWinControl* parent = &form;
+    if (row.Click) control->OnClick = TFormEvent{&owner, row.Click};
+    TWinControl* parent = &owner;
     if (row.ParentName) {
-      parent = dynamic_cast<TWinControl*>(form.FindComponent(row.ParentName));
-      if (!parent) throw EInvalidOperation(std::string("Layout of ") + design.Name + ": no parent " + row.ParentName);
+      parent = dynamic_cast<TWinControl*>(owner.FindComponent(row.ParentName));
+      if (!parent) throw EInvalidOperation(std::string("Layout of ") + designName + ": no parent " + row.ParentName);
     }
     control->SetParent(parent);
     if (row.TabOrder >= 0)
       if (auto* windowed = dynamic_cast<TWinControl*>(control)) windowed->SetTabOrder(row.TabOrder);
   }
+}
+}  // namespace
+
+TFrame::TFrame(TComponent* owner) : TWinControl(owner) { SetVisible(false); }
+
+void LoadLayout(TFrame& frame, const TFrameDesign& design, const TControlDesign* rows, size_t count) {
+  frame.Name = design.Name;
+  frame.SetBounds(frame.Left(), frame.Top(), design.Width, design.Height);
+  LoadControls(frame, design.Name, rows, count);
+}
+
+void LoadLayout(TCustomForm& form, const TFormDesign& design, const TControlDesign* rows, size_t count) {
+  form.Name = design.Name;
+  form.BorderStyle = design.Border;
+  form.Position = design.Position;
+  form.Scaled = design.Scaled;
+  form.KeyPreview = design.KeyPreview;
+  form.SetColor(design.Color);
+  form.SetFont(design.Font);
+  form.SetClientSize(design.ClientWidth, design.ClientHeight);
+  TCustomForm* self = &form;
+  if (design.Create) form.OnCreate = TFormEvent{self, design.Create};
+  if (design.Show) form.OnShow = TFormEvent{self, design.Show};
+  if (design.KeyDown) form.OnKeyDown = [self, m = design.KeyDown](TObject* s, uint16_t& key) { m(*self, s, key); };
+
+  LoadControls(form, design.Name, rows, count);
   form.ScaleToScreen();
   if (design.ActiveControl) form.ActiveControl = dynamic_cast<TWinControl*>(form.FindComponent(design.ActiveControl));
 }

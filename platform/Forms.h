@@ -139,11 +139,11 @@ std::unique_ptr<T> CreateForm(A&&... args) {
 
 // ---- Layout tables -------------------------------------------------------
 
-// An event handler of a table: calls one method of the form class. Made
-// from the method by FormsDetail::Thunk, a plain function, so that tables
-// stay constants.
-using TFormMethod = void (*)(TCustomForm& form, TObject* sender);
-using TFormKeyMethod = void (*)(TCustomForm& form, TObject* sender, uint16_t& key);
+// An event handler of a table: calls one method of the form (or frame)
+// class that owns the table's controls. Made from the method by
+// FormsDetail::Thunk, a plain function, so that tables stay constants.
+using TFormMethod = void (*)(TComponent& form, TObject* sender);
+using TFormKeyMethod = void (*)(TComponent& form, TObject* sender, uint16_t& key);
 
 namespace FormsDetail {
 template <class M>
@@ -157,11 +157,11 @@ struct TMethodOf<void (F::*)(TObject*, uint16_t&)> {
   using Form = F;
 };
 template <auto Method>
-void Thunk(TCustomForm& form, TObject* sender) {
+void Thunk(TComponent& form, TObject* sender) {
   (static_cast<typename TMethodOf<decltype(Method)>::Form&>(form).*Method)(sender);
 }
 template <auto Method>
-void KeyThunk(TCustomForm& form, TObject* sender, uint16_t& key) {
+void KeyThunk(TComponent& form, TObject* sender, uint16_t& key) {
   (static_cast<typename TMethodOf<decltype(Method)>::Form&>(form).*Method)(sender, key);
 }
 }  // namespace FormsDetail
@@ -169,31 +169,33 @@ void KeyThunk(TCustomForm& form, TObject* sender, uint16_t& key) {
 // A form's method bound to the form: what a design's event becomes, and a
 // handler a form gives its own run-time controls.
 struct TFormEvent {
-  TCustomForm* Form;
+  TComponent* Form;
   TFormMethod Method;
   void operator()(TObject* sender) const { Method(*Form, sender); }
 };
 template <auto Method>
-TNotifyEvent FormEvent(TCustomForm* form) {
+TNotifyEvent FormEvent(TComponent* form) {
   return TFormEvent{form, &FormsDetail::Thunk<Method>};
 }
 
 // Properties a row may set; bits of TControlDesign::Flags.
 namespace DesignFlags {
 constexpr uint32_t Invisible = 1, Disabled = 2, Default = 4, Cancel = 8, NoAutoSize = 16, Transparent = 32,
-                   WordWrap = 64, Stretch = 128, Center = 256;
+                   WordWrap = 64, Stretch = 128, Center = 256, AutoSize = 512, ClearPen = 1024, ClearBrush = 2048;
 }
 
 // One control of a form's design.
 struct TControlDesign {
-  TControl* (*Create)(TCustomForm& form) = nullptr;  // makes it and stores it in the form's field
+  TControl* (*Create)(TComponent& form) = nullptr;  // makes it and stores it in the form's field
   const char* Name = "";
   int Left = 0, Top = 0, Width = 0, Height = 0;
   TAnchors Anchors = DefaultAnchors;
+  TAlign Align = alNone;
   const char* ParentName = nullptr;  // null: the form
   uint32_t Flags = 0;
   int TabOrder = -1;            // -1: in the order of the table
-  TColor Color = clNone;        // clNone: the parent's
+  TColor Color = clNone;        // clNone: the parent's; a shape's brush
+  TColor Pen = clNone;          // a shape's pen; clNone: black
   const TFont* Font = nullptr;  // null: the parent's
   int Cursor = Cursors::Default;
   int Result = ModalResults::None;  // a button's ModalResult
@@ -208,6 +210,18 @@ struct TControlDesign {
   constexpr TControlDesign& WordWrap() { return Set(DesignFlags::WordWrap); }
   constexpr TControlDesign& Stretch() { return Set(DesignFlags::Stretch); }
   constexpr TControlDesign& Center() { return Set(DesignFlags::Center); }
+  // An image that takes the size of its picture.
+  constexpr TControlDesign& AutoSize() { return Set(DesignFlags::AutoSize); }
+  constexpr TControlDesign& ClearPen() { return Set(DesignFlags::ClearPen); }
+  constexpr TControlDesign& ClearBrush() { return Set(DesignFlags::ClearBrush); }
+  constexpr TControlDesign& Aligned(TAlign align) {
+    Align = align;
+    return *this;
+  }
+  constexpr TControlDesign& WithPen(TColor color) {
+    Pen = color;
+    return *this;
+  }
   constexpr TControlDesign& Order(int order) {
     TabOrder = order;
     return *this;
@@ -317,7 +331,7 @@ struct TFieldOf<C * F::*> {
   using Control = C;
 };
 template <auto Field>
-TControl* CreateInField(TCustomForm& form) {
+TControl* CreateInField(TComponent& form) {
   using Traits = TFieldOf<decltype(Field)>;
   auto* control = new typename Traits::Control(&form);
   static_cast<typename Traits::Form&>(form).*Field = control;
@@ -353,6 +367,38 @@ void LoadLayout(TCustomForm& form, const TFormDesign& design, const TControlDesi
 template <size_t N>
 void LoadLayout(TCustomForm& form, const TFormDesign& design, const TControlDesign (&rows)[N]) {
   LoadLayout(form, design, rows, N);
+}
+
+// ---- Frames ----------------------------------------------------------------
+
+// A frame: a panel of controls designed on its own, with a layout table of
+// its own, that a form places on itself at run time. It owns the controls
+// of its table, is hidden until its owner shows it, and takes its parent's
+// font and colour. Frames are not scaled: the forms that hold them are
+// designed unscaled, and their run-time numbers assume it.
+class TFrame : public TWinControl {
+ public:
+  explicit TFrame(TComponent* owner);
+  TWindowKind WindowKind() const override { return TWindowKind::Panel; }
+};
+
+struct TFrameDesign {
+  const char* Name = "";
+  int Width = 0, Height = 0;
+};
+constexpr TFrameDesign Frame(const char* name, int width, int height) {
+  TFrameDesign frame;
+  frame.Name = name;
+  frame.Width = width;
+  frame.Height = height;
+  return frame;
+}
+
+// Builds the frame from its design, as LoadLayout builds a form.
+void LoadLayout(TFrame& frame, const TFrameDesign& design, const TControlDesign* rows, size_t count);
+template <size_t N>
+void LoadLayout(TFrame& frame, const TFrameDesign& design, const TControlDesign (&rows)[N]) {
+  LoadLayout(frame, design, rows, N);
 }
 
 namespace Platform {

@@ -42,6 +42,7 @@ int MulDivRounded(int a, int b, int c);
 using TColor = uint32_t;
 constexpr TColor clBtnFace = 0x8000000Fu;
 constexpr TColor clWindowText = 0x80000008u;
+constexpr TColor clWindow = 0x80000005u;
 constexpr TColor clBlack = 0x000000u;
 constexpr TColor clWhite = 0xFFFFFFu;
 constexpr TColor clSilver = 0xC0C0C0u;
@@ -114,6 +115,9 @@ class TCanvas {
   virtual void TextRect(const TRect& rect, const std::string& text, const TFont& font, unsigned format,
                         TColor background) = 0;
   virtual void Draw(const TRect& rect, const TGraphic& graphic, TDrawMode mode) = 0;
+  // A rectangle filled with brush and outlined, one pixel wide, in pen;
+  // clNone leaves out the filling or the outline.
+  virtual void Rectangle(const TRect& rect, TColor pen, TColor brush) = 0;
 };
 
 namespace Platform {

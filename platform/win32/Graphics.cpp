@@ -1,11 +1,14 @@
 // GDI for the form layer: cached fonts and brushes, text measured as the
-// system draws it (DrawText with DT_CALCRECT), the program's icon, and the
-// canvas of graphic controls.
+// system draws it (DrawText with DT_CALCRECT), pictures (icons, bitmaps and
+// metafiles, all decoded by the system), and the canvas of graphic
+// controls.
 #include <string>
+#include <vector>
 
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Exceptions.h"
+#include "platform/Pictures.h"
 #include "platform/win32/Owned.h"
 #include "platform/win32/Win32Error.h"
 #include "platform/win32/Win32Graphics.h"
@@ -56,15 +59,59 @@ UINT DrawTextFlags(unsigned format) {
 
 RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 
-class TWin32Icon : public TGraphic {
+// A picture of the system's, drawn into a rectangle of a device context.
+class TWin32Graphic : public TGraphic {
  public:
-  TWin32Icon(HICON icon, TSize size) : FIcon(icon), FSize(size) {}
+  explicit TWin32Graphic(TSize size) : FSize(size) {}
   TSize Size() const override { return FSize; }
-  HICON Handle() const { return FIcon.Get(); }
+  virtual void Draw(HDC dc, const RECT& to) const = 0;
+
+ private:
+  TSize FSize;
+};
+
+class TWin32Icon : public TWin32Graphic {
+ public:
+  TWin32Icon(HICON icon, TSize size) : TWin32Graphic(size), FIcon(icon) {}
+  void Draw(HDC dc, const RECT& to) const override {
+    DrawIconEx(dc, to.left, to.top, FIcon.Get(), to.right - to.left, to.bottom - to.top, 0, nullptr, DI_NORMAL);
+  }
 
  private:
   TOwned<IconHandle> FIcon;
-  TSize FSize;
+};
+
+class TWin32Bitmap : public TWin32Graphic {
+ public:
+  explicit TWin32Bitmap(HBITMAP bitmap) : TWin32Graphic(SizeOf(bitmap)), FBitmap(bitmap) {}
+  void Draw(HDC dc, const RECT& to) const override {
+    TOwned<MemoryDC> source(CreateCompatibleDC(dc));
+    if (!source) return;
+    TSelectObject selected(source.Get(), FBitmap.Get());
+    // Whole pixels, no blending: a stretched plain colour stays that
+    // colour.
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, source.Get(), 0, 0, Size().Width,
+               Size().Height, SRCCOPY);
+  }
+
+ private:
+  static TSize SizeOf(HBITMAP bitmap) {
+    BITMAP info = {};
+    GetObjectA(bitmap, sizeof info, &info);
+    return TSize{info.bmWidth, info.bmHeight};
+  }
+  TOwned<GdiObject> FBitmap;
+};
+
+class TWin32Metafile : public TWin32Graphic {
+ public:
+  TWin32Metafile(HENHMETAFILE metafile, TSize size) : TWin32Graphic(size), FMetafile(metafile) {}
+  ~TWin32Metafile() override { DeleteEnhMetaFile(FMetafile); }
+  void Draw(HDC dc, const RECT& to) const override { PlayEnhMetaFile(dc, FMetafile, &to); }
+
+ private:
+  HENHMETAFILE FMetafile;
 };
 
 }  // namespace
@@ -135,9 +182,15 @@ void TGdiCanvas::TextRect(const TRect& rect, const std::string& text, const TFon
   DrawTextA(FDC, text.data(), static_cast<int>(text.size()), &r, DrawTextFlags(format));
 }
 
+void TGdiCanvas::Rectangle(const TRect& rect, TColor pen, TColor brush) {
+  const RECT r = ToRECT(rect);
+  if (brush != clNone) ::FillRect(FDC, &r, BrushHandle(brush));
+  if (pen != clNone) FrameRect(FDC, &r, BrushHandle(pen));
+}
+
 void TGdiCanvas::Draw(const TRect& rect, const TGraphic& graphic, TDrawMode mode) {
-  const auto& icon = static_cast<const TWin32Icon&>(graphic);
-  const TSize size = icon.Size();
+  const auto& picture = static_cast<const TWin32Graphic&>(graphic);
+  const TSize size = picture.Size();
   int x = rect.Left, y = rect.Top, width = size.Width, height = size.Height;
   if (mode == TDrawMode::Stretch) {
     width = rect.Width();
@@ -149,7 +202,7 @@ void TGdiCanvas::Draw(const TRect& rect, const TGraphic& graphic, TDrawMode mode
   // A picture never paints beyond its image's bounds.
   const int saved = SaveDC(FDC);
   IntersectClipRect(FDC, rect.Left, rect.Top, rect.Right, rect.Bottom);
-  DrawIconEx(FDC, x, y, icon.Handle(), width, height, 0, nullptr, DI_NORMAL);
+  picture.Draw(FDC, RECT{x, y, x + width, y + height});
   RestoreDC(FDC, saved);
 }
 
@@ -186,4 +239,56 @@ std::shared_ptr<TGraphic> Platform::LoadApplicationIcon() {
       LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1), IMAGE_ICON, width, height, LR_DEFAULTCOLOR));
   if (!icon) Win32Graphics::RaiseLastError("Cannot load the program's icon");
   return std::make_shared<TWin32Icon>(icon, TSize{width, height});
+}
+
+std::shared_ptr<TGraphic> Platform::CreatePicture(const TPictureFile& file) {
+  const char* data = file.Data.data();
+  switch (file.Kind) {
+    case TPictureKind::Bitmap: {
+      // The header and colours copied to aligned memory; the system decodes
+      // the pixels (RLE included) into a bitmap for the screen.
+      std::vector<DWORD> header((file.BitsOffset - file.Offset + 3) / 4);
+      memcpy(header.data(), data + file.Offset, file.BitsOffset - file.Offset);
+      const auto* info = reinterpret_cast<const BITMAPINFO*>(header.data());
+      TWindowDC screen(nullptr);
+      HBITMAP bitmap = CreateDIBitmap(screen.Get(), &info->bmiHeader, CBM_INIT, data + file.BitsOffset, info,
+                                      DIB_RGB_COLORS);
+      if (!bitmap) RaisePictureError(file.Path, "the system cannot read the bitmap");
+      return std::make_shared<TWin32Bitmap>(bitmap);
+    }
+    case TPictureKind::Icon: {
+      // The image of the system's large-icon size, as the program's own.
+      const int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
+      HICON icon = static_cast<HICON>(
+          LoadImageA(nullptr, file.Path.c_str(), IMAGE_ICON, width, height, LR_LOADFROMFILE));
+      if (!icon) RaisePictureError(file.Path, "the system cannot read the icon: " + SystemErrorText(GetLastError()));
+      return std::make_shared<TWin32Icon>(icon, TSize{width, height});
+    }
+    case TPictureKind::Metafile: {
+      // The size it is meant to have, in hundredths of a millimetre.
+      const int pixelsPerInch = Platform::ScreenPixelsPerInch();
+      METAFILEPICT picture = {MM_ANISOTROPIC, MulDiv(file.Size.Width, 2540, pixelsPerInch),
+                              MulDiv(file.Size.Height, 2540, pixelsPerInch), nullptr};
+      HENHMETAFILE metafile =
+          SetWinMetaFileBits(static_cast<UINT>(file.Data.size() - file.Offset),
+                             reinterpret_cast<const BYTE*>(data + file.Offset), nullptr, &picture);
+      if (!metafile) RaisePictureError(file.Path, "the system cannot read the metafile");
+      return std::make_shared<TWin32Metafile>(metafile, file.Size);
+    }
+    case TPictureKind::EnhMetafile:
+    default: {
+      HENHMETAFILE metafile =
+          SetEnhMetaFileBits(static_cast<UINT>(file.Data.size()), reinterpret_cast<const BYTE*>(data));
+      if (!metafile) RaisePictureError(file.Path, "the system cannot read the metafile");
+      return std::make_shared<TWin32Metafile>(metafile, file.Size);
+    }
+  }
+}
+
+std::shared_ptr<TGraphic> Platform::LoadBitmapResource(const char* name) {
+  // A DIB section keeps the bitmap's own colours on a screen of any depth.
+  HBITMAP bitmap =
+      static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  if (!bitmap) throw EResNotFound(std::string("Resource ") + name + " not found");
+  return std::make_shared<TWin32Bitmap>(bitmap);
 }

@@ -28,6 +28,7 @@ class TGdiCanvas : public TCanvas {
   void TextRect(const TRect& rect, const std::string& text, const TFont& font, unsigned format,
                 TColor background) override;
   void Draw(const TRect& rect, const TGraphic& graphic, TDrawMode mode) override;
+  void Rectangle(const TRect& rect, TColor pen, TColor brush) override;
 
  private:
   HDC FDC;
