@@ -3,13 +3,12 @@
 #include "menus/InstallDialogActions.h"
 
 #include <cstdint>
-#include <initializer_list>
-#include <string_view>
 
 #include "engine/LoadLimits.h"
 #include "engine/StringPool.h"
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
+#include "platform/Text.h"
 
 namespace {
 const char TitleKey[] = "Title";
@@ -29,39 +28,33 @@ const int SeparatorHeight = TInstallationDialogForm::RowPitch;
 
 std::string PoolText(const std::string& name) { return TStringPool::Instance()->GetString(name); }
 
-// Decimal digits, without the library's general conversion.
-std::string Number(long long value) {
-  char digits[24];
-  char* end = digits + sizeof digits;
-  char* p = end;
-  const bool negative = value < 0;
-  unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(value) : value;
-  do *--p = static_cast<char>('0' + magnitude % 10);
-  while (magnitude /= 10);
-  if (negative) *--p = '-';
-  return std::string(p, end);
-}
-
-// A message from its pieces, in one string.
-std::string Text(std::initializer_list<std::string_view> pieces) {
-  std::string text;
-  for (std::string_view piece : pieces) text.append(piece.data(), piece.size());
-  return text;
-}
-
 // A dialog's whole height, summed in 64 bits before anything is built, must
 // be a height a window can have.
 void CheckDialogHeight(const std::string& action, int64_t height, const char* from) {
   if (height > MaxDialogHeight)
-    throw EConfigError(Text({"Action \"", action, "\": its dialog would be ", Number(height), " pixels high (from ",
-                             from, " and ", SpaceBetweenGroupsKey, "); at most ", Number(MaxDialogHeight),
+    throw EConfigError(Concat({"Action \"", action, "\": its dialog would be ", IntToStr(height), " pixels high (from ",
+                             from, " and ", SpaceBetweenGroupsKey, "); at most ", IntToStr(MaxDialogHeight),
                              " pixels are possible"}));
+}
+
+// Starts the entry under the hourglass and returns once it is ready for
+// input; then the default cursor, not whatever showed before, also after
+// an error.
+void RunInPlace(TInstallerExe& entry) {
+  Screen->SetCursor(CursorId::HourGlass);
+  try {
+    entry.Execute(false);
+  } catch (...) {
+    Screen->SetCursor(CursorId::Default);
+    throw;
+  }
+  Screen->SetCursor(CursorId::Default);
 }
 
 // The menu's rows, panels and list entries are built while loading: they
 // count against what loading may create.
 void SpendOnMenu(const std::string& action, int items) {
-  TLoadBudget::Spend(items, Text({"the menu of action \"", action, "\""}));
+  TLoadBudget::Spend(items, "the menu of action", action);
 }
 }  // namespace
 
@@ -92,13 +85,13 @@ void TInstallDlgAction::LoadDialogSettings(const TSectionValues& section) {
   SpaceBetweenGroups = StrToIntDef(section.Values(SpaceBetweenGroupsKey), 0);
   const int count = StrToIntDef(section.Values(GroupCountKey), 0);
   if (count > MaxListCount)
-    throw EConfigError(Text({"Action \"", Name, "\" has a GroupCount of ", Number(count), "; at most ",
-                             Number(MaxListCount), " groups are allowed"}));
+    throw EConfigError(Concat({"Action \"", Name, "\" has a GroupCount of ", IntToStr(count), "; at most ",
+                             IntToStr(MaxListCount), " groups are allowed"}));
   for (int i = 0; i < count; ++i) {
     // A name that finds no group is skipped: the menu still opens with the
     // groups that are there, and the flat indexes follow them.
     if (TInstallerGroup* group =
-            TInstallerGroupRepository::Instance()->FindByName(section.Values(Text({"Group", Number(i)}))))
+            TInstallerGroupRepository::Instance()->FindByName(section.Values(Concat({"Group", IntToStr(i)}))))
       Groups.push_back(group);
   }
 }
@@ -173,15 +166,7 @@ void TInstallDlgAction::RunInstallerInPlace(int index) {
   TInstallerExe* entry;
   TInstallerGroup* group;
   if (!FindInstaller(index, entry, group)) return;
-  Screen->SetCursor(CursorId::HourGlass);
-  try {
-    entry->Execute(false);
-  } catch (...) {
-    Screen->SetCursor(CursorId::Default);
-    throw;
-  }
-  // The default cursor, not whatever showed before.
-  Screen->SetCursor(CursorId::Default);
+  RunInPlace(*entry);
 }
 
 // ---- "InstallDialogXP" ---------------------------------------------------
@@ -216,7 +201,7 @@ void TXPInstallDlgAction::CreateDialog() {
   XPDialog->SetExitButtonCaption(ExitButtonCaption);
   XPDialog->SpaceBetweenGroups = SpaceBetweenGroups;
   if (StayOpen)
-    XPDialog->SetInstallHandler([this](TInstallerGroup* group, int index) { RunGroupInstallerInPlace(group, index); });
+    XPDialog->SetInstallHandler(Bind<&TXPInstallDlgAction::RunGroupInstallerInPlace>(this));
   for (int i = 0; i < GroupCount(); ++i) XPDialog->AddGroup(Group(i));
 }
 
@@ -234,13 +219,5 @@ void TXPInstallDlgAction::Execute(std::string& nextAction) {
 
 void TXPInstallDlgAction::RunGroupInstallerInPlace(TInstallerGroup* group, int index) {
   // Before the cursor changes: an index with no entry leaves it alone.
-  TInstallerExe* entry = group->Installer(index);
-  Screen->SetCursor(CursorId::HourGlass);
-  try {
-    entry->Execute(false);
-  } catch (...) {
-    Screen->SetCursor(CursorId::Default);
-    throw;
-  }
-  Screen->SetCursor(CursorId::Default);
+  RunInPlace(*group->Installer(index));
 }

@@ -86,7 +86,7 @@ void TXPInstallationDialogForm::SetTitle(const std::string& text) { TForm::SetCa
 void TXPInstallationDialogForm::SetHeaderCaption(const std::string& text) { HeaderCaptionLbl->SetCaption(text); }
 void TXPInstallationDialogForm::SetCaption(const std::string& text) { CaptionLbl->SetCaption(text); }
 void TXPInstallationDialogForm::SetExitButtonCaption(const std::string& text) { ExitBtn->SetCaption(text); }
-void TXPInstallationDialogForm::SetInstallHandler(TInstallEvent handler) { InstallHandler = std::move(handler); }
+void TXPInstallationDialogForm::SetInstallHandler(TInstallEvent handler) { InstallHandler = handler; }
 
 void TXPInstallationDialogForm::SetInstallButtonCaption(const std::string& text) {
   InstallButtonCaption = text;
@@ -101,7 +101,7 @@ void TXPInstallationDialogForm::AddGroup(TInstallerGroup* group) {
   std::unique_ptr<TXPInstallationGroupFrame> frame(new TXPInstallationGroupFrame(nullptr));
   frame->SetInstallButtonCaption(InstallButtonCaption);
   frame->SetGroup(group);
-  frame->OnInstall = [this](TXPInstallationGroupFrame* panel, int index) { PanelInstallClick(panel, index); };
+  frame->OnInstall = Bind<&T::PanelInstallClick>(this);
   // The form first: the panel is not on it yet, so it does not move.
   SetHeight(Height() + frame->Height());
   frame->SetBounds(PanelLeft, NextTop, frame->Width(), frame->Height());

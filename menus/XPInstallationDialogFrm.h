@@ -11,7 +11,6 @@
 // panel's button or icon records the panel's group and list index, then
 // either closes the dialog with OK or, when an install handler is set,
 // hands the choice to the handler and stays open.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +25,7 @@ class TXPInstallationDialogForm : public TForm {
   ~TXPInstallationDialogForm() override;
 
   // The install handler: the chosen group and list index.
-  using TInstallEvent = std::function<void(TInstallerGroup* Group, int Index)>;
+  using TInstallEvent = TMethod<TInstallerGroup*, int>;
 
   void SetTitle(const std::string& text);
   void SetHeaderCaption(const std::string& text);

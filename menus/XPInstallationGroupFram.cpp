@@ -42,6 +42,8 @@ TXPInstallationGroupFrame::TXPInstallationGroupFrame(TComponent* AOwner) : TFram
   LoadLayout(*this, Design, Layout);
 }
 
+TXPInstallationGroupFrame::~TXPInstallationGroupFrame() = default;
+
 void TXPInstallationGroupFrame::SetGroup(TInstallerGroup* AGroup) {
   Group = AGroup;
   const std::string* iconPath = &Group->IconFilePath;

@@ -7,7 +7,6 @@
 //
 // Entry i of the list is installer i of the group, separators ("-")
 // included, so a list index is an installer index of the group.
-#include <functional>
 #include <string>
 
 #include "menus/InstallerGroups.h"
@@ -16,11 +15,12 @@
 class TXPInstallationGroupFrame;
 // The owner's handler: the panel, and the list's index (-1 when nothing is
 // selected, as in an empty list).
-using TGroupInstallEvent = std::function<void(TXPInstallationGroupFrame* Sender, int Index)>;
+using TGroupInstallEvent = TMethod<TXPInstallationGroupFrame*, int>;
 
 class TXPInstallationGroupFrame : public TFrame {
  public:
   explicit TXPInstallationGroupFrame(TComponent* AOwner);
+  ~TXPInstallationGroupFrame() override;
 
   // Binds the group and fills the panel: looks by the screen's depth, the
   // background, the title, the icon (from the file of the depth's icon

@@ -26,6 +26,10 @@ bool TFont::SameFace(const TFont& o) const {
   return Height == o.Height && Style == o.Style && Charset == o.Charset && std::strcmp(Name, o.Name) == 0;
 }
 
+bool TFont::operator==(const TFont& o) const { return SameFace(o) && Color == o.Color; }
+
+TSize TPicture::Size() const { return FGraphic ? FGraphic->Size() : TSize(); }
+
 std::string WindowCreationError(const TWinControl& control, const std::string& reason) {
   // Rows made at run time have no name: their kind and text say which.
   static const char* const kinds[] = {"form", "button", "radio button", "combo box", "panel"};
@@ -47,6 +51,18 @@ std::string WindowCreationError(const TWinControl& control, const std::string& r
   message += reason;
   return message;
 }
+
+TObject::~TObject() = default;
+TWindowPeer::~TWindowPeer() = default;
+TGraphic::~TGraphic() = default;
+TCanvas::~TCanvas() = default;
+TButton::~TButton() = default;
+TRadioButton::~TRadioButton() = default;
+TLabel::~TLabel() = default;
+TImage::~TImage() = default;
+TShape::~TShape() = default;
+TPanel::~TPanel() = default;
+TComboBox::~TComboBox() = default;
 
 // ---- TComponent ----------------------------------------------------------
 
@@ -84,7 +100,8 @@ TControl::~TControl() {
 TCustomForm* TControl::ParentForm() const {
   const TControl* c = this;
   while (c->FParent) c = c->FParent;
-  return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
+  if (!c->IsWindowed() || static_cast<const TWinControl*>(c)->WindowKind() != TWindowKind::Form) return nullptr;
+  return static_cast<TCustomForm*>(const_cast<TControl*>(c));
 }
 
 void TControl::SetParent(TWinControl* parent) {
@@ -101,9 +118,9 @@ void TControl::SetParent(TWinControl* parent) {
     FFont = parent->Font();
     FontChanged();
   }
-  if (auto* windowed = dynamic_cast<TWinControl*>(this)) {
+  if (FWindowed) {
     try {
-      windowed->CreatePeer();
+      static_cast<TWinControl*>(this)->CreatePeer();
     } catch (...) {
       parent->RemoveControl(this);
       throw;
@@ -194,6 +211,11 @@ void TControl::SetEnabled(bool enabled) {
   Changed(TPeerChange::Enabled);
 }
 
+void TControl::FontChanged() { Changed(TPeerChange::Font); }
+void TControl::ColorChanged() { Changed(TPeerChange::Color); }
+void TControl::TextChanged() { Changed(TPeerChange::Text); }
+void TControl::DoUserClick() { Click(); }
+
 void TControl::Click() {
   if (OnClick) OnClick(this);
 }
@@ -251,7 +273,12 @@ void TControl::ChangeScale(int m, int d) {
 
 // ---- TWinControl ---------------------------------------------------------
 
-TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+TWinControl::TWinControl(TComponent* owner, TWindowKind kind) : TControl(owner), FWindowKind(kind) {
+  FWindowed = true;
+}
+
+int TWinControl::ClientWidth() const { return Width(); }
+int TWinControl::ClientHeight() const { return Height(); }
 
 TWinControl::~TWinControl() {
   // Off the parent while still a windowed control, so the parent's tab
@@ -267,12 +294,12 @@ void TWinControl::CreatePeer() {
   FPeer = Platform::CreateWindowPeer(*this);
   // Children placed before the window existed get theirs now.
   for (TControl* child : FControls)
-    if (auto* windowed = dynamic_cast<TWinControl*>(child)) windowed->CreatePeer();
+    if (child->IsWindowed()) static_cast<TWinControl*>(child)->CreatePeer();
 }
 
 void TWinControl::DestroyPeer() {
   for (TControl* child : FControls)
-    if (auto* windowed = dynamic_cast<TWinControl*>(child)) windowed->DestroyPeer();
+    if (child->IsWindowed()) static_cast<TWinControl*>(child)->DestroyPeer();
   if (FPeer) FPeer->Detach();
   FPeer.reset();
 }
@@ -280,12 +307,13 @@ void TWinControl::DestroyPeer() {
 void TWinControl::InsertControl(TControl* control) {
   control->FParent = this;
   FControls.push_back(control);
-  if (auto* windowed = dynamic_cast<TWinControl*>(control)) FTabList.push_back(windowed);
+  if (control->IsWindowed()) FTabList.push_back(static_cast<TWinControl*>(control));
   if (!control->IsWindowed() && FPeer) FPeer->Invalidate();
 }
 
 void TWinControl::RemoveControl(TControl* control) {
-  if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+  if (control->IsWindowed()) {
+    auto* windowed = static_cast<TWinControl*>(control);
     windowed->DestroyPeer();
     const auto at = std::find(FTabList.begin(), FTabList.end(), windowed);
     const auto next = FTabList.erase(at);
@@ -384,7 +412,7 @@ TControl* TWinControl::ControlAtPos(TPoint point) const {
 
 // ---- TButton, TRadioButton -----------------------------------------------
 
-TButton::TButton(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
+TButton::TButton(TComponent* owner) : TWinControl(owner, TWindowKind::Button) { SetTabStop(true); }
 
 void TButton::SetDefault(bool value) {
   if (value == FDefault) return;
@@ -398,7 +426,9 @@ void TButton::Click() {
   TWinControl::Click();
 }
 
-TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) {}
+TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner, TWindowKind::RadioButton) {}
+
+void TRadioButton::DoUserClick() { SetChecked(true); }
 
 void TRadioButton::SetChecked(bool value) {
   if (value == FChecked) return;
@@ -410,8 +440,8 @@ void TRadioButton::SetChecked(bool value) {
   if (!value) return;
   if (Parent()) {
     for (TWinControl* sibling : Parent()->TabList()) {
-      auto* radio = dynamic_cast<TRadioButton*>(sibling);
-      if (radio && radio != this) radio->SetChecked(false);
+      if (sibling != this && sibling->WindowKind() == TWindowKind::RadioButton)
+        static_cast<TRadioButton*>(sibling)->SetChecked(false);
     }
   }
   Click();
@@ -419,7 +449,7 @@ void TRadioButton::SetChecked(bool value) {
 
 // ---- TLabel --------------------------------------------------------------
 
-TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {}
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) { FAutoSize = true; }
 
 void TLabel::SetAutoSize(bool value) {
   FAutoSize = value;
@@ -536,14 +566,9 @@ void TShape::Paint(TCanvas& canvas) {
   canvas.Rectangle(BoundsRect(), FClearPen ? clNone : FPenColor, FClearBrush ? clNone : FBrushColor);
 }
 
-TPanel::TPanel(TComponent* owner) : TWinControl(owner) {}
+TPanel::TPanel(TComponent* owner) : TWinControl(owner, TWindowKind::Panel) {}
 
 // ---- TComboBox -----------------------------------------------------------
-
-const std::string& TComboItems::Strings(int index) const {
-  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
-  return FItems[static_cast<size_t>(index)];
-}
 
 void TComboItems::Add(const std::string& text) {
   FItems.push_back(text);
@@ -566,7 +591,7 @@ void TComboItems::Changed() {
   FBox.Changed(TPeerChange::Items);
 }
 
-TComboBox::TComboBox(TComponent* owner) : TWinControl(owner) {
+TComboBox::TComboBox(TComponent* owner) : TWinControl(owner, TWindowKind::ComboBox) {
   SetTabStop(true);
   SetColor(clWindow);
 }

@@ -25,13 +25,50 @@
 
 #include "platform/Graphics.h"
 
+// Virtual functions of these classes are defined in Controls.cpp, not in
+// the class: an inline virtual function is emitted in every file that
+// needs the class's table, in a shared section with unwind information of
+// its own, which costs the program more than the function.
 class TObject {
  public:
-  virtual ~TObject() = default;
+  virtual ~TObject();
 };
 
 // An event handler, given the object whose event it is.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// A method bound to its object, as the component library's method
+// pointers ("procedure of object"): the object and the code, two plain
+// pointers. Made with Bind<&TClass::Method>(object).
+template <class... A>
+struct TMethod {
+  void* Object = nullptr;
+  void (*Code)(void* object, A... args) = nullptr;
+  explicit operator bool() const { return Code != nullptr; }
+  void operator()(A... args) const { Code(Object, args...); }
+};
+namespace ControlsDetail {
+// Internal: each binding is used by one file alone (see FormsDetail).
+namespace {
+template <class M>
+struct TMethodTraits;
+template <class T, class... A>
+struct TMethodTraits<void (T::*)(A...)> {
+  using Object = T;
+  using Method = TMethod<A...>;
+  template <auto M>
+  static void Call(void* object, A... args) {
+    (static_cast<T*>(object)->*M)(args...);
+  }
+};
+}  // namespace
+}  // namespace ControlsDetail
+template <auto M>
+typename ControlsDetail::TMethodTraits<decltype(M)>::Method Bind(
+    typename ControlsDetail::TMethodTraits<decltype(M)>::Object* object) {
+  using Traits = ControlsDetail::TMethodTraits<decltype(M)>;
+  return {object, &Traits::template Call<M>};
+}
 
 // Binds a method as an event handler, as a form's design binds
 // "OnClick = InstallBtnClick".
@@ -108,7 +145,7 @@ class TCustomForm;
 // control.
 class TWindowPeer {
  public:
-  virtual ~TWindowPeer() = default;
+  virtual ~TWindowPeer();
   virtual void Changed(TPeerChange what) = 0;
   // The graphic children changed: paint the window again.
   virtual void Invalidate() = 0;
@@ -183,9 +220,9 @@ class TControl : public TComponent {
   // the user triggers.
   void UserClick();
 
-  virtual bool IsWindowed() const { return false; }
+  bool IsWindowed() const { return FWindowed; }
   // Whether the control keeps the size of its content (its AutoSize).
-  virtual bool AutoSizing() const { return false; }
+  bool AutoSizing() const { return FAutoSize; }
 
   // Scales position and size by m/d (the edges are scaled, so neighbouring
   // controls stay neighbours), and an own font's height. Form layouts do
@@ -197,13 +234,13 @@ class TControl : public TComponent {
   // their parent to paint again.
   virtual void Changed(TPeerChange what);
   // The font in effect changed (its own, or the parent's it follows).
-  virtual void FontChanged() { Changed(TPeerChange::Font); }
-  virtual void ColorChanged() { Changed(TPeerChange::Color); }
+  virtual void FontChanged();
+  virtual void ColorChanged();
   // Moves and sizes without anchoring the children (scaling, forms).
   void SetBoundsOnly(int left, int top, int width, int height);
-  virtual void TextChanged() { Changed(TPeerChange::Text); }
+  virtual void TextChanged();
   // What the user's click does; by default Click.
-  virtual void DoUserClick() { Click(); }
+  virtual void DoUserClick();
   // The parent's client area changed size by dw, dh: apply the anchors.
   void ParentResized(int dw, int dh);
   // The parent's font or colour changed (or the parent itself).
@@ -212,6 +249,9 @@ class TControl : public TComponent {
 
   friend class TWinControl;
   friend class TCustomForm;
+
+  bool FWindowed = false;  // a TWinControl
+  bool FAutoSize = false;  // labels and images that size themselves
 
  private:
   TWinControl* FParent = nullptr;
@@ -231,13 +271,12 @@ class TControl : public TComponent {
 // A control with a window of its own.
 class TWinControl : public TControl {
  public:
-  explicit TWinControl(TComponent* owner);
+  TWinControl(TComponent* owner, TWindowKind kind);
   // Takes the remaining children off (they lose their windows), then
   // destroys the own window.
   ~TWinControl() override;
 
-  bool IsWindowed() const override { return true; }
-  virtual TWindowKind WindowKind() const = 0;
+  TWindowKind WindowKind() const { return FWindowKind; }
   TWindowPeer* Peer() const { return FPeer.get(); }
 
   // Children in z-order, back to front.
@@ -253,8 +292,8 @@ class TWinControl : public TControl {
   void SetTabStop(bool value);
 
   // The size of the area children are placed in.
-  virtual int ClientWidth() const { return Width(); }
-  virtual int ClientHeight() const { return Height(); }
+  virtual int ClientWidth() const;
+  virtual int ClientHeight() const;
 
   bool Focused() const;
   void SetFocus();
@@ -288,6 +327,7 @@ class TWinControl : public TControl {
   void DestroyPeer();
 
   std::unique_ptr<TWindowPeer> FPeer;
+  TWindowKind FWindowKind;
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FTabList;
   bool FTabStop = false;
@@ -307,7 +347,7 @@ constexpr int None = 0, Ok = 1, Cancel = 2;
 class TButton : public TWinControl {
  public:
   explicit TButton(TComponent* owner);
-  TWindowKind WindowKind() const override { return TWindowKind::Button; }
+  ~TButton() override;
   // Enter presses the default button, Esc the cancel button.
   bool Default() const { return FDefault; }
   void SetDefault(bool value);
@@ -326,14 +366,14 @@ class TButton : public TWinControl {
 class TRadioButton : public TWinControl {
  public:
   explicit TRadioButton(TComponent* owner);
-  TWindowKind WindowKind() const override { return TWindowKind::RadioButton; }
+  ~TRadioButton() override;
   bool Checked() const { return FChecked; }
   // Checking a button unchecks its siblings, makes it the group's tab stop
   // and, when it was not checked before, runs its OnClick.
   void SetChecked(bool value);
 
  protected:
-  void DoUserClick() override { SetChecked(true); }
+  void DoUserClick() override;
 
  private:
   bool FChecked = false;
@@ -342,12 +382,12 @@ class TRadioButton : public TWinControl {
 class TLabel : public TGraphicControl {
  public:
   explicit TLabel(TComponent* owner);
+  ~TLabel() override;
   // Sizes itself to its text in its font (the width; with WordWrap only
   // the height). A label that sizes itself keeps that size when anchors
   // would stretch it.
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool value);
-  bool AutoSizing() const override { return FAutoSize; }
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool value);
   bool WordWrap() const { return FWordWrap; }
@@ -362,7 +402,6 @@ class TLabel : public TGraphicControl {
  private:
   void AdjustBounds();
   unsigned TextFlags() const;
-  bool FAutoSize = true;
   bool FTransparent = false;
   bool FWordWrap = false;
 };
@@ -370,6 +409,7 @@ class TLabel : public TGraphicControl {
 class TImage : public TGraphicControl {
  public:
   explicit TImage(TComponent* owner);
+  ~TImage() override;
   const TPicture& Picture() const { return FPicture; }
   void SetPicture(const TPicture& picture);
   // The program's own icon.
@@ -383,7 +423,6 @@ class TImage : public TGraphicControl {
   // Takes the size of its picture whenever the picture changes.
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool value);
-  bool AutoSizing() const override { return FAutoSize; }
   bool Stretch() const { return FStretch; }
   void SetStretch(bool value);
   bool Center() const { return FCenter; }
@@ -392,7 +431,6 @@ class TImage : public TGraphicControl {
 
  private:
   TPicture FPicture;
-  bool FAutoSize = false;
   bool FStretch = false;
   bool FCenter = false;
 };
@@ -402,6 +440,7 @@ class TImage : public TGraphicControl {
 class TShape : public TGraphicControl {
  public:
   explicit TShape(TComponent* owner);
+  ~TShape() override;
   TColor PenColor() const { return FPenColor; }
   void SetPenColor(TColor color);
   bool ClearPen() const { return FClearPen; }
@@ -424,7 +463,7 @@ class TShape : public TGraphicControl {
 class TPanel : public TWinControl {
  public:
   explicit TPanel(TComponent* owner);
-  TWindowKind WindowKind() const override { return TWindowKind::Panel; }
+  ~TPanel() override;
 };
 
 class TComboBox;
@@ -435,8 +474,7 @@ class TComboItems {
  public:
   explicit TComboItems(TComboBox& box) : FBox(box) {}
   int Count() const { return static_cast<int>(FItems.size()); }
-  // EListError when index is out of range.
-  const std::string& Strings(int index) const;
+  const std::string& Strings(int index) const { return FItems[static_cast<size_t>(index)]; }
   void Add(const std::string& text);
   // No entries, and no selection.
   void Clear();
@@ -454,7 +492,7 @@ class TComboItems {
 class TComboBox : public TWinControl {
  public:
   explicit TComboBox(TComponent* owner);
-  TWindowKind WindowKind() const override { return TWindowKind::ComboBox; }
+  ~TComboBox() override;
   TComboItems Items{*this};
   // The selected entry, -1 for none; an index outside the list selects
   // none.

@@ -4,22 +4,26 @@
 #include <exception>
 #include <string>
 
+// The virtual functions are defined in Exceptions.cpp, once for all: inline
+// ones would be emitted in every file that throws or catches the class.
 class Exception : public std::exception {
  public:
   explicit Exception(std::string message) : FMessage(std::move(message)) {}
+  ~Exception() override;
   const std::string& Message() const { return FMessage; }
-  const char* what() const noexcept override { return FMessage.c_str(); }
-  virtual const char* ClassName() const { return "Exception"; }
+  const char* what() const noexcept override;
+  virtual const char* ClassName() const;
 
  private:
   std::string FMessage;
 };
 
-#define PELMORA_EXCEPTION_CLASS(Name, Base)                  \
-  class Name : public Base {                                 \
-   public:                                                   \
-    using Base::Base;                                        \
-    const char* ClassName() const override { return #Name; } \
+#define PELMORA_EXCEPTION_CLASS(Name, Base)   \
+  class Name : public Base {                  \
+   public:                                    \
+    using Base::Base;                         \
+    ~Name() override;                         \
+    const char* ClassName() const override;   \
   }
 
 // A list was asked for an index it does not hold.

@@ -59,8 +59,6 @@ class TCustomForm : public TWinControl {
   explicit TCustomForm(TComponent* owner);
   ~TCustomForm() override;
 
-  TWindowKind WindowKind() const override { return TWindowKind::Form; }
-
   // Left, Top, Width and Height are the outer rectangle on the screen.
   int ClientWidth() const override;
   int ClientHeight() const override;
@@ -126,6 +124,7 @@ class TCustomForm : public TWinControl {
 class TForm : public TCustomForm {
  public:
   using TCustomForm::TCustomForm;
+  ~TForm() override;
 };
 
 // Builds a form and fires its OnCreate, as the component library creates
@@ -156,6 +155,11 @@ template <class F>
 struct TMethodOf<void (F::*)(TObject*, uint16_t&)> {
   using Form = F;
 };
+// The functions made for one form's methods and fields are used by that
+// form's file alone: internal linkage keeps them out of the shared
+// sections that every template function otherwise gets, each with unwind
+// information of its own.
+namespace {
 template <auto Method>
 void Thunk(TComponent& form, TObject* sender) {
   (static_cast<typename TMethodOf<decltype(Method)>::Form&>(form).*Method)(sender);
@@ -164,6 +168,7 @@ template <auto Method>
 void KeyThunk(TComponent& form, TObject* sender, uint16_t& key) {
   (static_cast<typename TMethodOf<decltype(Method)>::Form&>(form).*Method)(sender, key);
 }
+}  // namespace
 }  // namespace FormsDetail
 
 // A form's method bound to the form: what a design's event becomes, and a
@@ -330,13 +335,32 @@ struct TFieldOf<C * F::*> {
   using Form = F;
   using Control = C;
 };
+// One maker per kind of control, shared by every table (Forms.cpp).
+template <class C>
+TControl* New(TComponent& owner);
+template <>
+TControl* New<TButton>(TComponent& owner);
+template <>
+TControl* New<TRadioButton>(TComponent& owner);
+template <>
+TControl* New<TComboBox>(TComponent& owner);
+template <>
+TControl* New<TPanel>(TComponent& owner);
+template <>
+TControl* New<TLabel>(TComponent& owner);
+template <>
+TControl* New<TImage>(TComponent& owner);
+template <>
+TControl* New<TShape>(TComponent& owner);
+namespace {
 template <auto Field>
 TControl* CreateInField(TComponent& form) {
   using Traits = TFieldOf<decltype(Field)>;
-  auto* control = new typename Traits::Control(&form);
-  static_cast<typename Traits::Form&>(form).*Field = control;
+  TControl* control = New<typename Traits::Control>(form);
+  static_cast<typename Traits::Form&>(form).*Field = static_cast<typename Traits::Control*>(control);
   return control;
 }
+}  // namespace
 }  // namespace FormsDetail
 
 // Tables built from these are constants of the program: nothing runs at
@@ -373,14 +397,10 @@ void LoadLayout(TCustomForm& form, const TFormDesign& design, const TControlDesi
 
 // A frame: a panel of controls designed on its own, with a layout table of
 // its own, that a form places on itself at run time. It owns the controls
-// of its table, is hidden until its owner shows it, and takes its parent's
-// font and colour. Frames are not scaled: the forms that hold them are
+// of its table, is hidden until its owner shows it (LoadLayout hides it),
+// and takes its parent's font and colour. Frames are not scaled: the forms that hold them are
 // designed unscaled, and their run-time numbers assume it.
-class TFrame : public TWinControl {
- public:
-  explicit TFrame(TComponent* owner);
-  TWindowKind WindowKind() const override { return TWindowKind::Panel; }
-};
+using TFrame = TPanel;
 
 struct TFrameDesign {
   const char* Name = "";

@@ -66,7 +66,7 @@ struct TFont {
   uint8_t Charset = DefaultCharset;
   // The same face, size and style: the same handle on the platform.
   bool SameFace(const TFont& o) const;
-  bool operator==(const TFont& o) const { return SameFace(o) && Color == o.Color; }
+  bool operator==(const TFont& o) const;
   bool operator!=(const TFont& o) const { return !(*this == o); }
 };
 
@@ -74,7 +74,7 @@ struct TFont {
 // knows how to draw its own kind.
 class TGraphic {
  public:
-  virtual ~TGraphic() = default;
+  virtual ~TGraphic();
   virtual TSize Size() const = 0;
 };
 
@@ -86,7 +86,7 @@ class TPicture {
   explicit TPicture(std::shared_ptr<TGraphic> graphic) : FGraphic(std::move(graphic)) {}
   bool Empty() const { return !FGraphic; }
   const TGraphic* Graphic() const { return FGraphic.get(); }
-  TSize Size() const { return FGraphic ? FGraphic->Size() : TSize(); }
+  TSize Size() const;
 
  private:
   std::shared_ptr<TGraphic> FGraphic;
@@ -108,7 +108,7 @@ enum class TDrawMode : uint8_t { TopLeft, Center, Stretch };
 // control's client coordinates.
 class TCanvas {
  public:
-  virtual ~TCanvas() = default;
+  virtual ~TCanvas();
   virtual void FillRect(const TRect& rect, TColor color) = 0;
   // Text in the rectangle with the font; background clNone leaves what is
   // beneath visible.

@@ -38,7 +38,7 @@ TPictureFile ReadPictureFile(const std::string& path);
 TPictureFile CheckPictureFile(const std::string& path, std::string data);
 
 // The error for a picture that cannot be loaded.
-[[noreturn]] void RaisePictureError(const std::string& path, const std::string& reason);
+[[noreturn]] void RaisePictureError(const std::string& path, const char* reason);
 
 namespace Platform {
 // The system's picture made from a checked file. EInvalidGraphic naming

@@ -9,6 +9,7 @@
 #include "platform/Controls.h"
 #include "platform/Exceptions.h"
 #include "platform/Pictures.h"
+#include "platform/Text.h"
 #include "platform/win32/Owned.h"
 #include "platform/win32/Win32Error.h"
 #include "platform/win32/Win32Graphics.h"
@@ -59,60 +60,50 @@ UINT DrawTextFlags(unsigned format) {
 
 RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 
-// A picture of the system's, drawn into a rectangle of a device context.
+// A picture of the system's: an icon, a bitmap or a metafile, drawn into a
+// rectangle of a device context and freed with the picture.
 class TWin32Graphic : public TGraphic {
  public:
-  explicit TWin32Graphic(TSize size) : FSize(size) {}
+  enum TKind : uint8_t { Icon, Bitmap, Metafile };
+  TWin32Graphic(TKind kind, void* handle, TSize size) : FKind(kind), FHandle(handle), FSize(size) {}
+  ~TWin32Graphic() override {
+    if (FKind == Icon) DestroyIcon(static_cast<HICON>(FHandle));
+    if (FKind == Bitmap) DeleteObject(FHandle);
+    if (FKind == Metafile) DeleteEnhMetaFile(static_cast<HENHMETAFILE>(FHandle));
+  }
+  TWin32Graphic(const TWin32Graphic&) = delete;
+  TWin32Graphic& operator=(const TWin32Graphic&) = delete;
   TSize Size() const override { return FSize; }
-  virtual void Draw(HDC dc, const RECT& to) const = 0;
+
+  void Draw(HDC dc, const RECT& to) const {
+    const int width = to.right - to.left, height = to.bottom - to.top;
+    if (FKind == Icon) DrawIconEx(dc, to.left, to.top, static_cast<HICON>(FHandle), width, height, 0, nullptr, DI_NORMAL);
+    if (FKind == Metafile) PlayEnhMetaFile(dc, static_cast<HENHMETAFILE>(FHandle), &to);
+    if (FKind != Bitmap) return;
+    TOwned<MemoryDC> source(CreateCompatibleDC(dc));
+    if (!source) return;
+    TSelectObject selected(source.Get(), FHandle);
+    // Whole pixels, no blending: a stretched plain colour stays that colour.
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, to.left, to.top, width, height, source.Get(), 0, 0, FSize.Width, FSize.Height, SRCCOPY);
+  }
 
  private:
+  TKind FKind;
+  void* FHandle;
   TSize FSize;
 };
 
-class TWin32Icon : public TWin32Graphic {
- public:
-  TWin32Icon(HICON icon, TSize size) : TWin32Graphic(size), FIcon(icon) {}
-  void Draw(HDC dc, const RECT& to) const override {
-    DrawIconEx(dc, to.left, to.top, FIcon.Get(), to.right - to.left, to.bottom - to.top, 0, nullptr, DI_NORMAL);
-  }
-
- private:
-  TOwned<IconHandle> FIcon;
-};
-
-class TWin32Bitmap : public TWin32Graphic {
- public:
-  explicit TWin32Bitmap(HBITMAP bitmap) : TWin32Graphic(SizeOf(bitmap)), FBitmap(bitmap) {}
-  void Draw(HDC dc, const RECT& to) const override {
-    TOwned<MemoryDC> source(CreateCompatibleDC(dc));
-    if (!source) return;
-    TSelectObject selected(source.Get(), FBitmap.Get());
-    // Whole pixels, no blending: a stretched plain colour stays that
-    // colour.
-    SetStretchBltMode(dc, COLORONCOLOR);
-    StretchBlt(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, source.Get(), 0, 0, Size().Width,
-               Size().Height, SRCCOPY);
-  }
-
- private:
-  static TSize SizeOf(HBITMAP bitmap) {
+// The picture for a handle the system gave; a null handle is an error.
+std::shared_ptr<TGraphic> Picture(TWin32Graphic::TKind kind, void* handle, TSize size, const std::string& path) {
+  if (!handle) RaisePictureError(path, "the system cannot read it");
+  if (kind == TWin32Graphic::Bitmap) {
     BITMAP info = {};
-    GetObjectA(bitmap, sizeof info, &info);
-    return TSize{info.bmWidth, info.bmHeight};
+    GetObjectA(handle, sizeof info, &info);
+    size = TSize{info.bmWidth, info.bmHeight};
   }
-  TOwned<GdiObject> FBitmap;
-};
-
-class TWin32Metafile : public TWin32Graphic {
- public:
-  TWin32Metafile(HENHMETAFILE metafile, TSize size) : TWin32Graphic(size), FMetafile(metafile) {}
-  ~TWin32Metafile() override { DeleteEnhMetaFile(FMetafile); }
-  void Draw(HDC dc, const RECT& to) const override { PlayEnhMetaFile(dc, FMetafile, &to); }
-
- private:
-  HENHMETAFILE FMetafile;
-};
+  return std::make_shared<TWin32Graphic>(kind, handle, size);
+}
 
 }  // namespace
 
@@ -120,7 +111,7 @@ namespace Win32Graphics {
 
 void RaiseLastError(const std::string& what) {
   const DWORD code = GetLastError();
-  throw EOSError(what + ": " + SystemErrorText(code));
+  throw EOSError(Concat({what, ": ", SystemErrorText(code)}));
 }
 
 COLORREF ColorRef(TColor color) {
@@ -182,6 +173,8 @@ void TGdiCanvas::TextRect(const TRect& rect, const std::string& text, const TFon
   DrawTextA(FDC, text.data(), static_cast<int>(text.size()), &r, DrawTextFlags(format));
 }
 
+TGdiCanvas::~TGdiCanvas() = default;
+
 void TGdiCanvas::Rectangle(const TRect& rect, TColor pen, TColor brush) {
   const RECT r = ToRECT(rect);
   if (brush != clNone) ::FillRect(FDC, &r, BrushHandle(brush));
@@ -238,11 +231,12 @@ std::shared_ptr<TGraphic> Platform::LoadApplicationIcon() {
   HICON icon = static_cast<HICON>(
       LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1), IMAGE_ICON, width, height, LR_DEFAULTCOLOR));
   if (!icon) Win32Graphics::RaiseLastError("Cannot load the program's icon");
-  return std::make_shared<TWin32Icon>(icon, TSize{width, height});
+  return Picture(TWin32Graphic::Icon, icon, TSize{width, height}, std::string());
 }
 
 std::shared_ptr<TGraphic> Platform::CreatePicture(const TPictureFile& file) {
-  const char* data = file.Data.data();
+  const BYTE* data = reinterpret_cast<const BYTE*>(file.Data.data());
+  const UINT length = static_cast<UINT>(file.Data.size() - file.Offset);
   switch (file.Kind) {
     case TPictureKind::Bitmap: {
       // The header and colours copied to aligned memory; the system decodes
@@ -251,44 +245,35 @@ std::shared_ptr<TGraphic> Platform::CreatePicture(const TPictureFile& file) {
       memcpy(header.data(), data + file.Offset, file.BitsOffset - file.Offset);
       const auto* info = reinterpret_cast<const BITMAPINFO*>(header.data());
       TWindowDC screen(nullptr);
-      HBITMAP bitmap = CreateDIBitmap(screen.Get(), &info->bmiHeader, CBM_INIT, data + file.BitsOffset, info,
-                                      DIB_RGB_COLORS);
-      if (!bitmap) RaisePictureError(file.Path, "the system cannot read the bitmap");
-      return std::make_shared<TWin32Bitmap>(bitmap);
+      return Picture(TWin32Graphic::Bitmap,
+                     CreateDIBitmap(screen.Get(), &info->bmiHeader, CBM_INIT, data + file.BitsOffset, info,
+                                    DIB_RGB_COLORS),
+                     file.Size, file.Path);
     }
     case TPictureKind::Icon: {
       // The image of the system's large-icon size, as the program's own.
       const int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
-      HICON icon = static_cast<HICON>(
-          LoadImageA(nullptr, file.Path.c_str(), IMAGE_ICON, width, height, LR_LOADFROMFILE));
-      if (!icon) RaisePictureError(file.Path, "the system cannot read the icon: " + SystemErrorText(GetLastError()));
-      return std::make_shared<TWin32Icon>(icon, TSize{width, height});
+      return Picture(TWin32Graphic::Icon,
+                     LoadImageA(nullptr, file.Path.c_str(), IMAGE_ICON, width, height, LR_LOADFROMFILE),
+                     TSize{width, height}, file.Path);
     }
     case TPictureKind::Metafile: {
-      // The size it is meant to have, in hundredths of a millimetre.
+      // Played at the size it is meant to have, in hundredths of a
+      // millimetre.
       const int pixelsPerInch = Platform::ScreenPixelsPerInch();
       METAFILEPICT picture = {MM_ANISOTROPIC, MulDiv(file.Size.Width, 2540, pixelsPerInch),
                               MulDiv(file.Size.Height, 2540, pixelsPerInch), nullptr};
-      HENHMETAFILE metafile =
-          SetWinMetaFileBits(static_cast<UINT>(file.Data.size() - file.Offset),
-                             reinterpret_cast<const BYTE*>(data + file.Offset), nullptr, &picture);
-      if (!metafile) RaisePictureError(file.Path, "the system cannot read the metafile");
-      return std::make_shared<TWin32Metafile>(metafile, file.Size);
+      return Picture(TWin32Graphic::Metafile, SetWinMetaFileBits(length, data + file.Offset, nullptr, &picture),
+                     file.Size, file.Path);
     }
-    case TPictureKind::EnhMetafile:
-    default: {
-      HENHMETAFILE metafile =
-          SetEnhMetaFileBits(static_cast<UINT>(file.Data.size()), reinterpret_cast<const BYTE*>(data));
-      if (!metafile) RaisePictureError(file.Path, "the system cannot read the metafile");
-      return std::make_shared<TWin32Metafile>(metafile, file.Size);
-    }
+    default:
+      return Picture(TWin32Graphic::Metafile, SetEnhMetaFileBits(length, data), file.Size, file.Path);
   }
 }
 
 std::shared_ptr<TGraphic> Platform::LoadBitmapResource(const char* name) {
   // A DIB section keeps the bitmap's own colours on a screen of any depth.
-  HBITMAP bitmap =
-      static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  if (!bitmap) throw EResNotFound(std::string("Resource ") + name + " not found");
-  return std::make_shared<TWin32Bitmap>(bitmap);
+  HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+  if (!bitmap) throw EResNotFound(Concat({"Resource ", name, " not found"}));
+  return Picture(TWin32Graphic::Bitmap, bitmap, TSize(), std::string());
 }

@@ -24,6 +24,7 @@ HCURSOR CursorHandle(int cursor);
 class TGdiCanvas : public TCanvas {
  public:
   explicit TGdiCanvas(HDC dc) : FDC(dc) {}
+  ~TGdiCanvas() override;
   void FillRect(const TRect& rect, TColor color) override;
   void TextRect(const TRect& rect, const std::string& text, const TFont& font, unsigned format,
                 TColor background) override;
