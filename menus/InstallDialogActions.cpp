@@ -32,9 +32,9 @@ std::string PoolText(const std::string& name) { return TStringPool::Instance()->
 // be a height a window can have.
 void CheckDialogHeight(const std::string& action, int64_t height, const char* from) {
   if (height > MaxDialogHeight)
-    throw EConfigError(Concat({"Action \"", action, "\": its dialog would be ", IntToStr(height), " pixels high (from ",
-                             from, " and ", SpaceBetweenGroupsKey, "); at most ", IntToStr(MaxDialogHeight),
-                             " pixels are possible"}));
+    throw EConfigError(
+        Concat({"Action \"", action, "\": its dialog would be ", IntToStr(height), " pixels high (from ", from, " and ",
+                SpaceBetweenGroupsKey, "); at most ", IntToStr(MaxDialogHeight), " pixels are possible"}));
 }
 
 // Starts the entry under the hourglass and returns once it is ready for
@@ -53,9 +53,7 @@ void RunInPlace(TInstallerExe& entry) {
 
 // The menu's rows, panels and list entries are built while loading: they
 // count against what loading may create.
-void SpendOnMenu(const std::string& action, int items) {
-  TLoadBudget::Spend(items, "the menu of action", action);
-}
+void SpendOnMenu(const std::string& action, int items) { TLoadBudget::Spend(items, "the menu of action", action); }
 }  // namespace
 
 // Registered after the three simple kinds; "InstallDialogXP" follows right
@@ -86,7 +84,7 @@ void TInstallDlgAction::LoadDialogSettings(const TSectionValues& section) {
   const int count = StrToIntDef(section.Values(GroupCountKey), 0);
   if (count > MaxListCount)
     throw EConfigError(Concat({"Action \"", Name, "\" has a GroupCount of ", IntToStr(count), "; at most ",
-                             IntToStr(MaxListCount), " groups are allowed"}));
+                               IntToStr(MaxListCount), " groups are allowed"}));
   for (int i = 0; i < count; ++i) {
     // A name that finds no group is skipped: the menu still opens with the
     // groups that are there, and the flat indexes follow them.
@@ -184,10 +182,10 @@ void TXPInstallDlgAction::LoadDialogSettings(const TSectionValues& section) {
 
 void TXPInstallDlgAction::CreateDialog() {
   const int64_t gap = SpaceBetweenGroups > 0 ? SpaceBetweenGroups : 0;
-  CheckDialogHeight(Name,
-                    TXPInstallationDialogForm::DesignClientHeight +
-                        GroupCount() * (TXPInstallationGroupFrame::PanelHeight + gap),
-                    GroupCountKey);
+  CheckDialogHeight(
+      Name,
+      TXPInstallationDialogForm::DesignClientHeight + GroupCount() * (TXPInstallationGroupFrame::PanelHeight + gap),
+      GroupCountKey);
   // A panel per group and an entry in its list per installer.
   int items = GroupCount();
   for (TInstallerGroup* group : Groups) items += group->Count();
@@ -200,8 +198,7 @@ void TXPInstallDlgAction::CreateDialog() {
   XPDialog->SetInstallButtonCaption(InstallButtonCaption);
   XPDialog->SetExitButtonCaption(ExitButtonCaption);
   XPDialog->SpaceBetweenGroups = SpaceBetweenGroups;
-  if (StayOpen)
-    XPDialog->SetInstallHandler(Bind<&TXPInstallDlgAction::RunGroupInstallerInPlace>(this));
+  if (StayOpen) XPDialog->SetInstallHandler(Bind<&TXPInstallDlgAction::RunGroupInstallerInPlace>(this));
   for (int i = 0; i < GroupCount(); ++i) XPDialog->AddGroup(Group(i));
 }
 

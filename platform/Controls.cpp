@@ -273,9 +273,7 @@ void TControl::ChangeScale(int m, int d) {
 
 // ---- TWinControl ---------------------------------------------------------
 
-TWinControl::TWinControl(TComponent* owner, TWindowKind kind) : TControl(owner), FWindowKind(kind) {
-  FWindowed = true;
-}
+TWinControl::TWinControl(TComponent* owner, TWindowKind kind) : TControl(owner), FWindowKind(kind) { FWindowed = true; }
 
 int TWinControl::ClientWidth() const { return Width(); }
 int TWinControl::ClientHeight() const { return Height(); }

@@ -18,12 +18,12 @@ class Exception : public std::exception {
   std::string FMessage;
 };
 
-#define PELMORA_EXCEPTION_CLASS(Name, Base)   \
-  class Name : public Base {                  \
-   public:                                    \
-    using Base::Base;                         \
-    ~Name() override;                         \
-    const char* ClassName() const override;   \
+#define PELMORA_EXCEPTION_CLASS(Name, Base) \
+  class Name : public Base {                \
+   public:                                  \
+    using Base::Base;                       \
+    ~Name() override;                       \
+    const char* ClassName() const override; \
   }
 
 // A list was asked for an index it does not hold.

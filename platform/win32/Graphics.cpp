@@ -77,7 +77,8 @@ class TWin32Graphic : public TGraphic {
 
   void Draw(HDC dc, const RECT& to) const {
     const int width = to.right - to.left, height = to.bottom - to.top;
-    if (FKind == Icon) DrawIconEx(dc, to.left, to.top, static_cast<HICON>(FHandle), width, height, 0, nullptr, DI_NORMAL);
+    if (FKind == Icon)
+      DrawIconEx(dc, to.left, to.top, static_cast<HICON>(FHandle), width, height, 0, nullptr, DI_NORMAL);
     if (FKind == Metafile) PlayEnhMetaFile(dc, static_cast<HENHMETAFILE>(FHandle), &to);
     if (FKind != Bitmap) return;
     TOwned<MemoryDC> source(CreateCompatibleDC(dc));
@@ -245,10 +246,10 @@ std::shared_ptr<TGraphic> Platform::CreatePicture(const TPictureFile& file) {
       memcpy(header.data(), data + file.Offset, file.BitsOffset - file.Offset);
       const auto* info = reinterpret_cast<const BITMAPINFO*>(header.data());
       TWindowDC screen(nullptr);
-      return Picture(TWin32Graphic::Bitmap,
-                     CreateDIBitmap(screen.Get(), &info->bmiHeader, CBM_INIT, data + file.BitsOffset, info,
-                                    DIB_RGB_COLORS),
-                     file.Size, file.Path);
+      return Picture(
+          TWin32Graphic::Bitmap,
+          CreateDIBitmap(screen.Get(), &info->bmiHeader, CBM_INIT, data + file.BitsOffset, info, DIB_RGB_COLORS),
+          file.Size, file.Path);
     }
     case TPictureKind::Icon: {
       // The image of the system's large-icon size, as the program's own.

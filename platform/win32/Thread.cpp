@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/Application.h"
-#include "platform/Text.h"
 #include "platform/Exceptions.h"
+#include "platform/Text.h"
 #include "platform/win32/Owned.h"
 #include "platform/win32/Win32Error.h"
 
