@@ -31,6 +31,8 @@ bool DirectoryExists(const std::string& path) {
 
 PELMORA_REGISTER_ACTION(PELMORA_REGISTER_ORDER_DETECT_PROGRAM, TDetectProgramAction, "DetectProgram");
 
+TDetectProgramAction::~TDetectProgramAction() = default;
+
 uint32_t TDetectProgramAction::RootKeyFromName(const std::string& name) {
   for (const TRootKeyName& entry : RootKeyNames)
     if (name == entry.Name) return entry.RootKey;

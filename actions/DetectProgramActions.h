@@ -10,6 +10,7 @@
 
 class TDetectProgramAction : public TPelmoraAction {
  public:
+  ~TDetectProgramAction() override;
   void Execute(std::string& nextAction) override;
   void LoadFromSection(const TSectionValues& section) override;
 

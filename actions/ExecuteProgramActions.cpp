@@ -10,6 +10,8 @@ const char ActionAfterKey[] = "ActionAfter";
 
 PELMORA_REGISTER_ACTION(PELMORA_REGISTER_ORDER_EXECUTE_PROGRAM, TExecuteProgramAction, "ExecuteProgram");
 
+TExecuteProgramAction::~TExecuteProgramAction() = default;
+
 void TExecuteProgramAction::LoadFromSection(const TSectionValues& section) {
   TPelmoraAction::LoadFromSection(section);
   ExePath = section.Values(ExePathKey);

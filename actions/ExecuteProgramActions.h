@@ -7,6 +7,7 @@
 
 class TExecuteProgramAction : public TPelmoraAction {
  public:
+  ~TExecuteProgramAction() override;
   void Execute(std::string& nextAction) override;
   void LoadFromSection(const TSectionValues& section) override;
 

@@ -26,6 +26,8 @@ void TAskQuestionAction::Execute(std::string& nextAction) {
   AnswerToNextAction(answer, nextAction);
 }
 
+TAskYesNoQuestionAction::~TAskYesNoQuestionAction() = default;
+
 void TAskYesNoQuestionAction::LoadFromSection(const TSectionValues& section) {
   TAskQuestionAction::LoadFromSection(section);
   ActionIfYes = section.Values(ActionIfYesKey);

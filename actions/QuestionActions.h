@@ -22,6 +22,7 @@ class TAskQuestionAction : public TPelmoraAction {
 
 class TAskYesNoQuestionAction : public TAskQuestionAction {
  public:
+  ~TAskYesNoQuestionAction() override;
   void LoadFromSection(const TSectionValues& section) override;
   // MB_YESNO | MB_ICONQUESTION.
   uint32_t GetMessageBoxFlags() override;

@@ -17,6 +17,8 @@ TThreadExecInternal::TThreadExecInternal(const std::string& ExePath, const std::
   SetPriority(ThreadPriority::BelowNormal);
 }
 
+TThreadExecInternal::~TThreadExecInternal() = default;
+
 void TThreadExecInternal::Execute() {
   Platform::TProcessInformation process;
   // No application name: the system takes the program from the quoted

@@ -36,6 +36,7 @@ class TThreadExecInternal : public TThread {
   // Created suspended, priority one step below normal; raises EThread when
   // the thread cannot be created or its priority set.
   TThreadExecInternal(const std::string& ExePath, const std::string& Params, uint16_t ShowCommand, bool Wait);
+  ~TThreadExecInternal() override;
 
   // Written by the worker; read on the main thread once it has ended.
   bool Started = false;

@@ -11,6 +11,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ std::string_view LineName(const void* owner, uint32_t entry) {
 }  // namespace
 
 const std::string& TSectionValues::Strings(int index) const {
-  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count()) throw EListError(Concat({"List index out of bounds (", IntToStr(index), ")"}));
   return FLines[static_cast<size_t>(index)];
 }
 
@@ -330,7 +331,7 @@ std::unique_ptr<TMemIniFile> TMemIniFile::Open(const std::string& fullPath) {
   std::string data;
   std::string reason;
   if (!Platform::ReadWholeFileUtf8(fullPath, data, reason))
-    throw EFOpenError("Cannot open file \"" + fullPath + "\". " + reason);
+    throw EFOpenError(Concat({"Cannot open file \"", fullPath, "\". ", reason}));
   return std::make_unique<TMemIniFile>(data);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/LoadLimits.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Text.h"
 
 namespace {
 // 64 bits: a sum of counts near the 32-bit maximum must not wrap.
@@ -9,12 +10,12 @@ long long TheSpent = 0;
 
 void TLoadBudget::Reset() { TheSpent = 0; }
 
-void TLoadBudget::Spend(int count, const std::string& what) {
+void TLoadBudget::Spend(int count, const char* what, const std::string& name) {
   if (count <= 0) return;
   if (TheSpent + count > MaxLoadedItems)
-    throw EConfigError("The configuration creates more than " + std::to_string(MaxLoadedItems) +
-                       " actions, installer entries and menu rows (" + what + " would make " +
-                       std::to_string(TheSpent + count) + ")");
+    throw EConfigError(Concat({"The configuration creates more than ", IntToStr(MaxLoadedItems),
+                               " actions, installer entries and menu rows (", what, " \"", name, "\" would make ",
+                               IntToStr(TheSpent + count), ")"}));
   TheSpent += count;
 }
 

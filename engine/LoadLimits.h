@@ -20,8 +20,9 @@ constexpr int MaxLoadedItems = 200000;
 class TLoadBudget {
  public:
   static void Reset();
-  // Adds count items; raises EConfigError naming what when the total would
-  // pass MaxLoadedItems. Negative counts spend nothing.
-  static void Spend(int count, const std::string& what);
+  // Adds count items; raises EConfigError naming what and its name in
+  // quotes (action "Menu") when the total would pass MaxLoadedItems.
+  // Negative counts spend nothing.
+  static void Spend(int count, const char* what, const std::string& name);
   static int Spent();
 };

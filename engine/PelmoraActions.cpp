@@ -12,6 +12,8 @@ const char ExitActionName[] = "Exit";
 TPelmoraActionRepository* TheRepository = nullptr;
 }  // namespace
 
+TPelmoraAction::~TPelmoraAction() = default;
+
 void TPelmoraAction::Execute(std::string& nextAction) { nextAction = ExitActionName; }
 
 void TPelmoraAction::LoadFromSection(const TSectionValues& section) { Name = section.Values(NameKey); }
@@ -56,7 +58,7 @@ void TPelmoraActionRepository::LoadFromIni(const TMemIniFile& ini) {
     // Repeated names all take the value of their first line.
     const std::string value = list.Values(list.Names(i));
     const TSectionValues& section = sections.Read(ActionSectionPrefix + value);
-    TLoadBudget::Spend(1, "action \"" + value + "\"");
+    TLoadBudget::Spend(1, "action", value);
     TPelmoraActionClass actionClass = FindActionClass(section.Values(TypeKey));
     std::unique_ptr<TPelmoraAction> action = actionClass ? actionClass() : CreateAction<TPelmoraAction>();
     // An error here leaves the actions loaded so far in place and stops.

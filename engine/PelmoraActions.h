@@ -17,7 +17,9 @@
 class TPelmoraAction {
  public:
   TPelmoraAction() = default;
-  virtual ~TPelmoraAction() = default;
+  // Defined out of the class (as the destructors of the action kinds): an
+  // inline one would be emitted in every file that needs the class.
+  virtual ~TPelmoraAction();
   TPelmoraAction(const TPelmoraAction&) = delete;
   TPelmoraAction& operator=(const TPelmoraAction&) = delete;
 
@@ -34,10 +36,13 @@ class TPelmoraAction {
 // constructor).
 using TPelmoraActionClass = std::unique_ptr<TPelmoraAction> (*)();
 
+// Internal: each kind's module alone registers it.
+namespace {
 template <class T>
 std::unique_ptr<TPelmoraAction> CreateAction() {
   return std::unique_ptr<TPelmoraAction>(new T());
 }
+}  // namespace
 
 class TPelmoraActionRepository {
  public:

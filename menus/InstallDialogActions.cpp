@@ -3,13 +3,12 @@
 #include "menus/InstallDialogActions.h"
 
 #include <cstdint>
-#include <initializer_list>
-#include <string_view>
 
 #include "engine/LoadLimits.h"
 #include "engine/StringPool.h"
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
+#include "platform/Text.h"
 
 namespace {
 const char TitleKey[] = "Title";
@@ -19,6 +18,9 @@ const char ExitButtonCaptionKey[] = "ExitButtonCaption";
 const char StayOpenKey[] = "StayOpen";
 const char SpaceBetweenGroupsKey[] = "SpaceBetweenGroups";
 const char GroupCountKey[] = "GroupCount";
+const char HeaderCaptionKey[] = "HeaderCaption";
+// The XP-style dialog's gap above each panel when the section sets none.
+const int DefaultXPSpaceBetweenGroups = 3;
 const char TrueText[] = "True";
 const char ExitActionName[] = "Exit";
 // A separator takes the height of a row.
@@ -26,30 +28,38 @@ const int SeparatorHeight = TInstallationDialogForm::RowPitch;
 
 std::string PoolText(const std::string& name) { return TStringPool::Instance()->GetString(name); }
 
-// Decimal digits, without the library's general conversion.
-std::string Number(long long value) {
-  char digits[24];
-  char* end = digits + sizeof digits;
-  char* p = end;
-  const bool negative = value < 0;
-  unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(value) : value;
-  do *--p = static_cast<char>('0' + magnitude % 10);
-  while (magnitude /= 10);
-  if (negative) *--p = '-';
-  return std::string(p, end);
+// A dialog's whole height, summed in 64 bits before anything is built, must
+// be a height a window can have.
+void CheckDialogHeight(const std::string& action, int64_t height, const char* from) {
+  if (height > MaxDialogHeight)
+    throw EConfigError(
+        Concat({"Action \"", action, "\": its dialog would be ", IntToStr(height), " pixels high (from ", from, " and ",
+                SpaceBetweenGroupsKey, "); at most ", IntToStr(MaxDialogHeight), " pixels are possible"}));
 }
 
-// A message from its pieces, in one string.
-std::string Text(std::initializer_list<std::string_view> pieces) {
-  std::string text;
-  for (std::string_view piece : pieces) text.append(piece.data(), piece.size());
-  return text;
+// Starts the entry under the hourglass and returns once it is ready for
+// input; then the default cursor, not whatever showed before, also after
+// an error.
+void RunInPlace(TInstallerExe& entry) {
+  Screen->SetCursor(CursorId::HourGlass);
+  try {
+    entry.Execute(false);
+  } catch (...) {
+    Screen->SetCursor(CursorId::Default);
+    throw;
+  }
+  Screen->SetCursor(CursorId::Default);
 }
+
+// The menu's rows, panels and list entries are built while loading: they
+// count against what loading may create.
+void SpendOnMenu(const std::string& action, int items) { TLoadBudget::Spend(items, "the menu of action", action); }
 }  // namespace
 
 // Registered after the three simple kinds; "InstallDialogXP" follows right
 // after "InstallDialog" in this file, in the same order.
 PELMORA_REGISTER_ACTION(PELMORA_REGISTER_ORDER_INSTALL_DIALOGS, TInstallDlgAction, "InstallDialog");
+PELMORA_REGISTER_ACTION(PELMORA_REGISTER_ORDER_INSTALL_DIALOGS, TXPInstallDlgAction, "InstallDialogXP");
 
 TInstallDlgAction::TInstallDlgAction() = default;
 TInstallDlgAction::~TInstallDlgAction() { Dialog.reset(); }
@@ -73,13 +83,13 @@ void TInstallDlgAction::LoadDialogSettings(const TSectionValues& section) {
   SpaceBetweenGroups = StrToIntDef(section.Values(SpaceBetweenGroupsKey), 0);
   const int count = StrToIntDef(section.Values(GroupCountKey), 0);
   if (count > MaxListCount)
-    throw EConfigError(Text({"Action \"", Name, "\" has a GroupCount of ", Number(count), "; at most ",
-                             Number(MaxListCount), " groups are allowed"}));
+    throw EConfigError(Concat({"Action \"", Name, "\" has a GroupCount of ", IntToStr(count), "; at most ",
+                               IntToStr(MaxListCount), " groups are allowed"}));
   for (int i = 0; i < count; ++i) {
     // A name that finds no group is skipped: the menu still opens with the
     // groups that are there, and the flat indexes follow them.
     if (TInstallerGroup* group =
-            TInstallerGroupRepository::Instance()->FindByName(section.Values(Text({"Group", Number(i)}))))
+            TInstallerGroupRepository::Instance()->FindByName(section.Values(Concat({"Group", IntToStr(i)}))))
       Groups.push_back(group);
   }
 }
@@ -94,15 +104,12 @@ void TInstallDlgAction::CreateDialog() {
     height += static_cast<int64_t>(Group(i)->Count()) * TInstallationDialogForm::RowPitch;
     if (SpaceBetweenGroups > 0 && i + 1 < GroupCount()) height += SpaceBetweenGroups;
   }
-  if (height > MaxDialogHeight)
-    throw EConfigError(Text({"Action \"", Name, "\": its dialog would be ", Number(height),
-                             " pixels high (from the groups' Count and ", SpaceBetweenGroupsKey, "); at most ",
-                             Number(MaxDialogHeight), " pixels are possible"}));
-  // Every row is a window: it counts against what loading may create.
+  CheckDialogHeight(Name, height, "the groups' Count");
+  // Every row is a window.
   int rows = 0;
   for (TInstallerGroup* group : Groups)
     for (const auto& entry : group->Installers) rows += entry->Caption != SeparatorCaption;
-  TLoadBudget::Spend(rows, Text({"the menu of action \"", Name, "\""}));
+  SpendOnMenu(Name, rows);
 
   Dialog->SetTitle(Title);
   Dialog->SetCaption(Caption);
@@ -157,13 +164,57 @@ void TInstallDlgAction::RunInstallerInPlace(int index) {
   TInstallerExe* entry;
   TInstallerGroup* group;
   if (!FindInstaller(index, entry, group)) return;
-  Screen->SetCursor(CursorId::HourGlass);
-  try {
-    entry->Execute(false);
-  } catch (...) {
-    Screen->SetCursor(CursorId::Default);
-    throw;
+  RunInPlace(*entry);
+}
+
+// ---- "InstallDialogXP" ---------------------------------------------------
+
+TXPInstallDlgAction::~TXPInstallDlgAction() { XPDialog.reset(); }
+
+void TXPInstallDlgAction::LoadDialogSettings(const TSectionValues& section) {
+  TInstallDlgAction::LoadDialogSettings(section);
+  // A line that is there but empty or no integer still gives 0.
+  bool spaceGiven = false;
+  for (int i = 0; i < section.Count(); ++i) spaceGiven |= AnsiSameText(section.Names(i), SpaceBetweenGroupsKey);
+  if (!spaceGiven) SpaceBetweenGroups = DefaultXPSpaceBetweenGroups;
+  HeaderCaption = PoolText(section.Values(HeaderCaptionKey));
+}
+
+void TXPInstallDlgAction::CreateDialog() {
+  const int64_t gap = SpaceBetweenGroups > 0 ? SpaceBetweenGroups : 0;
+  CheckDialogHeight(
+      Name,
+      TXPInstallationDialogForm::DesignClientHeight + GroupCount() * (TXPInstallationGroupFrame::PanelHeight + gap),
+      GroupCountKey);
+  // A panel per group and an entry in its list per installer.
+  int items = GroupCount();
+  for (TInstallerGroup* group : Groups) items += group->Count();
+  SpendOnMenu(Name, items);
+
+  XPDialog = CreateForm<TXPInstallationDialogForm>(nullptr);
+  XPDialog->SetTitle(Title);
+  XPDialog->SetHeaderCaption(HeaderCaption);
+  XPDialog->SetCaption(Caption);
+  XPDialog->SetInstallButtonCaption(InstallButtonCaption);
+  XPDialog->SetExitButtonCaption(ExitButtonCaption);
+  XPDialog->SpaceBetweenGroups = SpaceBetweenGroups;
+  if (StayOpen) XPDialog->SetInstallHandler(Bind<&TXPInstallDlgAction::RunGroupInstallerInPlace>(this));
+  for (int i = 0; i < GroupCount(); ++i) XPDialog->AddGroup(Group(i));
+}
+
+void TXPInstallDlgAction::Execute(std::string& nextAction) {
+  if (XPDialog->ShowModal() != ModalResults::Ok) {
+    nextAction = ExitActionName;
+    return;
   }
-  // The default cursor, not whatever showed before.
-  Screen->SetCursor(CursorId::Default);
+  TInstallerGroup* group = XPDialog->SelectedGroup;
+  // An empty group's panel reports -1: EListError, and the run ends.
+  TInstallerExe* entry = group->Installer(XPDialog->SelectedInstaller);
+  entry->Execute(true);
+  nextAction = group->ActionAfter;
+}
+
+void TXPInstallDlgAction::RunGroupInstallerInPlace(TInstallerGroup* group, int index) {
+  // Before the cursor changes: an index with no entry leaves it alone.
+  RunInPlace(*group->Installer(index));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The installation menu actions. "InstallDialog" offers the installers of
 // one or more groups in the classic dialog; the XP-style action
-// ("InstallDialogXP") will derive from it, keep its settings, its group
-// list and its loading order, and replace the dialog.
+// ("InstallDialogXP") derives from it, keeps its settings, its group list
+// and its loading order, and replaces the dialog by the XP-style one, with
+// a panel per group.
 //
 // How it works: the action reads its settings and looks its groups up while
 // the configuration loads, then builds its dialog at once (a row per entry,
@@ -18,6 +19,7 @@
 #include "engine/PelmoraActions.h"
 #include "menus/InstallationDialogFrm.h"
 #include "menus/InstallerGroups.h"
+#include "menus/XPInstallationDialogFrm.h"
 
 class TInstallDlgAction : public TPelmoraAction {
  public:
@@ -51,6 +53,31 @@ class TInstallDlgAction : public TPelmoraAction {
   bool StayOpen = false;
   int SpaceBetweenGroups = 0;
   std::unique_ptr<TInstallationDialogForm> Dialog;
+};
+
+// "InstallDialogXP": the same settings and groups in the XP-style dialog.
+// SpaceBetweenGroups is 3 when the section has no such line, and is the gap
+// above every panel. Without StayOpen a panel's click closes the dialog and
+// its entry runs to its end before the script goes on with the panel's
+// group's ActionAfter; an empty group's panel reports -1, which finds no
+// entry and so ends the run. With StayOpen the click starts the entry in
+// place, and nothing in the dialog is disabled meanwhile.
+class TXPInstallDlgAction : public TInstallDlgAction {
+ public:
+  // Destroys the dialog with its panels, then the base's part.
+  ~TXPInstallDlgAction() override;
+
+  void Execute(std::string& nextAction) override;
+  void LoadDialogSettings(const TSectionValues& section) override;
+  void CreateDialog() override;
+
+  // The install handler of StayOpen: the group's entry at index (EListError
+  // before anything changes when there is none), started under the
+  // hourglass; returns once it is ready for input.
+  void RunGroupInstallerInPlace(TInstallerGroup* group, int index);
+
+  std::string HeaderCaption;
+  std::unique_ptr<TXPInstallationDialogForm> XPDialog;
 };
 
 // The tallest window the dialogs may grow to: the system's size messages

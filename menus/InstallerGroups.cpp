@@ -6,6 +6,7 @@
 
 #include "engine/StringPool.h"
 #include "platform/Exceptions.h"
+#include "platform/Text.h"
 
 const char SeparatorCaption[] = "-";
 
@@ -17,16 +18,16 @@ TInstallerGroupRepository* TheRepository = nullptr;
 
 std::string PoolText(const std::string& name) { return TStringPool::Instance()->GetString(name); }
 
-std::string InstallerKey(int index, const char* suffix) { return "Installer" + std::to_string(index) + "_" + suffix; }
+std::string InstallerKey(int index, const char* suffix) { return Concat({"Installer", IntToStr(index), "_", suffix}); }
 }  // namespace
 
 void TInstallerGroup::LoadFromSection(const TSectionValues& section) {
   Name = section.Values("Name");
   const int count = StrToIntDef(section.Values("Count"), 0);
   if (count > MaxListCount)
-    throw EConfigError("Installer group \"" + Name + "\" has a Count of " + std::to_string(count) + "; at most " +
-                       std::to_string(MaxListCount) + " installers are allowed");
-  TLoadBudget::Spend(count, "installer group \"" + Name + "\"");
+    throw EConfigError(Concat({"Installer group \"", Name, "\" has a Count of ", IntToStr(count), "; at most ",
+                               IntToStr(MaxListCount), " installers are allowed"}));
+  TLoadBudget::Spend(count, "installer group", Name);
   ActionAfter = section.Values("ActionAfter");
   const std::string title = section.Values("Title");
   Title = title.empty() ? std::string() : PoolText(title);
@@ -44,7 +45,7 @@ void TInstallerGroup::LoadFromSection(const TSectionValues& section) {
 void TInstallerGroup::Add(std::unique_ptr<TInstallerExe> installer) { Installers.push_back(std::move(installer)); }
 
 TInstallerExe* TInstallerGroup::Installer(int index) const {
-  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count()) throw EListError(Concat({"List index out of bounds (", IntToStr(index), ")"}));
   return Installers[static_cast<size_t>(index)].get();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/Text.h"
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -21,8 +22,8 @@ std::string ExceptionClassName(const std::exception& e) {
 }
 
 std::string UnhandledReportText(const std::exception& e) {
-  return "Exception " + ExceptionClassName(e) + " in module " + Paths::ExtractFileName(Platform::ModuleFileName()) +
-         ".\n" + StandardReportText(e.what());
+  return Concat({"Exception ", ExceptionClassName(e), " in module ", Paths::ExtractFileName(Platform::ModuleFileName()),
+                 ".\n", StandardReportText(e.what())});
 }
 
 // The reports are the same on every platform; only the message box differs.

@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
 #include "platform/Forms.h"
+#include "platform/Pictures.h"
 
 int MulDivRounded(int a, int b, int c) {
   if (c == 0) return -1;  // as the system's MulDiv
@@ -25,9 +26,13 @@ bool TFont::SameFace(const TFont& o) const {
   return Height == o.Height && Style == o.Style && Charset == o.Charset && std::strcmp(Name, o.Name) == 0;
 }
 
+bool TFont::operator==(const TFont& o) const { return SameFace(o) && Color == o.Color; }
+
+TSize TPicture::Size() const { return FGraphic ? FGraphic->Size() : TSize(); }
+
 std::string WindowCreationError(const TWinControl& control, const std::string& reason) {
   // Rows made at run time have no name: their kind and text say which.
-  static const char* const kinds[] = {"form", "button", "radio button"};
+  static const char* const kinds[] = {"form", "button", "radio button", "combo box", "panel"};
   std::string message = "Cannot create the window of ";
   if (control.Name.empty()) {
     message += kinds[static_cast<int>(control.WindowKind())];
@@ -46,6 +51,18 @@ std::string WindowCreationError(const TWinControl& control, const std::string& r
   message += reason;
   return message;
 }
+
+TObject::~TObject() = default;
+TWindowPeer::~TWindowPeer() = default;
+TGraphic::~TGraphic() = default;
+TCanvas::~TCanvas() = default;
+TButton::~TButton() = default;
+TRadioButton::~TRadioButton() = default;
+TLabel::~TLabel() = default;
+TImage::~TImage() = default;
+TShape::~TShape() = default;
+TPanel::~TPanel() = default;
+TComboBox::~TComboBox() = default;
 
 // ---- TComponent ----------------------------------------------------------
 
@@ -83,7 +100,8 @@ TControl::~TControl() {
 TCustomForm* TControl::ParentForm() const {
   const TControl* c = this;
   while (c->FParent) c = c->FParent;
-  return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
+  if (!c->IsWindowed() || static_cast<const TWinControl*>(c)->WindowKind() != TWindowKind::Form) return nullptr;
+  return static_cast<TCustomForm*>(const_cast<TControl*>(c));
 }
 
 void TControl::SetParent(TWinControl* parent) {
@@ -91,6 +109,7 @@ void TControl::SetParent(TWinControl* parent) {
   if (FParent) FParent->RemoveControl(this);
   if (!parent) return;
   parent->InsertControl(this);
+  if (FAlign != alNone) SetBounds(FLeft, FTop, FWidth, FHeight);
   if (FParentColor && FColor != parent->Color()) {
     FColor = parent->Color();
     ColorChanged();
@@ -99,9 +118,9 @@ void TControl::SetParent(TWinControl* parent) {
     FFont = parent->Font();
     FontChanged();
   }
-  if (auto* windowed = dynamic_cast<TWinControl*>(this)) {
+  if (FWindowed) {
     try {
-      windowed->CreatePeer();
+      static_cast<TWinControl*>(this)->CreatePeer();
     } catch (...) {
       parent->RemoveControl(this);
       throw;
@@ -109,7 +128,22 @@ void TControl::SetParent(TWinControl* parent) {
   }
 }
 
-void TControl::SetBounds(int left, int top, int width, int height) { SetBoundsOnly(left, top, width, height); }
+void TControl::SetBounds(int left, int top, int width, int height) {
+  if (FParent && FAlign == alClient) {
+    left = top = 0;
+    width = FParent->ClientWidth();
+  }
+  if (FParent && FAlign != alNone) {
+    if (FAlign == alRight) left = FParent->ClientWidth() - width, top = 0;
+    height = FParent->ClientHeight();
+  }
+  SetBoundsOnly(left, top, width, height);
+}
+
+void TControl::SetAlign(TAlign align) {
+  FAlign = align;
+  SetBounds(FLeft, FTop, FWidth, FHeight);
+}
 
 void TControl::SetBoundsOnly(int left, int top, int width, int height) {
   if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
@@ -177,6 +211,11 @@ void TControl::SetEnabled(bool enabled) {
   Changed(TPeerChange::Enabled);
 }
 
+void TControl::FontChanged() { Changed(TPeerChange::Font); }
+void TControl::ColorChanged() { Changed(TPeerChange::Color); }
+void TControl::TextChanged() { Changed(TPeerChange::Text); }
+void TControl::DoUserClick() { Click(); }
+
 void TControl::Click() {
   if (OnClick) OnClick(this);
 }
@@ -198,6 +237,10 @@ void TControl::Changed(TPeerChange) {
 }
 
 void TControl::ParentResized(int dw, int dh) {
+  if (FAlign != alNone) {
+    SetBounds(FLeft, FTop, FWidth, FHeight);
+    return;
+  }
   int left = FLeft, top = FTop, width = FWidth, height = FHeight;
   if (FAnchors & akRight) {
     if ((FAnchors & akLeft) && !AutoSizing())
@@ -230,7 +273,10 @@ void TControl::ChangeScale(int m, int d) {
 
 // ---- TWinControl ---------------------------------------------------------
 
-TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+TWinControl::TWinControl(TComponent* owner, TWindowKind kind) : TControl(owner), FWindowKind(kind) { FWindowed = true; }
+
+int TWinControl::ClientWidth() const { return Width(); }
+int TWinControl::ClientHeight() const { return Height(); }
 
 TWinControl::~TWinControl() {
   // Off the parent while still a windowed control, so the parent's tab
@@ -246,12 +292,12 @@ void TWinControl::CreatePeer() {
   FPeer = Platform::CreateWindowPeer(*this);
   // Children placed before the window existed get theirs now.
   for (TControl* child : FControls)
-    if (auto* windowed = dynamic_cast<TWinControl*>(child)) windowed->CreatePeer();
+    if (child->IsWindowed()) static_cast<TWinControl*>(child)->CreatePeer();
 }
 
 void TWinControl::DestroyPeer() {
   for (TControl* child : FControls)
-    if (auto* windowed = dynamic_cast<TWinControl*>(child)) windowed->DestroyPeer();
+    if (child->IsWindowed()) static_cast<TWinControl*>(child)->DestroyPeer();
   if (FPeer) FPeer->Detach();
   FPeer.reset();
 }
@@ -259,12 +305,13 @@ void TWinControl::DestroyPeer() {
 void TWinControl::InsertControl(TControl* control) {
   control->FParent = this;
   FControls.push_back(control);
-  if (auto* windowed = dynamic_cast<TWinControl*>(control)) FTabList.push_back(windowed);
+  if (control->IsWindowed()) FTabList.push_back(static_cast<TWinControl*>(control));
   if (!control->IsWindowed() && FPeer) FPeer->Invalidate();
 }
 
 void TWinControl::RemoveControl(TControl* control) {
-  if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+  if (control->IsWindowed()) {
+    auto* windowed = static_cast<TWinControl*>(control);
     windowed->DestroyPeer();
     const auto at = std::find(FTabList.begin(), FTabList.end(), windowed);
     const auto next = FTabList.erase(at);
@@ -363,7 +410,7 @@ TControl* TWinControl::ControlAtPos(TPoint point) const {
 
 // ---- TButton, TRadioButton -----------------------------------------------
 
-TButton::TButton(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
+TButton::TButton(TComponent* owner) : TWinControl(owner, TWindowKind::Button) { SetTabStop(true); }
 
 void TButton::SetDefault(bool value) {
   if (value == FDefault) return;
@@ -377,7 +424,9 @@ void TButton::Click() {
   TWinControl::Click();
 }
 
-TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) {}
+TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner, TWindowKind::RadioButton) {}
+
+void TRadioButton::DoUserClick() { SetChecked(true); }
 
 void TRadioButton::SetChecked(bool value) {
   if (value == FChecked) return;
@@ -389,8 +438,8 @@ void TRadioButton::SetChecked(bool value) {
   if (!value) return;
   if (Parent()) {
     for (TWinControl* sibling : Parent()->TabList()) {
-      auto* radio = dynamic_cast<TRadioButton*>(sibling);
-      if (radio && radio != this) radio->SetChecked(false);
+      if (sibling != this && sibling->WindowKind() == TWindowKind::RadioButton)
+        static_cast<TRadioButton*>(sibling)->SetChecked(false);
     }
   }
   Click();
@@ -398,7 +447,7 @@ void TRadioButton::SetChecked(bool value) {
 
 // ---- TLabel --------------------------------------------------------------
 
-TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {}
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) { FAutoSize = true; }
 
 void TLabel::SetAutoSize(bool value) {
   FAutoSize = value;
@@ -454,10 +503,22 @@ TImage::TImage(TComponent* owner) : TGraphicControl(owner) {}
 
 void TImage::SetPicture(const TPicture& picture) {
   FPicture = picture;
+  if (FAutoSize && !picture.Empty()) SetBounds(Left(), Top(), picture.Size().Width, picture.Size().Height);
   Changed(TPeerChange::Text);
 }
 
 void TImage::LoadApplicationIcon() { SetPicture(TPicture(Platform::LoadApplicationIcon())); }
+
+void TImage::LoadFromFile(const std::string& path) {
+  SetPicture(TPicture(Platform::CreatePicture(ReadPictureFile(path))));
+}
+
+void TImage::LoadFromResourceName(const char* name) { SetPicture(TPicture(Platform::LoadBitmapResource(name))); }
+
+void TImage::SetAutoSize(bool value) {
+  FAutoSize = value;
+  SetPicture(FPicture);
+}
 
 void TImage::SetStretch(bool value) {
   FStretch = value;
@@ -473,4 +534,72 @@ void TImage::Paint(TCanvas& canvas) {
   if (FPicture.Empty()) return;
   const TDrawMode mode = FStretch ? TDrawMode::Stretch : FCenter ? TDrawMode::Center : TDrawMode::TopLeft;
   canvas.Draw(BoundsRect(), *FPicture.Graphic(), mode);
+}
+
+// ---- TShape, TPanel ------------------------------------------------------
+
+TShape::TShape(TComponent* owner) : TGraphicControl(owner) {}
+
+void TShape::SetPenColor(TColor color) {
+  FPenColor = color;
+  Changed(TPeerChange::Color);
+}
+
+void TShape::SetClearPen(bool value) {
+  FClearPen = value;
+  Changed(TPeerChange::Color);
+}
+
+void TShape::SetBrushColor(TColor color) {
+  FBrushColor = color;
+  Changed(TPeerChange::Color);
+}
+
+void TShape::SetClearBrush(bool value) {
+  FClearBrush = value;
+  Changed(TPeerChange::Color);
+}
+
+void TShape::Paint(TCanvas& canvas) {
+  canvas.Rectangle(BoundsRect(), FClearPen ? clNone : FPenColor, FClearBrush ? clNone : FBrushColor);
+}
+
+TPanel::TPanel(TComponent* owner) : TWinControl(owner, TWindowKind::Panel) {}
+
+// ---- TComboBox -----------------------------------------------------------
+
+void TComboItems::Add(const std::string& text) {
+  FItems.push_back(text);
+  Changed();
+}
+
+void TComboItems::Clear() {
+  FItems.clear();
+  FBox.FItemIndex = -1;
+  Changed();
+}
+
+void TComboItems::EndUpdate() {
+  if (FUpdating > 0 && --FUpdating == 0) Changed();
+}
+
+void TComboItems::Changed() {
+  if (FUpdating) return;
+  if (FBox.FItemIndex >= Count()) FBox.FItemIndex = -1;
+  FBox.Changed(TPeerChange::Items);
+}
+
+TComboBox::TComboBox(TComponent* owner) : TWinControl(owner, TWindowKind::ComboBox) {
+  SetTabStop(true);
+  SetColor(clWindow);
+}
+
+void TComboBox::SetItemIndex(int index) {
+  FItemIndex = index >= 0 && index < Items.Count() ? index : -1;
+  Changed(TPeerChange::ItemIndex);
+}
+
+void TComboBox::SetItemHeight(int height) {
+  FItemHeight = height;
+  Changed(TPeerChange::Items);
 }

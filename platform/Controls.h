@@ -6,13 +6,13 @@
 // (anchoring, fonts and colours taken from the parent, radio buttons that
 // exclude each other, labels that size themselves to their text, a click
 // that reports its handler's error) are written once, here.
-// - A windowed control (push button, radio button, the form; later combo
-//   box, panel) is a real child window. It holds a peer, made by the
+// - A windowed control (push button, radio button, combo box, panel,
+//   frame, the form) is a real child window. It holds a peer, made by the
 //   platform as soon as the control has a parent that has one, and tells
 //   the peer what changed; the peer reads the new value back from the
 //   control. Window creation therefore happens while the form is built, and
 //   a window that cannot be made is an error of the building code.
-// - A graphic control (label, image; later shape) has no window. Its parent
+// - A graphic control (label, image, shape) has no window. Its parent
 //   paints it, in z-order (the order the controls were added), onto the
 //   parent's own surface, so a transparent label can sit on an image, and
 //   the parent hands it the clicks that land on it.
@@ -25,13 +25,50 @@
 
 #include "platform/Graphics.h"
 
+// Virtual functions of these classes are defined in Controls.cpp, not in
+// the class: an inline virtual function is emitted in every file that
+// needs the class's table, in a shared section with unwind information of
+// its own, which costs the program more than the function.
 class TObject {
  public:
-  virtual ~TObject() = default;
+  virtual ~TObject();
 };
 
 // An event handler, given the object whose event it is.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// A method bound to its object, as the component library's method
+// pointers ("procedure of object"): the object and the code, two plain
+// pointers. Made with Bind<&TClass::Method>(object).
+template <class... A>
+struct TMethod {
+  void* Object = nullptr;
+  void (*Code)(void* object, A... args) = nullptr;
+  explicit operator bool() const { return Code != nullptr; }
+  void operator()(A... args) const { Code(Object, args...); }
+};
+namespace ControlsDetail {
+// Internal: each binding is used by one file alone (see FormsDetail).
+namespace {
+template <class M>
+struct TMethodTraits;
+template <class T, class... A>
+struct TMethodTraits<void (T::*)(A...)> {
+  using Object = T;
+  using Method = TMethod<A...>;
+  template <auto M>
+  static void Call(void* object, A... args) {
+    (static_cast<T*>(object)->*M)(args...);
+  }
+};
+}  // namespace
+}  // namespace ControlsDetail
+template <auto M>
+typename ControlsDetail::TMethodTraits<decltype(M)>::Method Bind(
+    typename ControlsDetail::TMethodTraits<decltype(M)>::Object* object) {
+  using Traits = ControlsDetail::TMethodTraits<decltype(M)>;
+  return {object, &Traits::template Call<M>};
+}
 
 // Binds a method as an event handler, as a form's design binds
 // "OnClick = InstallBtnClick".
@@ -69,16 +106,37 @@ enum TAnchorKind : uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using TAnchors = uint8_t;
 constexpr TAnchors DefaultAnchors = akLeft | akTop;
 
+// How a control fills a side of its parent (the component library's
+// Align). Each aligned control takes its place alone: alClient the whole
+// client area, alRight the right edge at the parent's full height with its
+// own width. Aligned controls follow their parent's size instead of their
+// anchors.
+enum TAlign : uint8_t { alNone, alRight, alClient };
+
 // Cursor ids as the component library numbers them.
 namespace Cursors {
 constexpr int Default = 0, HandPoint = -21;
 }
 
 // What a peer is told has changed; it reads the new value from its control.
-enum class TPeerChange : uint8_t { Bounds, Text, Visible, Enabled, Font, Color, Checked, Default, TabOrder, TabStop };
+enum class TPeerChange : uint8_t {
+  Bounds,
+  Text,
+  Visible,
+  Enabled,
+  Font,
+  Color,
+  Checked,
+  Default,
+  TabOrder,
+  TabStop,
+  Items,
+  ItemIndex
+};
 
 // The kinds of window a peer makes.
-enum class TWindowKind : uint8_t { Form, Button, RadioButton };
+// Panel: a plain window that holds controls (panels and frames).
+enum class TWindowKind : uint8_t { Form, Button, RadioButton, ComboBox, Panel };
 
 class TWinControl;
 class TCustomForm;
@@ -87,7 +145,7 @@ class TCustomForm;
 // control.
 class TWindowPeer {
  public:
-  virtual ~TWindowPeer() = default;
+  virtual ~TWindowPeer();
   virtual void Changed(TPeerChange what) = 0;
   // The graphic children changed: paint the window again.
   virtual void Invalidate() = 0;
@@ -125,6 +183,8 @@ class TControl : public TComponent {
 
   TAnchors Anchors() const { return FAnchors; }
   void SetAnchors(TAnchors anchors) { FAnchors = anchors; }
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign align);
 
   // The text; '&' marks the next letter as the keyboard accelerator.
   const std::string& Caption() const { return FCaption; }
@@ -160,9 +220,9 @@ class TControl : public TComponent {
   // the user triggers.
   void UserClick();
 
-  virtual bool IsWindowed() const { return false; }
+  bool IsWindowed() const { return FWindowed; }
   // Whether the control keeps the size of its content (its AutoSize).
-  virtual bool AutoSizing() const { return false; }
+  bool AutoSizing() const { return FAutoSize; }
 
   // Scales position and size by m/d (the edges are scaled, so neighbouring
   // controls stay neighbours), and an own font's height. Form layouts do
@@ -174,13 +234,13 @@ class TControl : public TComponent {
   // their parent to paint again.
   virtual void Changed(TPeerChange what);
   // The font in effect changed (its own, or the parent's it follows).
-  virtual void FontChanged() { Changed(TPeerChange::Font); }
-  virtual void ColorChanged() { Changed(TPeerChange::Color); }
+  virtual void FontChanged();
+  virtual void ColorChanged();
   // Moves and sizes without anchoring the children (scaling, forms).
   void SetBoundsOnly(int left, int top, int width, int height);
-  virtual void TextChanged() { Changed(TPeerChange::Text); }
+  virtual void TextChanged();
   // What the user's click does; by default Click.
-  virtual void DoUserClick() { Click(); }
+  virtual void DoUserClick();
   // The parent's client area changed size by dw, dh: apply the anchors.
   void ParentResized(int dw, int dh);
   // The parent's font or colour changed (or the parent itself).
@@ -190,10 +250,14 @@ class TControl : public TComponent {
   friend class TWinControl;
   friend class TCustomForm;
 
+  bool FWindowed = false;  // a TWinControl
+  bool FAutoSize = false;  // labels and images that size themselves
+
  private:
   TWinControl* FParent = nullptr;
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   TAnchors FAnchors = DefaultAnchors;
+  TAlign FAlign = alNone;
   std::string FCaption;
   TFont FFont;
   bool FParentFont = true;
@@ -207,13 +271,12 @@ class TControl : public TComponent {
 // A control with a window of its own.
 class TWinControl : public TControl {
  public:
-  explicit TWinControl(TComponent* owner);
+  TWinControl(TComponent* owner, TWindowKind kind);
   // Takes the remaining children off (they lose their windows), then
   // destroys the own window.
   ~TWinControl() override;
 
-  bool IsWindowed() const override { return true; }
-  virtual TWindowKind WindowKind() const = 0;
+  TWindowKind WindowKind() const { return FWindowKind; }
   TWindowPeer* Peer() const { return FPeer.get(); }
 
   // Children in z-order, back to front.
@@ -229,8 +292,8 @@ class TWinControl : public TControl {
   void SetTabStop(bool value);
 
   // The size of the area children are placed in.
-  virtual int ClientWidth() const { return Width(); }
-  virtual int ClientHeight() const { return Height(); }
+  virtual int ClientWidth() const;
+  virtual int ClientHeight() const;
 
   bool Focused() const;
   void SetFocus();
@@ -264,6 +327,7 @@ class TWinControl : public TControl {
   void DestroyPeer();
 
   std::unique_ptr<TWindowPeer> FPeer;
+  TWindowKind FWindowKind;
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FTabList;
   bool FTabStop = false;
@@ -283,7 +347,7 @@ constexpr int None = 0, Ok = 1, Cancel = 2;
 class TButton : public TWinControl {
  public:
   explicit TButton(TComponent* owner);
-  TWindowKind WindowKind() const override { return TWindowKind::Button; }
+  ~TButton() override;
   // Enter presses the default button, Esc the cancel button.
   bool Default() const { return FDefault; }
   void SetDefault(bool value);
@@ -302,14 +366,14 @@ class TButton : public TWinControl {
 class TRadioButton : public TWinControl {
  public:
   explicit TRadioButton(TComponent* owner);
-  TWindowKind WindowKind() const override { return TWindowKind::RadioButton; }
+  ~TRadioButton() override;
   bool Checked() const { return FChecked; }
   // Checking a button unchecks its siblings, makes it the group's tab stop
   // and, when it was not checked before, runs its OnClick.
   void SetChecked(bool value);
 
  protected:
-  void DoUserClick() override { SetChecked(true); }
+  void DoUserClick() override;
 
  private:
   bool FChecked = false;
@@ -318,12 +382,12 @@ class TRadioButton : public TWinControl {
 class TLabel : public TGraphicControl {
  public:
   explicit TLabel(TComponent* owner);
+  ~TLabel() override;
   // Sizes itself to its text in its font (the width; with WordWrap only
   // the height). A label that sizes itself keeps that size when anchors
   // would stretch it.
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool value);
-  bool AutoSizing() const override { return FAutoSize; }
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool value);
   bool WordWrap() const { return FWordWrap; }
@@ -338,7 +402,6 @@ class TLabel : public TGraphicControl {
  private:
   void AdjustBounds();
   unsigned TextFlags() const;
-  bool FAutoSize = true;
   bool FTransparent = false;
   bool FWordWrap = false;
 };
@@ -346,10 +409,20 @@ class TLabel : public TGraphicControl {
 class TImage : public TGraphicControl {
  public:
   explicit TImage(TComponent* owner);
+  ~TImage() override;
   const TPicture& Picture() const { return FPicture; }
   void SetPicture(const TPicture& picture);
   // The program's own icon.
   void LoadApplicationIcon();
+  // A picture file, its kind by its extension (platform/Pictures.h);
+  // EInvalidGraphic naming the file when it cannot be loaded, and the
+  // image keeps what it showed.
+  void LoadFromFile(const std::string& path);
+  // A bitmap resource of the program; EResNotFound when it is missing.
+  void LoadFromResourceName(const char* name);
+  // Takes the size of its picture whenever the picture changes.
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool value);
   bool Stretch() const { return FStretch; }
   void SetStretch(bool value);
   bool Center() const { return FCenter; }
@@ -360,6 +433,81 @@ class TImage : public TGraphicControl {
   TPicture FPicture;
   bool FStretch = false;
   bool FCenter = false;
+};
+
+// A rectangle, filled with its brush and outlined in its pen, each of
+// which may be clear. A shape one pixel wide or high draws a line.
+class TShape : public TGraphicControl {
+ public:
+  explicit TShape(TComponent* owner);
+  ~TShape() override;
+  TColor PenColor() const { return FPenColor; }
+  void SetPenColor(TColor color);
+  bool ClearPen() const { return FClearPen; }
+  void SetClearPen(bool value);
+  TColor BrushColor() const { return FBrushColor; }
+  void SetBrushColor(TColor color);
+  bool ClearBrush() const { return FClearBrush; }
+  void SetClearBrush(bool value);
+  void Paint(TCanvas& canvas) override;
+
+ private:
+  TColor FPenColor = clBlack;
+  TColor FBrushColor = clWhite;
+  bool FClearPen = false;
+  bool FClearBrush = false;
+};
+
+// A plain window that holds controls and paints its graphic children on
+// its colour; it draws no bevel.
+class TPanel : public TWinControl {
+ public:
+  explicit TPanel(TComponent* owner);
+  ~TPanel() override;
+};
+
+class TComboBox;
+
+// The entries of a combo box's list. Between BeginUpdate and EndUpdate the
+// window is told nothing; EndUpdate gives it the whole list at once.
+class TComboItems {
+ public:
+  explicit TComboItems(TComboBox& box) : FBox(box) {}
+  int Count() const { return static_cast<int>(FItems.size()); }
+  const std::string& Strings(int index) const { return FItems[static_cast<size_t>(index)]; }
+  void Add(const std::string& text);
+  // No entries, and no selection.
+  void Clear();
+  void BeginUpdate() { ++FUpdating; }
+  void EndUpdate();
+
+ private:
+  void Changed();
+  TComboBox& FBox;
+  std::vector<std::string> FItems;
+  int FUpdating = 0;
+};
+
+// A drop-down list: the user picks an entry and cannot type.
+class TComboBox : public TWinControl {
+ public:
+  explicit TComboBox(TComponent* owner);
+  ~TComboBox() override;
+  TComboItems Items{*this};
+  // The selected entry, -1 for none; an index outside the list selects
+  // none.
+  int ItemIndex() const { return FItemIndex; }
+  void SetItemIndex(int index);
+  // The height of an entry in the dropped-down list.
+  int ItemHeight() const { return FItemHeight; }
+  void SetItemHeight(int height);
+  // How many entries the dropped-down list shows before it scrolls.
+  static constexpr int DropDownCount = 8;
+
+ private:
+  friend class TComboItems;
+  int FItemIndex = -1;
+  int FItemHeight = 13;
 };
 
 namespace Platform {

@@ -4,22 +4,26 @@
 #include <exception>
 #include <string>
 
+// The virtual functions are defined in Exceptions.cpp, once for all: inline
+// ones would be emitted in every file that throws or catches the class.
 class Exception : public std::exception {
  public:
   explicit Exception(std::string message) : FMessage(std::move(message)) {}
+  ~Exception() override;
   const std::string& Message() const { return FMessage; }
-  const char* what() const noexcept override { return FMessage.c_str(); }
-  virtual const char* ClassName() const { return "Exception"; }
+  const char* what() const noexcept override;
+  virtual const char* ClassName() const;
 
  private:
   std::string FMessage;
 };
 
-#define PELMORA_EXCEPTION_CLASS(Name, Base)                  \
-  class Name : public Base {                                 \
-   public:                                                   \
-    using Base::Base;                                        \
-    const char* ClassName() const override { return #Name; } \
+#define PELMORA_EXCEPTION_CLASS(Name, Base) \
+  class Name : public Base {                \
+   public:                                  \
+    using Base::Base;                       \
+    ~Name() override;                       \
+    const char* ClassName() const override; \
   }
 
 // A list was asked for an index it does not hold.
@@ -36,6 +40,11 @@ PELMORA_EXCEPTION_CLASS(EAbort, Exception);
 PELMORA_EXCEPTION_CLASS(ERegistryException, Exception);
 // The configuration asks for something the program refuses to build.
 PELMORA_EXCEPTION_CLASS(EConfigError, Exception);
+// A picture file that is missing, unreadable, of a kind the program does
+// not know, or whose content does not match its kind.
+PELMORA_EXCEPTION_CLASS(EInvalidGraphic, Exception);
+// A resource the program needs is not in its file.
+PELMORA_EXCEPTION_CLASS(EResNotFound, Exception);
 // An operation that the object's state does not allow (showing a form
 // modally that is already showing).
 PELMORA_EXCEPTION_CLASS(EInvalidOperation, Exception);

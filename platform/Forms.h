@@ -59,8 +59,6 @@ class TCustomForm : public TWinControl {
   explicit TCustomForm(TComponent* owner);
   ~TCustomForm() override;
 
-  TWindowKind WindowKind() const override { return TWindowKind::Form; }
-
   // Left, Top, Width and Height are the outer rectangle on the screen.
   int ClientWidth() const override;
   int ClientHeight() const override;
@@ -126,6 +124,7 @@ class TCustomForm : public TWinControl {
 class TForm : public TCustomForm {
  public:
   using TCustomForm::TCustomForm;
+  ~TForm() override;
 };
 
 // Builds a form and fires its OnCreate, as the component library creates
@@ -139,11 +138,11 @@ std::unique_ptr<T> CreateForm(A&&... args) {
 
 // ---- Layout tables -------------------------------------------------------
 
-// An event handler of a table: calls one method of the form class. Made
-// from the method by FormsDetail::Thunk, a plain function, so that tables
-// stay constants.
-using TFormMethod = void (*)(TCustomForm& form, TObject* sender);
-using TFormKeyMethod = void (*)(TCustomForm& form, TObject* sender, uint16_t& key);
+// An event handler of a table: calls one method of the form (or frame)
+// class that owns the table's controls. Made from the method by
+// FormsDetail::Thunk, a plain function, so that tables stay constants.
+using TFormMethod = void (*)(TComponent& form, TObject* sender);
+using TFormKeyMethod = void (*)(TComponent& form, TObject* sender, uint16_t& key);
 
 namespace FormsDetail {
 template <class M>
@@ -156,44 +155,52 @@ template <class F>
 struct TMethodOf<void (F::*)(TObject*, uint16_t&)> {
   using Form = F;
 };
+// The functions made for one form's methods and fields are used by that
+// form's file alone: internal linkage keeps them out of the shared
+// sections that every template function otherwise gets, each with unwind
+// information of its own.
+namespace {
 template <auto Method>
-void Thunk(TCustomForm& form, TObject* sender) {
+void Thunk(TComponent& form, TObject* sender) {
   (static_cast<typename TMethodOf<decltype(Method)>::Form&>(form).*Method)(sender);
 }
 template <auto Method>
-void KeyThunk(TCustomForm& form, TObject* sender, uint16_t& key) {
+void KeyThunk(TComponent& form, TObject* sender, uint16_t& key) {
   (static_cast<typename TMethodOf<decltype(Method)>::Form&>(form).*Method)(sender, key);
 }
+}  // namespace
 }  // namespace FormsDetail
 
 // A form's method bound to the form: what a design's event becomes, and a
 // handler a form gives its own run-time controls.
 struct TFormEvent {
-  TCustomForm* Form;
+  TComponent* Form;
   TFormMethod Method;
   void operator()(TObject* sender) const { Method(*Form, sender); }
 };
 template <auto Method>
-TNotifyEvent FormEvent(TCustomForm* form) {
+TNotifyEvent FormEvent(TComponent* form) {
   return TFormEvent{form, &FormsDetail::Thunk<Method>};
 }
 
 // Properties a row may set; bits of TControlDesign::Flags.
 namespace DesignFlags {
 constexpr uint32_t Invisible = 1, Disabled = 2, Default = 4, Cancel = 8, NoAutoSize = 16, Transparent = 32,
-                   WordWrap = 64, Stretch = 128, Center = 256;
+                   WordWrap = 64, Stretch = 128, Center = 256, AutoSize = 512, ClearPen = 1024, ClearBrush = 2048;
 }
 
 // One control of a form's design.
 struct TControlDesign {
-  TControl* (*Create)(TCustomForm& form) = nullptr;  // makes it and stores it in the form's field
+  TControl* (*Create)(TComponent& form) = nullptr;  // makes it and stores it in the form's field
   const char* Name = "";
   int Left = 0, Top = 0, Width = 0, Height = 0;
   TAnchors Anchors = DefaultAnchors;
+  TAlign Align = alNone;
   const char* ParentName = nullptr;  // null: the form
   uint32_t Flags = 0;
   int TabOrder = -1;            // -1: in the order of the table
-  TColor Color = clNone;        // clNone: the parent's
+  TColor Color = clNone;        // clNone: the parent's; a shape's brush
+  TColor Pen = clNone;          // a shape's pen; clNone: black
   const TFont* Font = nullptr;  // null: the parent's
   int Cursor = Cursors::Default;
   int Result = ModalResults::None;  // a button's ModalResult
@@ -208,6 +215,18 @@ struct TControlDesign {
   constexpr TControlDesign& WordWrap() { return Set(DesignFlags::WordWrap); }
   constexpr TControlDesign& Stretch() { return Set(DesignFlags::Stretch); }
   constexpr TControlDesign& Center() { return Set(DesignFlags::Center); }
+  // An image that takes the size of its picture.
+  constexpr TControlDesign& AutoSize() { return Set(DesignFlags::AutoSize); }
+  constexpr TControlDesign& ClearPen() { return Set(DesignFlags::ClearPen); }
+  constexpr TControlDesign& ClearBrush() { return Set(DesignFlags::ClearBrush); }
+  constexpr TControlDesign& Aligned(TAlign align) {
+    Align = align;
+    return *this;
+  }
+  constexpr TControlDesign& WithPen(TColor color) {
+    Pen = color;
+    return *this;
+  }
   constexpr TControlDesign& Order(int order) {
     TabOrder = order;
     return *this;
@@ -316,13 +335,32 @@ struct TFieldOf<C * F::*> {
   using Form = F;
   using Control = C;
 };
+// One maker per kind of control, shared by every table (Forms.cpp).
+template <class C>
+TControl* New(TComponent& owner);
+template <>
+TControl* New<TButton>(TComponent& owner);
+template <>
+TControl* New<TRadioButton>(TComponent& owner);
+template <>
+TControl* New<TComboBox>(TComponent& owner);
+template <>
+TControl* New<TPanel>(TComponent& owner);
+template <>
+TControl* New<TLabel>(TComponent& owner);
+template <>
+TControl* New<TImage>(TComponent& owner);
+template <>
+TControl* New<TShape>(TComponent& owner);
+namespace {
 template <auto Field>
-TControl* CreateInField(TCustomForm& form) {
+TControl* CreateInField(TComponent& form) {
   using Traits = TFieldOf<decltype(Field)>;
-  auto* control = new typename Traits::Control(&form);
-  static_cast<typename Traits::Form&>(form).*Field = control;
+  TControl* control = New<typename Traits::Control>(form);
+  static_cast<typename Traits::Form&>(form).*Field = static_cast<typename Traits::Control*>(control);
   return control;
 }
+}  // namespace
 }  // namespace FormsDetail
 
 // Tables built from these are constants of the program: nothing runs at
@@ -353,6 +391,34 @@ void LoadLayout(TCustomForm& form, const TFormDesign& design, const TControlDesi
 template <size_t N>
 void LoadLayout(TCustomForm& form, const TFormDesign& design, const TControlDesign (&rows)[N]) {
   LoadLayout(form, design, rows, N);
+}
+
+// ---- Frames ----------------------------------------------------------------
+
+// A frame: a panel of controls designed on its own, with a layout table of
+// its own, that a form places on itself at run time. It owns the controls
+// of its table, is hidden until its owner shows it (LoadLayout hides it),
+// and takes its parent's font and colour. Frames are not scaled: the forms that hold them are
+// designed unscaled, and their run-time numbers assume it.
+using TFrame = TPanel;
+
+struct TFrameDesign {
+  const char* Name = "";
+  int Width = 0, Height = 0;
+};
+constexpr TFrameDesign Frame(const char* name, int width, int height) {
+  TFrameDesign frame;
+  frame.Name = name;
+  frame.Width = width;
+  frame.Height = height;
+  return frame;
+}
+
+// Builds the frame from its design, as LoadLayout builds a form.
+void LoadLayout(TFrame& frame, const TFrameDesign& design, const TControlDesign* rows, size_t count);
+template <size_t N>
+void LoadLayout(TFrame& frame, const TFrameDesign& design, const TControlDesign (&rows)[N]) {
+  LoadLayout(frame, design, rows, N);
 }
 
 namespace Platform {

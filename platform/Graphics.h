@@ -42,6 +42,7 @@ int MulDivRounded(int a, int b, int c);
 using TColor = uint32_t;
 constexpr TColor clBtnFace = 0x8000000Fu;
 constexpr TColor clWindowText = 0x80000008u;
+constexpr TColor clWindow = 0x80000005u;
 constexpr TColor clBlack = 0x000000u;
 constexpr TColor clWhite = 0xFFFFFFu;
 constexpr TColor clSilver = 0xC0C0C0u;
@@ -65,7 +66,7 @@ struct TFont {
   uint8_t Charset = DefaultCharset;
   // The same face, size and style: the same handle on the platform.
   bool SameFace(const TFont& o) const;
-  bool operator==(const TFont& o) const { return SameFace(o) && Color == o.Color; }
+  bool operator==(const TFont& o) const;
   bool operator!=(const TFont& o) const { return !(*this == o); }
 };
 
@@ -73,7 +74,7 @@ struct TFont {
 // knows how to draw its own kind.
 class TGraphic {
  public:
-  virtual ~TGraphic() = default;
+  virtual ~TGraphic();
   virtual TSize Size() const = 0;
 };
 
@@ -85,7 +86,7 @@ class TPicture {
   explicit TPicture(std::shared_ptr<TGraphic> graphic) : FGraphic(std::move(graphic)) {}
   bool Empty() const { return !FGraphic; }
   const TGraphic* Graphic() const { return FGraphic.get(); }
-  TSize Size() const { return FGraphic ? FGraphic->Size() : TSize(); }
+  TSize Size() const;
 
  private:
   std::shared_ptr<TGraphic> FGraphic;
@@ -107,13 +108,16 @@ enum class TDrawMode : uint8_t { TopLeft, Center, Stretch };
 // control's client coordinates.
 class TCanvas {
  public:
-  virtual ~TCanvas() = default;
+  virtual ~TCanvas();
   virtual void FillRect(const TRect& rect, TColor color) = 0;
   // Text in the rectangle with the font; background clNone leaves what is
   // beneath visible.
   virtual void TextRect(const TRect& rect, const std::string& text, const TFont& font, unsigned format,
                         TColor background) = 0;
   virtual void Draw(const TRect& rect, const TGraphic& graphic, TDrawMode mode) = 0;
+  // A rectangle filled with brush and outlined, one pixel wide, in pen;
+  // clNone leaves out the filling or the outline.
+  virtual void Rectangle(const TRect& rect, TColor pen, TColor brush) = 0;
 };
 
 namespace Platform {

@@ -32,6 +32,9 @@ struct TPeerState {
   bool Enabled = false;
   bool Checked = false;
   bool Focused = false;
+  // A combo box's list and selection.
+  std::vector<std::string> Items;
+  int ItemIndex = -1;
 };
 
 // Called by Reset (Headless.h): no hook, no errors, the default screen.
@@ -67,12 +70,20 @@ bool Click(TControl& control);
 // take them (not showing, or disabled).
 bool PressKey(TCustomForm& form, uint16_t key);
 bool CloseBox(TCustomForm& form);
+// The user picks an entry of a combo box's list: false when the box
+// cannot be used or has no such entry.
+bool SelectItem(TComboBox& box, int index);
 // The user moves the focus to the control (Tab or a click).
 bool Focus(TWinControl& control);
 
 // Paints the control's window on a canvas that writes down what it draws,
 // one line per call: "fill l,t,r,b color", "text l,t,r,b 'text' on color"
-// ("on none" when transparent), "draw l,t,r,b WxH mode".
+// ("on none" when transparent), "draw l,t,r,b WxH mode", "rectangle
+// l,t,r,b pen color brush color" (none: clear).
+//
+// Pictures: a file is checked as on Windows (platform/Pictures.h) and then
+// stands for a picture of the size its header gives; the bitmap resources
+// are the program's own three, at their sizes.
 std::vector<std::string> Paint(TWinControl& control);
 
 }  // namespace Headless

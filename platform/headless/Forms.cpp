@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/Exceptions.h"
+#include "platform/Pictures.h"
 #include "platform/headless/FormControls.h"
 
 namespace {
@@ -42,8 +43,8 @@ class THeadlessPeer : public TFormPeer {
     if (screen.WindowLimit > 0) --screen.WindowLimit;
     ++screen.Windows;
     if (FIsForm) FormPeers().push_back(this);
-    for (TPeerChange what :
-         {TPeerChange::Bounds, TPeerChange::Text, TPeerChange::Visible, TPeerChange::Enabled, TPeerChange::Checked})
+    for (TPeerChange what : {TPeerChange::Bounds, TPeerChange::Text, TPeerChange::Visible, TPeerChange::Enabled,
+                             TPeerChange::Checked, TPeerChange::Items})
       Changed(what);
   }
   ~THeadlessPeer() override {
@@ -72,7 +73,19 @@ class THeadlessPeer : public TFormPeer {
         if (!FState.Enabled && FocusedPeer() == this) FocusedPeer() = nullptr;
         break;
       case TPeerChange::Checked:
-        if (auto* radio = dynamic_cast<TRadioButton*>(FControl)) FState.Checked = radio->Checked();
+        if (FControl->WindowKind() == TWindowKind::RadioButton)
+          FState.Checked = static_cast<TRadioButton*>(FControl)->Checked();
+        break;
+      case TPeerChange::Items:
+      case TPeerChange::ItemIndex:
+        if (FControl->WindowKind() == TWindowKind::ComboBox) {
+          const auto& box = static_cast<const TComboBox&>(*FControl);
+          if (what == TPeerChange::Items) {
+            FState.Items.clear();
+            for (int i = 0; i < box.Items.Count(); ++i) FState.Items.push_back(box.Items.Strings(i));
+          }
+          FState.ItemIndex = box.ItemIndex();
+        }
         break;
       default:
         break;
@@ -177,6 +190,9 @@ class TRecordingCanvas : public TCanvas {
   void TextRect(const TRect& rect, const std::string& text, const TFont&, unsigned, TColor background) override {
     Log.push_back("text " + RectText(rect) + " '" + text + "' on " + ColorText(background));
   }
+  void Rectangle(const TRect& rect, TColor pen, TColor brush) override {
+    Log.push_back("rectangle " + RectText(rect) + " pen " + ColorText(pen) + " brush " + ColorText(brush));
+  }
   void Draw(const TRect& rect, const TGraphic& graphic, TDrawMode mode) override {
     static const char* const modes[] = {"top-left", "center", "stretch"};
     Log.push_back("draw " + RectText(rect) + " " + std::to_string(graphic.Size().Width) + "x" +
@@ -244,6 +260,21 @@ TSize Platform::TextExtent(const TFont& font, const std::string& text, unsigned 
 
 std::shared_ptr<TGraphic> Platform::LoadApplicationIcon() { return std::make_shared<THeadlessGraphic>(TSize{32, 32}); }
 
+std::shared_ptr<TGraphic> Platform::CreatePicture(const TPictureFile& file) {
+  return std::make_shared<THeadlessGraphic>(file.Size);
+}
+
+std::shared_ptr<TGraphic> Platform::LoadBitmapResource(const char* name) {
+  // The bitmaps the program carries, at their sizes.
+  static const struct {
+    const char* Name;
+    TSize Size;
+  } resources[] = {{"GRADIENTLINE", {595, 4}}, {"XPTOP", {32, 32}}, {"XPBACKGROUND", {32, 32}}};
+  for (const auto& resource : resources)
+    if (std::string(name) == resource.Name) return std::make_shared<THeadlessGraphic>(resource.Size);
+  throw EResNotFound(std::string("Resource ") + name + " not found");
+}
+
 namespace Headless {
 
 std::function<void(TCustomForm& form)> OnShowModal;
@@ -287,6 +318,14 @@ bool CloseBox(TCustomForm& form) {
   auto* peer = static_cast<THeadlessPeer*>(form.FormPeer());
   if (!peer->TakesInput()) return false;
   form.Close();
+  return true;
+}
+
+bool SelectItem(TComboBox& box, int index) {
+  THeadlessPeer* form = FormPeerOf(box);
+  if (!form || !form->TakesInput() || !box.Showing() || !box.Enabled() || index < 0 || index >= box.Items.Count())
+    return false;
+  box.SetItemIndex(index);
   return true;
 }
 

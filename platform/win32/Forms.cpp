@@ -9,7 +9,11 @@
 // and Esc (WM_COMMAND IDCANCEL). Push and radio buttons are the system's
 // BUTTON windows; their z-order is the tab order, a radio button after
 // another radio button continues its group (no WS_GROUP), and only the
-// checked radio button of a group is a tab stop.
+// checked radio button of a group is a tab stop. Combo boxes are the
+// system's COMBOBOX in its drop-down list style. Panels and frames are
+// windows of a class of our own with the form's handling but the plain
+// default processing; WS_EX_CONTROLPARENT lets the dialog manager's
+// keyboard handling go through them to the controls they hold.
 //
 // The form's window procedure is an edge: it turns the system's
 // notifications into calls of the portable controls and lets no exception
@@ -31,6 +35,7 @@ namespace {
 using namespace Win32Graphics;
 
 const char FormClassName[] = "PelmoraForm";
+const char PanelClassName[] = "PelmoraPanel";
 const DWORD FormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | DS_MODALFRAME;
 const DWORD FormExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_APPWINDOW;
 // Control ids stay clear of IDOK and IDCANCEL, which the dialog manager
@@ -44,20 +49,36 @@ HWND WindowOf(const TWinControl* control) {
 }
 
 LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-void RegisterFormClass() {
+void RegisterWindowClasses() {
   static bool registered = false;
   if (registered) return;
   WNDCLASSA windowClass = {};
   windowClass.style = CS_DBLCLKS;
-  windowClass.lpfnWndProc = FormWindowProc;
-  windowClass.cbWndExtra = DLGWINDOWEXTRA;
   windowClass.hInstance = GetModuleHandleA(nullptr);
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = FormClassName;
-  if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-    RaiseLastError("Cannot register the form window class");
+  const struct {
+    const char* Name;
+    WNDPROC Proc;
+    int Extra;
+  } classes[] = {{FormClassName, FormWindowProc, DLGWINDOWEXTRA}, {PanelClassName, PanelWindowProc, 0}};
+  for (const auto& c : classes) {
+    windowClass.lpfnWndProc = c.Proc;
+    windowClass.cbWndExtra = c.Extra;
+    windowClass.lpszClassName = c.Name;
+    if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+      RaiseLastError("Cannot register a window class");
+  }
   registered = true;
+}
+
+// A drop-down list's window is as tall as its field and its dropped-down
+// list together; the system keeps the field at the height its font needs.
+int WindowHeight(const TWinControl& control) {
+  if (control.WindowKind() != TWindowKind::ComboBox) return control.Height();
+  const auto& box = static_cast<const TComboBox&>(control);
+  return control.Height() + TComboBox::DropDownCount * box.ItemHeight() + 2;
 }
 
 // What every window of ours does with a change of its control.
@@ -75,7 +96,7 @@ class TWin32Peer : public TFormPeer {
     if (!FControl) return;
     switch (what) {
       case TPeerChange::Bounds:
-        SetWindowPos(FWindow, nullptr, FControl->Left(), FControl->Top(), FControl->Width(), FControl->Height(),
+        SetWindowPos(FWindow, nullptr, FControl->Left(), FControl->Top(), FControl->Width(), WindowHeight(*FControl),
                      SWP_NOZORDER | SWP_NOACTIVATE);
         break;
       case TPeerChange::Text:
@@ -95,11 +116,26 @@ class TWin32Peer : public TFormPeer {
         InvalidateRect(FWindow, nullptr, TRUE);
         break;
       case TPeerChange::Checked:
-        if (auto* radio = dynamic_cast<TRadioButton*>(FControl))
-          SendMessageA(FWindow, BM_SETCHECK, radio->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+        if (FControl->WindowKind() == TWindowKind::RadioButton)
+          SendMessageA(FWindow, BM_SETCHECK,
+                       static_cast<TRadioButton*>(FControl)->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+        break;
+      case TPeerChange::Items:
+      case TPeerChange::ItemIndex:
+        if (FControl->WindowKind() == TWindowKind::ComboBox) {
+          const auto& box = static_cast<const TComboBox&>(*FControl);
+          if (what == TPeerChange::Items) {
+            SendMessageA(FWindow, CB_RESETCONTENT, 0, 0);
+            for (int i = 0; i < box.Items.Count(); ++i)
+              SendMessageA(FWindow, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(box.Items.Strings(i).c_str()));
+            SendMessageA(FWindow, CB_SETITEMHEIGHT, 0, box.ItemHeight());
+          }
+          SendMessageA(FWindow, CB_SETCURSEL, static_cast<WPARAM>(box.ItemIndex()), 0);
+        }
         break;
       case TPeerChange::Default:
-        if (auto* button = dynamic_cast<TButton*>(FControl)) {
+        if (FControl->WindowKind() == TWindowKind::Button) {
+          auto* button = static_cast<TButton*>(FControl);
           SendMessageA(FWindow, BM_SETSTYLE, button->Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
           if (button->Default())
             if (HWND form = WindowOf(button->ParentForm())) SendMessageA(form, DM_SETDEFID, GetDlgCtrlID(FWindow), 0);
@@ -160,8 +196,8 @@ class TWin32Peer : public TFormPeer {
   // placed its new window.
   static void UpdateGroupStyle(const std::vector<TWinControl*>& list, size_t index, HWND window) {
     if (!window) return;
-    const bool continuesGroup =
-        index > 0 && dynamic_cast<TRadioButton*>(list[index]) && dynamic_cast<TRadioButton*>(list[index - 1]);
+    const bool continuesGroup = index > 0 && list[index]->WindowKind() == TWindowKind::RadioButton &&
+                                list[index - 1]->WindowKind() == TWindowKind::RadioButton;
     LONG style = GetWindowLongA(window, GWL_STYLE) & ~(WS_GROUP | WS_TABSTOP);
     if (!continuesGroup) style |= WS_GROUP;
     if (list[index]->TabStop()) style |= WS_TABSTOP;
@@ -254,7 +290,7 @@ TPoint ClientPoint(LPARAM lParam) {
 // message to the dialog manager's default processing.
 bool HandleMessage(TWinControl& control, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   static TControl* pressed = nullptr;  // the graphic control the mouse went down on
-  auto* form = dynamic_cast<TCustomForm*>(&control);
+  TCustomForm* form = control.WindowKind() == TWindowKind::Form ? static_cast<TCustomForm*>(&control) : nullptr;
   result = 0;
   switch (message) {
     case WM_COMMAND: {
@@ -262,7 +298,13 @@ bool HandleMessage(TWinControl& control, HWND window, UINT message, WPARAM wPara
       if (child) {
         TWinControl* target = ControlOf(child);
         if (!target || GetParent(child) != window) return false;
-        if (HIWORD(wParam) == BN_CLICKED) target->UserClick();
+        if (target->WindowKind() == TWindowKind::ComboBox) {
+          // The user picked an entry.
+          if (HIWORD(wParam) == CBN_SELCHANGE)
+            static_cast<TComboBox*>(target)->SetItemIndex(static_cast<int>(SendMessageA(child, CB_GETCURSEL, 0, 0)));
+        } else if (HIWORD(wParam) == BN_CLICKED) {
+          target->UserClick();
+        }
         return true;
       }
       if (form && LOWORD(wParam) == IDOK) form->PressEnter();
@@ -324,20 +366,29 @@ bool HandleMessage(TWinControl& control, HWND window, UINT message, WPARAM wPara
   }
 }
 
-LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (TWinControl* control = ControlOf(window)) {
-    try {
-      LRESULT result = 0;
-      if (HandleMessage(*control, window, message, wParam, lParam, result)) return result;
-    } catch (const std::exception& e) {
-      // Nothing may unwind through the system's frames.
-      if (Application) Application->ShowException(e);
-      return 0;
-    } catch (...) {
-      return 0;
-    }
+// True when the message was handled, with its result.
+bool Handled(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  TWinControl* control = ControlOf(window);
+  if (!control) return false;
+  try {
+    return HandleMessage(*control, window, message, wParam, lParam, result);
+  } catch (const std::exception& e) {
+    // Nothing may unwind through the system's frames.
+    if (Application) Application->ShowException(e);
+  } catch (...) {
   }
-  return DefDlgProcA(window, message, wParam, lParam);
+  result = 0;
+  return true;
+}
+
+LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result;
+  return Handled(window, message, wParam, lParam, result) ? result : DefDlgProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result;
+  return Handled(window, message, wParam, lParam, result) ? result : DefWindowProcA(window, message, wParam, lParam);
 }
 
 int NextControlId() {
@@ -351,9 +402,10 @@ int NextControlId() {
 
 std::unique_ptr<TWindowPeer> Platform::CreateWindowPeer(TWinControl& control) {
   HWND parent = WindowOf(control.Parent());
-  DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+  DWORD style = WS_CHILD | WS_CLIPSIBLINGS, exStyle = 0;
   if (control.Visible()) style |= WS_VISIBLE;
   if (!control.Enabled()) style |= WS_DISABLED;
+  const char* className = "BUTTON";
   switch (control.WindowKind()) {
     case TWindowKind::Button:
       style |= static_cast<const TButton&>(control).Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
@@ -361,23 +413,35 @@ std::unique_ptr<TWindowPeer> Platform::CreateWindowPeer(TWinControl& control) {
     case TWindowKind::RadioButton:
       style |= BS_AUTORADIOBUTTON;
       break;
+    case TWindowKind::ComboBox:
+      className = "COMBOBOX";
+      style |= CBS_DROPDOWNLIST | WS_VSCROLL;
+      break;
+    case TWindowKind::Panel:
+      RegisterWindowClasses();
+      className = PanelClassName;
+      style |= WS_CLIPCHILDREN;
+      exStyle = WS_EX_CONTROLPARENT;
+      break;
     case TWindowKind::Form:
       break;
   }
-  HWND window = CreateWindowExA(
-      0, "BUTTON", control.Caption().c_str(), style, control.Left(), control.Top(), control.Width(), control.Height(),
-      parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())), GetModuleHandleA(nullptr), nullptr);
+  HWND window = CreateWindowExA(exStyle, className, control.Caption().c_str(), style, control.Left(), control.Top(),
+                                control.Width(), WindowHeight(control), parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
+                                GetModuleHandleA(nullptr), nullptr);
   if (!window) throw EOSError(WindowCreationError(control, SystemErrorText(GetLastError())));
   std::unique_ptr<TWin32Peer> peer(new TWin32Peer(control, window));
   peer->Changed(TPeerChange::Font);
   peer->Changed(TPeerChange::Checked);
   peer->Changed(TPeerChange::Default);
+  peer->Changed(TPeerChange::Items);
   peer->PlaceInTabOrder();
   return std::unique_ptr<TWindowPeer>(peer.release());
 }
 
 std::unique_ptr<TFormPeer> Platform::CreateFormPeer(TCustomForm& form) {
-  RegisterFormClass();
+  RegisterWindowClasses();
   HWND owner = Application ? static_cast<HWND>(Application->Handle()) : nullptr;
   HWND window = CreateWindowExA(FormExStyle, FormClassName, form.Caption().c_str(), FormStyle, 0, 0, 0, 0, owner,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);

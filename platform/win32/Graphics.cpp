@@ -1,11 +1,15 @@
 // GDI for the form layer: cached fonts and brushes, text measured as the
-// system draws it (DrawText with DT_CALCRECT), the program's icon, and the
-// canvas of graphic controls.
+// system draws it (DrawText with DT_CALCRECT), pictures (icons, bitmaps and
+// metafiles, all decoded by the system), and the canvas of graphic
+// controls.
 #include <string>
+#include <vector>
 
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Exceptions.h"
+#include "platform/Pictures.h"
+#include "platform/Text.h"
 #include "platform/win32/Owned.h"
 #include "platform/win32/Win32Error.h"
 #include "platform/win32/Win32Graphics.h"
@@ -56,16 +60,51 @@ UINT DrawTextFlags(unsigned format) {
 
 RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 
-class TWin32Icon : public TGraphic {
+// A picture of the system's: an icon, a bitmap or a metafile, drawn into a
+// rectangle of a device context and freed with the picture.
+class TWin32Graphic : public TGraphic {
  public:
-  TWin32Icon(HICON icon, TSize size) : FIcon(icon), FSize(size) {}
+  enum TKind : uint8_t { Icon, Bitmap, Metafile };
+  TWin32Graphic(TKind kind, void* handle, TSize size) : FKind(kind), FHandle(handle), FSize(size) {}
+  ~TWin32Graphic() override {
+    if (FKind == Icon) DestroyIcon(static_cast<HICON>(FHandle));
+    if (FKind == Bitmap) DeleteObject(FHandle);
+    if (FKind == Metafile) DeleteEnhMetaFile(static_cast<HENHMETAFILE>(FHandle));
+  }
+  TWin32Graphic(const TWin32Graphic&) = delete;
+  TWin32Graphic& operator=(const TWin32Graphic&) = delete;
   TSize Size() const override { return FSize; }
-  HICON Handle() const { return FIcon.Get(); }
+
+  void Draw(HDC dc, const RECT& to) const {
+    const int width = to.right - to.left, height = to.bottom - to.top;
+    if (FKind == Icon)
+      DrawIconEx(dc, to.left, to.top, static_cast<HICON>(FHandle), width, height, 0, nullptr, DI_NORMAL);
+    if (FKind == Metafile) PlayEnhMetaFile(dc, static_cast<HENHMETAFILE>(FHandle), &to);
+    if (FKind != Bitmap) return;
+    TOwned<MemoryDC> source(CreateCompatibleDC(dc));
+    if (!source) return;
+    TSelectObject selected(source.Get(), FHandle);
+    // Whole pixels, no blending: a stretched plain colour stays that colour.
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, to.left, to.top, width, height, source.Get(), 0, 0, FSize.Width, FSize.Height, SRCCOPY);
+  }
 
  private:
-  TOwned<IconHandle> FIcon;
+  TKind FKind;
+  void* FHandle;
   TSize FSize;
 };
+
+// The picture for a handle the system gave; a null handle is an error.
+std::shared_ptr<TGraphic> Picture(TWin32Graphic::TKind kind, void* handle, TSize size, const std::string& path) {
+  if (!handle) RaisePictureError(path, "the system cannot read it");
+  if (kind == TWin32Graphic::Bitmap) {
+    BITMAP info = {};
+    GetObjectA(handle, sizeof info, &info);
+    size = TSize{info.bmWidth, info.bmHeight};
+  }
+  return std::make_shared<TWin32Graphic>(kind, handle, size);
+}
 
 }  // namespace
 
@@ -73,7 +112,7 @@ namespace Win32Graphics {
 
 void RaiseLastError(const std::string& what) {
   const DWORD code = GetLastError();
-  throw EOSError(what + ": " + SystemErrorText(code));
+  throw EOSError(Concat({what, ": ", SystemErrorText(code)}));
 }
 
 COLORREF ColorRef(TColor color) {
@@ -135,9 +174,17 @@ void TGdiCanvas::TextRect(const TRect& rect, const std::string& text, const TFon
   DrawTextA(FDC, text.data(), static_cast<int>(text.size()), &r, DrawTextFlags(format));
 }
 
+TGdiCanvas::~TGdiCanvas() = default;
+
+void TGdiCanvas::Rectangle(const TRect& rect, TColor pen, TColor brush) {
+  const RECT r = ToRECT(rect);
+  if (brush != clNone) ::FillRect(FDC, &r, BrushHandle(brush));
+  if (pen != clNone) FrameRect(FDC, &r, BrushHandle(pen));
+}
+
 void TGdiCanvas::Draw(const TRect& rect, const TGraphic& graphic, TDrawMode mode) {
-  const auto& icon = static_cast<const TWin32Icon&>(graphic);
-  const TSize size = icon.Size();
+  const auto& picture = static_cast<const TWin32Graphic&>(graphic);
+  const TSize size = picture.Size();
   int x = rect.Left, y = rect.Top, width = size.Width, height = size.Height;
   if (mode == TDrawMode::Stretch) {
     width = rect.Width();
@@ -149,7 +196,7 @@ void TGdiCanvas::Draw(const TRect& rect, const TGraphic& graphic, TDrawMode mode
   // A picture never paints beyond its image's bounds.
   const int saved = SaveDC(FDC);
   IntersectClipRect(FDC, rect.Left, rect.Top, rect.Right, rect.Bottom);
-  DrawIconEx(FDC, x, y, icon.Handle(), width, height, 0, nullptr, DI_NORMAL);
+  picture.Draw(FDC, RECT{x, y, x + width, y + height});
   RestoreDC(FDC, saved);
 }
 
@@ -185,5 +232,49 @@ std::shared_ptr<TGraphic> Platform::LoadApplicationIcon() {
   HICON icon = static_cast<HICON>(
       LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1), IMAGE_ICON, width, height, LR_DEFAULTCOLOR));
   if (!icon) Win32Graphics::RaiseLastError("Cannot load the program's icon");
-  return std::make_shared<TWin32Icon>(icon, TSize{width, height});
+  return Picture(TWin32Graphic::Icon, icon, TSize{width, height}, std::string());
+}
+
+std::shared_ptr<TGraphic> Platform::CreatePicture(const TPictureFile& file) {
+  const BYTE* data = reinterpret_cast<const BYTE*>(file.Data.data());
+  const UINT length = static_cast<UINT>(file.Data.size() - file.Offset);
+  switch (file.Kind) {
+    case TPictureKind::Bitmap: {
+      // The header and colours copied to aligned memory; the system decodes
+      // the pixels (RLE included) into a bitmap for the screen.
+      std::vector<DWORD> header((file.BitsOffset - file.Offset + 3) / 4);
+      memcpy(header.data(), data + file.Offset, file.BitsOffset - file.Offset);
+      const auto* info = reinterpret_cast<const BITMAPINFO*>(header.data());
+      TWindowDC screen(nullptr);
+      return Picture(
+          TWin32Graphic::Bitmap,
+          CreateDIBitmap(screen.Get(), &info->bmiHeader, CBM_INIT, data + file.BitsOffset, info, DIB_RGB_COLORS),
+          file.Size, file.Path);
+    }
+    case TPictureKind::Icon: {
+      // The image of the system's large-icon size, as the program's own.
+      const int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
+      return Picture(TWin32Graphic::Icon,
+                     LoadImageA(nullptr, file.Path.c_str(), IMAGE_ICON, width, height, LR_LOADFROMFILE),
+                     TSize{width, height}, file.Path);
+    }
+    case TPictureKind::Metafile: {
+      // Played at the size it is meant to have, in hundredths of a
+      // millimetre.
+      const int pixelsPerInch = Platform::ScreenPixelsPerInch();
+      METAFILEPICT picture = {MM_ANISOTROPIC, MulDiv(file.Size.Width, 2540, pixelsPerInch),
+                              MulDiv(file.Size.Height, 2540, pixelsPerInch), nullptr};
+      return Picture(TWin32Graphic::Metafile, SetWinMetaFileBits(length, data + file.Offset, nullptr, &picture),
+                     file.Size, file.Path);
+    }
+    default:
+      return Picture(TWin32Graphic::Metafile, SetEnhMetaFileBits(length, data), file.Size, file.Path);
+  }
+}
+
+std::shared_ptr<TGraphic> Platform::LoadBitmapResource(const char* name) {
+  // A DIB section keeps the bitmap's own colours on a screen of any depth.
+  HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+  if (!bitmap) throw EResNotFound(Concat({"Resource ", name, " not found"}));
+  return Picture(TWin32Graphic::Bitmap, bitmap, TSize(), std::string());
 }

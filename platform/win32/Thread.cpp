@@ -12,6 +12,7 @@
 
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
+#include "platform/Text.h"
 #include "platform/win32/Owned.h"
 #include "platform/win32/Win32Error.h"
 
@@ -47,8 +48,7 @@ TSyncQueue& SyncQueue() {
 
 [[noreturn]] void RaiseThreadError(const char* what) {
   const DWORD code = GetLastError();
-  throw EThread(std::string("Thread error: ") + what + ": " + SystemErrorText(code) + " (" + std::to_string(code) +
-                ")");
+  throw EThread(Concat({"Thread error: ", what, ": ", SystemErrorText(code), " (", IntToStr(code), ")"}));
 }
 
 // Wakes the main thread if it is blocked waiting for messages, so that it

@@ -24,10 +24,12 @@ HCURSOR CursorHandle(int cursor);
 class TGdiCanvas : public TCanvas {
  public:
   explicit TGdiCanvas(HDC dc) : FDC(dc) {}
+  ~TGdiCanvas() override;
   void FillRect(const TRect& rect, TColor color) override;
   void TextRect(const TRect& rect, const std::string& text, const TFont& font, unsigned format,
                 TColor background) override;
   void Draw(const TRect& rect, const TGraphic& graphic, TDrawMode mode) override;
+  void Rectangle(const TRect& rect, TColor pen, TColor brush) override;
 
  private:
   HDC FDC;

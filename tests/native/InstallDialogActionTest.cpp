@@ -417,7 +417,7 @@ TEST_F(InstallDialogActionTest, TheMenusRowsCountAgainstWhatLoadingMayCreate) {
   TStringPool::Instance()->LoadFromIni(ini);
   TInstallerGroupRepository::Instance()->LoadFromIni(ini);
   TLoadBudget::Reset();
-  TLoadBudget::Spend(MaxLoadedItems - 4, "the test");
+  TLoadBudget::Spend(MaxLoadedItems - 4, "the test", "budget");
   try {
     TPelmoraActionRepository::Instance()->LoadFromIni(ini);
     FAIL() << "expected EConfigError";

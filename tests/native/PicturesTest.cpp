@@ -1,0 +1,140 @@
+// Picture files as the program checks them before the system sees them:
+// the kind by extension, the size each kind states, and a clear error
+// naming the file for whatever cannot be loaded, never a read past the end
+// (the native build runs under AddressSanitizer).
+#include <gtest/gtest.h>
+
+#include "platform/Exceptions.h"
+#include "platform/Pictures.h"
+#include "platform/headless/Headless.h"
+#include "tests/shared/PictureFiles.h"
+
+namespace {
+
+using namespace PictureFiles;
+
+std::string Cut(const std::string& bytes, size_t keep) { return bytes.substr(0, keep); }
+
+// A 16-colour bitmap whose info header says it is 100 x 100 pixels while
+// the file holds the pixels of 4 x 4.
+std::string LyingBitmap() {
+  std::string bytes = Bitmap(4, 4, 8);
+  bytes[18] = 100;
+  bytes[22] = 100;
+  return bytes;
+}
+
+class PicturesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Headless::Reset(); }
+  void TearDown() override { Headless::Reset(); }
+};
+
+TEST_F(PicturesTest, EachKindOfFileGivesItsPictureAndSize) {
+  struct Case {
+    const char* path;
+    std::string bytes;
+    TPictureKind kind;
+    int width, height;
+  } cases[] = {
+      {"C:\\m\\a.bmp", Bitmap(7, 3), TPictureKind::Bitmap, 7, 3},
+      {"C:\\m\\rle.bmp", Bitmap(300, 2, 8, 0x5A7EDC, true), TPictureKind::Bitmap, 300, 2},
+      // The extension in any letter case.
+      {"C:\\m\\B.BMP", Bitmap(2, 2, 8), TPictureKind::Bitmap, 2, 2},
+      {"C:\\m\\group.ico", Icon(32), TPictureKind::Icon, 32, 32},
+      {"C:\\m\\group256.Ico", Icon(48, 8), TPictureKind::Icon, 48, 48},
+      {"C:\\m\\logo.wmf", PlaceableMetafile(120, 40), TPictureKind::Metafile, 120, 40},
+      {"C:\\m\\logo.emf", EnhancedMetafile(96, 48), TPictureKind::EnhMetafile, 96, 48},
+      // A relative path, from the current folder.
+      {"icons\\rel.ico", Icon(16), TPictureKind::Icon, 16, 16},
+  };
+  Headless::SetCurrentDirValue("C:\\m");
+  for (const Case& c : cases) {
+    Headless::AddFile(c.path, c.bytes);
+    const TPictureFile file = ReadPictureFile(c.path);
+    EXPECT_EQ(file.Kind, c.kind) << c.path;
+    EXPECT_EQ(file.Size.Width, c.width) << c.path;
+    EXPECT_EQ(file.Size.Height, c.height) << c.path;
+    EXPECT_EQ(file.Data, c.bytes) << c.path;
+  }
+}
+
+TEST_F(PicturesTest, WhatCannotBeLoadedIsAnErrorNamingTheFileAndWhy) {
+  struct Case {
+    const char* what;
+    const char* path;
+    std::string bytes;  // none: no file at the path
+    const char* reason;
+  } cases[] = {
+      {"no such file", "C:\\m\\missing.ico", {}, "The system cannot find the"},
+      {"an extension of no picture kind", "C:\\m\\logo.png", Icon(32), "its extension names no picture kind"},
+      {"no extension", "C:\\m\\icon", Icon(32), "its extension names no picture kind"},
+      {"empty", "C:\\m\\empty.ico", "", "the file is empty"},
+      {"a bitmap named .ico", "C:\\m\\wrong.ico", Bitmap(32, 32), "it is not an icon file"},
+      {"an icon named .bmp", "C:\\m\\wrong.bmp", Icon(32), "it is not a bitmap file"},
+      {"an icon named .emf", "C:\\m\\wrong.emf", Icon(32), "it is not an enhanced metafile"},
+      {"an enhanced metafile named .wmf", "C:\\m\\wrong.wmf", EnhancedMetafile(8, 8), "it is not a placeable metafile"},
+      {"a bitmap cut in its pixels", "C:\\m\\cut.bmp", Cut(Bitmap(32, 32), 14 + 40 + 100), "truncated"},
+      {"a bitmap cut in its header", "C:\\m\\head.bmp", Cut(Bitmap(32, 32), 30), "truncated"},
+      {"an RLE bitmap cut short", "C:\\m\\rle.bmp", Cut(Bitmap(300, 2, 8, 0, true), 14 + 40 + 1024 + 3), "truncated"},
+      {"a bitmap larger than its pixels", "C:\\m\\lies.bmp", LyingBitmap(), "truncated"},
+      {"an icon cut in its image", "C:\\m\\cut.ico", Cut(Icon(32), 200), "truncated"},
+      {"an icon cut in its directory", "C:\\m\\dir.ico", Cut(Icon(32), 10), "truncated"},
+      {"a metafile cut short", "C:\\m\\cut.wmf", Cut(PlaceableMetafile(10, 10), 45), "truncated"},
+      {"an enhanced metafile cut short", "C:\\m\\cut.emf", Cut(EnhancedMetafile(10, 10), 100), "truncated"},
+  };
+  for (const Case& c : cases) {
+    Headless::Reset();
+    if (std::string(c.what) != "no such file") Headless::AddFile(c.path, c.bytes);
+    try {
+      ReadPictureFile(c.path);
+      ADD_FAILURE() << c.what << ": loaded";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_NE(e.Message().find(std::string("Cannot load the picture \"") + c.path + "\": "), std::string::npos)
+          << c.what << ": " << e.Message();
+      EXPECT_NE(e.Message().find(c.reason), std::string::npos) << c.what << ": " << e.Message();
+    }
+  }
+}
+
+TEST_F(PicturesTest, AFolderOrAnUnreadableFileIsAnErrorNamingIt) {
+  Headless::AddFolder("C:\\m\\icons.ico");
+  Headless::AddUnreadableFile("C:\\m\\locked.ico", "Access is denied");
+  struct Case {
+    const char* path;
+    const char* reason;
+  } cases[] = {{"C:\\m\\icons.ico", "it is a folder, not a file"}, {"C:\\m\\locked.ico", "Access is denied"}};
+  for (const Case& c : cases) {
+    try {
+      ReadPictureFile(c.path);
+      ADD_FAILURE() << c.path << ": loaded";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), std::string("Cannot load the picture \"") + c.path + "\": " + c.reason);
+    }
+  }
+}
+
+// Every prefix of every valid file: an error or a picture, never a read
+// beyond the data (AddressSanitizer would stop the test).
+TEST_F(PicturesTest, EveryPrefixOfAValidFileIsRefusedCleanly) {
+  const struct {
+    const char* path;
+    std::string bytes;
+  } files[] = {{"a.bmp", Bitmap(5, 3, 8)},
+               {"b.bmp", Bitmap(40, 2, 8, 0, true)},
+               {"c.ico", Icon(16)},
+               {"d.wmf", PlaceableMetafile(10, 10)},
+               {"e.emf", EnhancedMetafile(10, 10)}};
+  for (const auto& f : files) {
+    for (size_t keep = 0; keep < f.bytes.size(); ++keep) {
+      try {
+        CheckPictureFile(f.path, f.bytes.substr(0, keep));
+        ADD_FAILURE() << f.path << " cut to " << keep << " bytes was accepted";
+      } catch (const EInvalidGraphic&) {
+      }
+    }
+    EXPECT_NO_THROW(CheckPictureFile(f.path, f.bytes)) << f.path;
+  }
+}
+
+}  // namespace
