@@ -312,6 +312,38 @@ TEST(InstallDialogXPE2E, StayOpenStartsTheChosenProgramsAndTheExitLinkEndsTheRun
   }
 }
 
+TEST(InstallDialogXPE2E, AnIconThatCannotBeLoadedEndsTheProgramWithAnErrorNamingTheFile) {
+  struct Case {
+    const char* what;
+    void (*make)(MenuMedium& medium);
+    const char* reason;
+  } cases[] = {
+      {"a folder", [](MenuMedium& m) { m.MakeDir("icons\\bad.ico"); }, "it is a folder"},
+      {"an empty file", [](MenuMedium& m) { m.WriteFile("icons\\bad.ico", ""); }, "the file is empty"},
+      {"a bitmap named .ico", [](MenuMedium& m) { m.WriteFile("icons\\bad.ico", PictureFiles::Bitmap(32, 32)); },
+       "it is not an icon file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string ini = MenuIni();
+    ini.replace(ini.find("icons\\a.ico"), 11, "icons\\bad.ico");
+    MenuMedium medium("xp bad icon", ini);
+    c.make(medium);
+    Rig::Process program(medium.Exe, medium.Dir());
+    HWND box = Rig::WaitForMessageBox(program.Pid());
+    ASSERT_NE(box, nullptr);
+    const Rig::MessageBoxView view = Rig::ReadMessageBox(box);
+    Rig::PressButtonAndWait(box, "OK");
+    EXPECT_EQ(view.Caption, "Application Error");
+    EXPECT_NE(view.Text.find("EInvalidGraphic"), std::string::npos) << view.Text;
+    EXPECT_NE(view.Text.find("Cannot load the picture \"icons\\bad.ico\""), std::string::npos) << view.Text;
+    EXPECT_NE(view.Text.find(c.reason), std::string::npos) << view.Text;
+    DWORD code = 99;
+    ASSERT_TRUE(program.WaitExit(ExitWait, &code)) << "Pelmora did not end";
+    EXPECT_EQ(code, 1u);
+  }
+}
+
 int ScreenBitsPerPixel() {
   HDC screen = GetDC(nullptr);
   const int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
