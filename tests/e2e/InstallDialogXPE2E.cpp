@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "tests/e2e/ActionsE2E.h"
 #include "tests/shared/PictureFiles.h"
@@ -342,6 +344,49 @@ TEST(InstallDialogXPE2E, AnIconThatCannotBeLoadedEndsTheProgramWithAnErrorNaming
     ASSERT_TRUE(program.WaitExit(ExitWait, &code)) << "Pelmora did not end";
     EXPECT_EQ(code, 1u);
   }
+}
+
+std::string ReadHostFile(const std::string& unixPath) {
+  std::ifstream in(Rig::WindowsPath(unixPath), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The demo medium's own script, pointed at its XP-style menu as
+// tools/demo.sh xp does, with its icons: three panels, and a separator
+// entry that starts nothing and goes on to the question of its group.
+TEST(InstallDialogXPE2E, TheDemoMediumsMenuShowsItsGroupsAndInstallsAndExits) {
+  Medium medium("xp demo");
+  std::string ini = ReadHostFile(PELMORA_DEMO_DIR "/Pelmora.ini");
+  ASSERT_FALSE(ini.empty());
+  for (const char* key : {"ActionIfNotExists=Menu\r", "ActionIfYes=Menu\r", "ActionAfter=Menu\r"})
+    for (size_t at = ini.find(key); at != std::string::npos; at = ini.find(key, at + 1))
+      ini.insert(at + std::string(key).size() - 1, "XP");
+  medium.WriteFile("Pelmora.ini", ini);
+  medium.MakeDir("icons");
+  for (const char* icon : {"Products", "Products16", "Documents", "Documents16", "Tools", "Tools16"})
+    medium.WriteFile(std::string("icons\\") + icon + ".ico",
+                     ReadHostFile(std::string(PELMORA_DEMO_ICONS "/") + icon + ".ico"));
+  Rig::Process program(medium.Exe, medium.Dir());
+  HWND dialog = Rig::WaitForWindow(program.Pid(), nullptr, "Quellonsoft Demo Medium");
+  ASSERT_NE(dialog, nullptr);
+  DialogView view;
+  ASSERT_TRUE(WaitUntil([&] {
+    view = ReadDialog(dialog);
+    return view.Panels.size() == 3 && Selected(view.Panels[0].List) == 0;
+  })) << "three panels, each at its first entry";
+  EXPECT_EQ(view.Client.bottom, 187 + 3 * 85);
+  EXPECT_EQ(Entries(view.Panels[0].List),
+            (std::vector<std::string>{"Demo product (with the setup launcher)", "-", "Demo setup program alone"}));
+  EXPECT_EQ(Entries(view.Panels[1].List), (std::vector<std::string>{"Text editor"}));
+  EXPECT_EQ(Entries(view.Panels[2].List), (std::vector<std::string>{"Read the notes"}));
+  Choose(view.Panels[0].List, 1);
+  PostMessageA(view.Panels[0].Button, BM_CLICK, 0, 0);
+  // The group's ActionAfter asks whether to go back to the menu: No ends.
+  HWND box = Rig::WaitForMessageBox(program.Pid());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(Rig::ReadMessageBox(box).Text, "The installer has finished. Back to the installation menu?");
+  Rig::PressButtonAndWait(box, "No");
+  ExpectEndsWithZero(program);
 }
 
 int ScreenBitsPerPixel() {
