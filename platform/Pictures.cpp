@@ -1,7 +1,8 @@
 // Picture files: the kind by extension, then the content checked against
-// the kind's headers. Every size the headers give is checked against the
-// file's length in 64 bits before the system reads anything, so a file cut
-// short or made to lie cannot make the system read past its end.
+// the kind's headers. Every part the headers name is checked against the
+// file's length before the system reads anything, without overflow (the
+// file is below 2 GB, header sizes and counts are bounded first), so a file
+// cut short or made to lie cannot make the system read past its end.
 #include "platform/Pictures.h"
 
 #include "platform/Exceptions.h"
@@ -25,27 +26,27 @@ const int32_t MaxSide = 16384;
 struct TBytes {
   const std::string& Data;
   const std::string& Path;
-  uint32_t U16(uint64_t at) const {
-    if (at + 2 > Data.size()) return 0;
+  uint32_t U16(uint32_t at) const {
+    if (at >= Data.size() || Data.size() - at < 2) return 0;
     return static_cast<uint8_t>(Data[at]) | static_cast<uint32_t>(static_cast<uint8_t>(Data[at + 1])) << 8;
   }
-  uint32_t U32(uint64_t at) const { return U16(at) | U16(at + 2) << 16; }
-  int32_t I32(uint64_t at) const { return static_cast<int32_t>(U32(at)); }
-  int32_t I16(uint64_t at) const { return static_cast<int16_t>(U16(at)); }
+  uint32_t U32(uint32_t at) const { return U16(at) | U16(at + 2) << 16; }
+  int32_t I32(uint32_t at) const { return static_cast<int32_t>(U32(at)); }
+  int32_t I16(uint32_t at) const { return static_cast<int16_t>(U16(at)); }
   // Raises the reason unless ok.
   void Need(bool ok, const char* reason) const {
     if (!ok) RaisePictureError(Path, reason);
   }
-  // Raises Truncated unless the file holds end bytes.
-  void Holds(uint64_t end) const { Need(end <= Data.size(), Truncated); }
+  // Raises Truncated unless the file holds length bytes at at.
+  void Holds(uint32_t at, uint32_t length) const { Need(at <= Data.size() && length <= Data.size() - at, Truncated); }
 };
 
-// Bytes of one row of pixels, padded to 32 bits.
-uint64_t Stride(uint64_t width, uint32_t bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; }
+// Bytes of one row of pixels, padded to 32 bits (width at most 16384).
+uint32_t Stride(uint32_t width, uint32_t bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; }
 
 // The colour table's entries of a bitmap header at the offset.
-uint64_t Colours(const TBytes& b, uint64_t header, uint32_t bits) {
-  const uint64_t used = b.U32(header + 32);
+uint32_t Colours(const TBytes& b, uint32_t header, uint32_t bits) {
+  const uint32_t used = b.U32(header + 32);
   if (bits > 8) return 0;
   return used == 0 || used > (1u << bits) ? 1u << bits : used;
 }
@@ -54,43 +55,43 @@ bool ValidDepth(uint32_t bits) { return bits == 1 || bits == 4 || bits == 8 || b
 
 void CheckBitmap(TPictureFile& f, const TBytes& b) {
   b.Need(b.U16(0) == 0x4D42, NotBitmap);  // "BM"
-  b.Holds(14 + 40);
+  b.Holds(0, 14 + 40);
   const uint32_t headerSize = b.U32(14), bits = b.U16(28), compression = b.U32(30);
   const int32_t width = b.I32(18), height = b.I32(22);
-  b.Need(headerSize >= 40 && b.U16(26) == 1, NotBitmap);
+  // The largest header there is, the fifth version, has 124 bytes.
+  b.Need(headerSize >= 40 && headerSize <= 124 && b.U16(26) == 1, NotBitmap);
   const bool rle = height > 0 && ((compression == 1 && bits == 8) || (compression == 2 && bits == 4));
   b.Need(ValidDepth(bits) && (compression == 0 || rle || (compression == 3 && (bits == 16 || bits == 32))) &&
              width > 0 && width <= MaxSide && height != 0 && height >= -MaxSide && height <= MaxSide,
          Unsupported);
-  const uint64_t rows = height < 0 ? -int64_t(height) : height;
-  const uint64_t tableEnd =
-      14 + uint64_t(headerSize) + (compression == 3 && headerSize == 40 ? 12 : 0) + Colours(b, 14, bits) * 4;
-  const uint64_t pixels = b.U32(10) ? b.U32(10) : tableEnd;
-  const uint64_t imageSize = rle ? b.U32(34) : Stride(width, bits) * rows;
-  b.Need(imageSize > 0 && pixels >= 14 + uint64_t(headerSize), Truncated);
-  b.Holds(tableEnd);
-  b.Holds(pixels + imageSize);
+  const uint32_t rows = height < 0 ? -height : height;
+  const uint32_t tableEnd =
+      14 + headerSize + (compression == 3 && headerSize == 40 ? 12 : 0) + Colours(b, 14, bits) * 4;
+  const uint32_t pixels = b.U32(10) ? b.U32(10) : tableEnd;
+  const uint32_t imageSize = rle ? b.U32(34) : Stride(width, bits) * rows;
+  b.Need(imageSize > 0 && pixels >= 14 + headerSize, Truncated);
+  b.Holds(0, tableEnd);
+  b.Holds(pixels, imageSize);
   f.Offset = 14;
-  f.BitsOffset = static_cast<size_t>(pixels);
+  f.BitsOffset = pixels;
   f.Size = TSize{width, static_cast<int>(rows)};
 }
 
 void CheckIcon(TPictureFile& f, const TBytes& b) {
-  const uint64_t count = b.U16(4), directoryEnd = 6 + 16 * count;
+  const uint32_t count = b.U16(4), directoryEnd = 6 + 16 * count;
   b.Need(b.U16(0) == 0 && b.U16(2) == 1 && count > 0, NotIcon);
-  b.Holds(directoryEnd);
-  for (uint64_t entry = 6; entry < directoryEnd; entry += 16) {
-    const uint64_t length = b.U32(entry + 8), at = b.U32(entry + 12);
+  b.Holds(0, directoryEnd);
+  for (uint32_t entry = 6; entry < directoryEnd; entry += 16) {
+    const uint32_t length = b.U32(entry + 8), at = b.U32(entry + 12);
     b.Need(at >= directoryEnd && length >= 8, NotIcon);
-    b.Holds(at + length);
+    b.Holds(at, length);
     if (b.U32(at) == 0x474E5089) continue;  // a PNG image, which the system decodes itself
     // A bitmap of twice the icon's height: the colour image, then the mask.
     const int32_t width = b.I32(at + 4), height = b.I32(at + 8) / 2;
     const uint32_t bits = b.U16(at + 14);
     b.Need(length >= 40 && b.U32(at) == 40, NotIcon);
     b.Need(width > 0 && width <= 1024 && height > 0 && height <= 1024 && ValidDepth(bits), Unsupported);
-    b.Need(40 + Colours(b, at, bits) * 4 + (Stride(width, bits) + Stride(width, 1)) * uint64_t(height) <= length,
-           Truncated);
+    b.Need(40 + Colours(b, at, bits) * 4 + (Stride(width, bits) + Stride(width, 1)) * height <= length, Truncated);
   }
   const int width = static_cast<uint8_t>(f.Data[6]), height = static_cast<uint8_t>(f.Data[7]);
   f.Size = TSize{width ? width : 256, height ? height : 256};
@@ -106,22 +107,21 @@ int Pixels(int64_t length, int64_t unitsPerInch) {
 void CheckMetafile(TPictureFile& f, const TBytes& b) {
   // Only placeable metafiles say how large they are meant to be.
   b.Need(b.U32(0) == 0x9AC6CDD7u, NotMetafile);
-  b.Holds(22 + 18);
-  const uint32_t inch = b.U16(14), type = b.U16(22);
-  b.Need(inch != 0 && (type == 1 || type == 2) && b.U16(24) == 9, NotMetafile);
-  const uint64_t length = uint64_t(b.U32(28)) * 2;
-  b.Need(length >= 18, NotMetafile);
-  b.Holds(22 + length);
+  b.Holds(0, 22 + 18);
+  const uint32_t inch = b.U16(14), type = b.U16(22), words = b.U32(28);
+  b.Need(inch != 0 && (type == 1 || type == 2) && b.U16(24) == 9 && words >= 9, NotMetafile);
+  b.Need(words <= f.Data.size() / 2, Truncated);
+  b.Holds(22, words * 2);
   f.Offset = 22;
   f.Size = TSize{Pixels(b.I16(10) - b.I16(6), inch), Pixels(b.I16(12) - b.I16(8), inch)};
 }
 
 void CheckEnhMetafile(TPictureFile& f, const TBytes& b) {
-  const uint64_t headerSize = b.U32(4), length = b.U32(48);
+  const uint32_t headerSize = b.U32(4), length = b.U32(48);
   b.Need(b.U32(0) == 1, NotEnhMetafile);
-  b.Holds(88);
+  b.Holds(0, 88);
   b.Need(b.U32(40) == 0x464D4520u && headerSize >= 88 && length >= headerSize, NotEnhMetafile);  // " EMF"
-  b.Holds(length);
+  b.Holds(0, length);
   // The frame is given in hundredths of a millimetre.
   f.Size = TSize{Pixels(int64_t(b.I32(32)) - b.I32(24), 2540), Pixels(int64_t(b.I32(36)) - b.I32(28), 2540)};
 }

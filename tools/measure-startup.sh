@@ -1,12 +1,14 @@
 #!/bin/bash
 # Prints how long the menu program takes under Wine from its start until
 # its installation menu is visible, the classic one (Pelmora.exe) and the
-# XP-style one (PelmoraXP.exe: the same program with the script pointed at
-# the XP-style menu), next to the floor: a minimal program of the same
-# toolchain, with the same manifest and icon, that shows one dialog.
-# Medians of RUNS runs each (default 31), taking turns, and their ratios;
-# also the fastest runs, which a busy machine disturbs least. The menus run
-# the demo medium's script (a registry test, then the menu).
+# XP-style one (PelmoraXP.exe, the same program), next to the floor: a
+# minimal program of the same toolchain, with the same manifest and icon,
+# that shows one dialog. Medians of RUNS runs each (default 31), taking
+# turns, and their ratios; also the fastest runs, which a busy machine
+# disturbs least. Each runs the demo medium's script (a registry test, then
+# the menu) with the other menu taken out of its list of actions, so that
+# each measures its own menu only (the demo medium loads, and so builds,
+# both).
 #
 # The shipped program is 32-bit and Wine here runs only 64-bit programs, so
 # both are the x86_64 builds (build/win64 unless given), stripped of their
@@ -30,8 +32,9 @@ cp "$build"/demo/icons/*.ico "$work/menu/icons/"
 x86_64-w64-mingw32-strip -o "$work/menu/Pelmora.exe" "$build/programs/Pelmora.exe"
 cp -r "$work/menu/." "$work/menu-xp/"
 mv "$work/menu-xp/Pelmora.exe" "$work/menu-xp/PelmoraXP.exe"
-sed 's/^\(Action[A-Za-z]*\)=Menu\r$/\1=MenuXP\r/' demo/Pelmora.ini >"$work/menu-xp/PelmoraXP.ini"
 rm "$work/menu-xp/Pelmora.ini"
+sed '/^A[0-9]*=MenuXP\r$/d' demo/Pelmora.ini >"$work/menu/Pelmora.ini"
+sed -e '/^A[0-9]*=Menu\r$/d' -e 's/^\(Action[A-Za-z]*\)=Menu\r$/\1=MenuXP\r/' demo/Pelmora.ini >"$work/menu-xp/PelmoraXP.ini"
 x86_64-w64-mingw32-strip -o "$work/floor/testprog_minimal_dialog.exe" "$build/tests/programs/testprog_minimal_dialog.exe"
 windows() { echo "Z:$(echo "$1" | tr / '\\')"; }
 

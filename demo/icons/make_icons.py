@@ -82,14 +82,16 @@ def icon_file(draw, bits):
     if bits == 4:
         palette = VGA
     else:
-        palette = sorted({p for row in pixels for p in row if p is not None})
+        # Colour 0 is black: a transparent pixel (mask bit set) must have
+        # colour black, or it would invert what lies beneath.
+        palette = [(0, 0, 0)] + sorted({p for row in pixels for p in row if p is not None} - {(0, 0, 0)})
         palette += [(0, 0, 0)] * (256 - len(palette))
 
     def index(colour):
         if colour is None:
             return 0
         if bits == 8:
-            return palette.index(colour)
+            return palette.index(colour, 1) if colour != (0, 0, 0) else 0
         return min(range(16), key=lambda i: sum((palette[i][c] - colour[c]) ** 2 for c in range(3)))
 
     rows = bytearray()

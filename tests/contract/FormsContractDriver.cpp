@@ -100,6 +100,14 @@ void PressAltLetter(TCustomForm& form, char letter) {
 
 void CloseBox(TCustomForm& form) { PostMessageA(WindowOf(form), WM_SYSCOMMAND, SC_CLOSE, 0); }
 
+void SelectItem(TComboBox& box, int index) {
+  // The selection sends no notice of its own: the user's pick does.
+  HWND window = WindowOf(box);
+  SendMessageA(window, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  PostMessageA(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(window));
+}
+
 TPeerState Window(const TWinControl& control) {
   TPeerState state;
   HWND window = WindowOf(control);
@@ -119,6 +127,15 @@ TPeerState Window(const TWinControl& control) {
   state.Enabled = IsWindowEnabled(window) != 0;
   state.Checked = dynamic_cast<const TRadioButton*>(&control) && SendMessageA(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
   state.Focused = GetFocus() == window;
+  if (control.WindowKind() == TWindowKind::ComboBox) {
+    const int count = static_cast<int>(SendMessageA(window, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      char item[256] = {};
+      SendMessageA(window, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+      state.Items.push_back(item);
+    }
+    state.ItemIndex = static_cast<int>(SendMessageA(window, CB_GETCURSEL, 0, 0));
+  }
   return state;
 }
 
@@ -154,10 +171,12 @@ void Click(TControl& control) { Headless::Click(control); }
 void PressKey(TCustomForm& form, uint16_t key) { Headless::PressKey(form, key); }
 void PressAltLetter(TCustomForm&, char) {}
 void CloseBox(TCustomForm& form) { Headless::CloseBox(form); }
+void SelectItem(TComboBox& box, int index) { Headless::SelectItem(box, index); }
 
 TPeerState Window(const TWinControl& control) {
   const Headless::TPeerState shown = Headless::Window(control);
-  return TPeerState{shown.Bounds, shown.Client, shown.Text, shown.Visible, shown.Enabled, shown.Checked, shown.Focused};
+  return TPeerState{shown.Bounds,  shown.Client,  shown.Text,  shown.Visible,  shown.Enabled,
+                    shown.Checked, shown.Focused, shown.Items, shown.ItemIndex};
 }
 
 void SetUp() {

@@ -35,6 +35,8 @@ void PressKey(TCustomForm& form, uint16_t key);
 void PressAltLetter(TCustomForm& form, char letter);
 // The close box.
 void CloseBox(TCustomForm& form);
+// Picks an entry of a drop-down list as the user does.
+void SelectItem(TComboBox& box, int index);
 
 // What the platform shows for the control's window, read back from the
 // system: the window's rectangle in its parent's client area (a form: on
@@ -47,6 +49,9 @@ struct TPeerState {
   bool Enabled = false;
   bool Checked = false;
   bool Focused = false;
+  // A drop-down list's entries and selection.
+  std::vector<std::string> Items;
+  int ItemIndex = -1;
 };
 TPeerState Window(const TWinControl& control);
 

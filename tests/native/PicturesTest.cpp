@@ -137,4 +137,36 @@ TEST_F(PicturesTest, EveryPrefixOfAValidFileIsRefusedCleanly) {
   }
 }
 
+// Every header byte of every kind of file set to each of a few values:
+// a picture or an error, never a read beyond the data.
+TEST_F(PicturesTest, DamagedHeadersAreRefusedCleanly) {
+  const struct {
+    const char* path;
+    std::string bytes;
+    size_t header;  // bytes of headers to damage
+  } files[] = {{"a.bmp", Bitmap(5, 3, 8), 14 + 40},
+               {"b.bmp", Bitmap(40, 2, 8, 0, true), 14 + 40},
+               {"c.ico", Icon(16), 6 + 16 + 40},
+               {"d.wmf", PlaceableMetafile(10, 10), 22 + 18},
+               {"e.emf", EnhancedMetafile(10, 10), 88}};
+  int accepted = 0, refused = 0;
+  for (const auto& f : files) {
+    for (size_t at = 0; at < f.header; ++at) {
+      for (unsigned char value : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+        std::string bytes = f.bytes;
+        bytes[at] = static_cast<char>(value);
+        try {
+          const TPictureFile file = CheckPictureFile(f.path, bytes);
+          ++accepted;
+          EXPECT_LE(file.BitsOffset, bytes.size()) << f.path << " byte " << at << " = " << int(value);
+        } catch (const EInvalidGraphic&) {
+          ++refused;
+        }
+      }
+    }
+  }
+  EXPECT_GT(accepted, 0);
+  EXPECT_GT(refused, 0);
+}
+
 }  // namespace

@@ -72,8 +72,8 @@ inline std::string Icon(int size, int bits = 4) {
   w.U8(size).U8(size).U8(bits == 4 ? 16 : 0).U8(0).U16(1).U16(bits).U32(image).U32(6 + 16);
   InfoHeader(w, size, size * 2, bits, 0, 0, 0);
   for (uint32_t i = 0; i < colours; ++i) w.U32(i * 0x0F0F0F);
-  w.Fill(Stride(size, bits) * size, 0x11);  // colour 1 throughout
-  w.Fill(Stride(size, 1) * size, 0);        // mask: every pixel shows
+  w.Fill(Stride(size, bits) * size, bits == 4 ? 0x11 : 0x01);  // colour 1 throughout
+  w.Fill(Stride(size, 1) * size, 0);                           // mask: every pixel shows
   return w.Bytes;
 }
 
