@@ -362,6 +362,54 @@ TEST_F(LauncherRun, RunFailuresReportAndRemoveTheExtractedProgram) {
   }
 }
 
+TEST_F(LauncherRun, SetupProgramThatNeedsElevationIsStartedThroughTheShellOnlyThen) {
+  struct TRow {
+    const char* Comment;
+    bool NeedsElevation, OtherStartFailure, ConsentRefused;
+    uint32_t ExitCode;
+    bool ThroughShell;  // expected: a second start, through the shell
+    int ExpectedExit;
+  };
+  const TRow rows[] = {
+      // 1: CreateProcess works: the shell is never asked
+      {"a plain start", false, false, false, 0, false, 0},
+      // 2: any other failure of CreateProcess is a failed start
+      {"another start failure is not retried", false, true, false, 0, false, 1},
+      // 3: ERROR_ELEVATION_REQUIRED: the shell starts it, the launcher waits
+      {"elevation required, consent given", true, false, false, 0, true, 0},
+      // 4: the setup program's own failure counts as before
+      {"elevation required, the setup program fails", true, false, false, 1, true, 1},
+      // 5: the user says no: a failed start
+      {"elevation required, consent refused", true, false, true, 0, true, 1},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Comment);
+    TFakeLauncherSystem system;
+    system.StartNeedsElevation = row.NeedsElevation;
+    system.StartFails = row.OtherStartFailure;
+    system.ConsentRefused = row.ConsentRefused;
+    system.ExitCode = row.ExitCode;
+    auto before = system.Files;
+    TQuellonInstaller installer(system, Settings);
+    EXPECT_EQ(row.ExpectedExit, installer.Run());
+    std::vector<std::string> expectedBoxes;
+    if (row.ExpectedExit != 0) expectedBoxes.push_back("An error occurred while executing installation program.");
+    EXPECT_EQ(expectedBoxes, system.ErrorBoxes);
+    std::vector<std::string> expectedShellStarts;
+    if (row.ThroughShell) expectedShellStarts.push_back(std::string(FirstFolder) + "\\Installer.exe");
+    // The program's full path, unquoted, in the launcher's current folder.
+    EXPECT_EQ(expectedShellStarts, system.ShellStarts);
+    std::vector<std::string> expectedFolders(row.ThroughShell ? 2 : 1, "D:\\Medium");
+    EXPECT_EQ(expectedFolders, system.ProgramFolders);
+    // Waited for only after a start that worked.
+    bool started = !row.OtherStartFailure && !row.ConsentRefused;
+    EXPECT_EQ(started ? 1 : 0, std::count(system.Calls.begin(), system.Calls.end(), "WaitForProgram"));
+    if (started) EXPECT_EQ(system.Payload, system.InstallerContentAtRun);
+    EXPECT_EQ(before.size(), system.Files.size());
+    for (const auto& entry : system.Files) EXPECT_TRUE(before.count(entry.first)) << "left behind: " << entry.first;
+  }
+}
+
 TEST_F(LauncherRun, ExistingInstallerFileInTheTempFolderIsNeitherOverwrittenNorRemoved) {
   System.AddFile(std::string(Temp) + "Installer.exe", "someone else's program");
   EXPECT_EQ(0, Run());
