@@ -172,6 +172,27 @@ TEST_F(LauncherE2E, TemporaryFoldersWithAnyNameAndLongPathsWork) {
   }
 }
 
+TEST_F(LauncherE2E, WhileTheSetupProgramRunsItsFolderCannotBeRenamedNorItsFileWritten) {
+  // Wine runs every program elevated, so the launcher guards its folder as
+  // an elevated one does. The setup program itself tries what another
+  // process of the same user could try; without the held folder, Wine
+  // renames a folder even while a program runs from it.
+  std::string launcher = PackLauncher(Rig::WindowsPath(QUELLON_TEST_LAUNCHER), Rig::WindowsPath(QUELLON_TEST_RECORDER));
+  std::string temp = MakeFolder("Temp");
+  Rig::ScopedEnvironment probe("QUELLON_TEST_PROBE", "1");
+
+  Rig::Outcome outcome = RunLauncher(launcher, temp);
+
+  ASSERT_TRUE(outcome.Ended) << "the launcher did not end: " << Rig::Describe(outcome);
+  EXPECT_EQ(0u, outcome.ExitCode);
+  std::map<std::string, std::string> record = Rig::ReadRecord(Record);
+  ASSERT_FALSE(record.empty()) << "the setup program did not run";
+  EXPECT_EQ("refused", record["rename"]);
+  EXPECT_EQ("refused", record["write"]);
+  // Let go at the end: nothing is left.
+  EXPECT_TRUE(Rig::FolderEntries(temp).empty()) << "left in the temporary folder: " << Rig::FolderEntries(temp)[0];
+}
+
 TEST_F(LauncherE2E, SetupProgramThatFailsGivesTheExecutingMessage) {
   struct TRow {
     const char* Comment;

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "FakeLauncherSystem.h"
 #include "launcher/LauncherSettings.h"
+#include "launcher/PrivateFolderAccess.h"
 #include "launcher/QuellonInstaller.h"
 
 namespace {
@@ -405,6 +407,127 @@ TEST_F(LauncherRun, SetupProgramThatNeedsElevationIsStartedThroughTheShellOnlyTh
     bool started = !row.OtherStartFailure && !row.ConsentRefused;
     EXPECT_EQ(started ? 1 : 0, std::count(system.Calls.begin(), system.Calls.end(), "WaitForProgram"));
     if (started) EXPECT_EQ(system.Payload, system.InstallerContentAtRun);
+    EXPECT_EQ(before.size(), system.Files.size());
+    for (const auto& entry : system.Files) EXPECT_TRUE(before.count(entry.first)) << "left behind: " << entry.first;
+  }
+}
+
+TEST(PrivateFolderSecurity, EachKindOfTokenGetsItsDescriptor) {
+  const std::string base = "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
+  struct TRow {
+    const char* Comment;
+    bool Elevated, HasIntegrityLevels;
+    const char* UserSid;
+    bool Builds;
+    std::string Expected;
+  };
+  const TRow rows[] = {
+      // 1-2: an ordinary token: the user too, as before
+      {"not elevated, with integrity levels", false, true, "S-1-5-21-7-8-9-1001", true,
+       base + "(A;OICI;FA;;;S-1-5-21-7-8-9-1001)"},
+      {"a user before integrity levels", false, false, "S-1-5-21-7-8-9-1001", true,
+       base + "(A;OICI;FA;;;S-1-5-21-7-8-9-1001)"},
+      // 3: elevated: not the user (whose other processes share the SID),
+      // and a high label against writes from below
+      {"elevated", true, true, "S-1-5-21-7-8-9-1001", true, base + "S:(ML;OICI;NW;;;HI)"},
+      // 4: an administrator before integrity levels: no label, which that
+      // system would refuse
+      {"an administrator before integrity levels", true, false, "S-1-5-21-7-8-9-1001", true, base},
+      // 5: an elevated token's user is not needed
+      {"elevated, user unknown", true, true, "", true, base + "S:(ML;OICI;NW;;;HI)"},
+      // 6-8: no descriptor: the folder is not made
+      {"not elevated, user unknown", false, true, "", false, ""},
+      {"a SID that would add an entry", false, true, "S-1-5-21-1)(A;OICI;FA;;;WD", false, ""},
+      {"not a SID", false, true, "Everyone", false, ""},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Comment);
+    TTokenFacts token;
+    token.Elevated = row.Elevated;
+    token.HasIntegrityLevels = row.HasIntegrityLevels;
+    std::strcpy(token.UserSid, row.UserSid);
+    char sddl[SecurityDescriptorCapacity];
+    EXPECT_EQ(row.Builds, PrivateFolderSecurity(token, sddl, sizeof(sddl)));
+    if (row.Builds) EXPECT_EQ(row.Expected, std::string(sddl));
+  }
+  // The longest SID text fits; a buffer too small fails.
+  TTokenFacts longest;
+  std::string sid = "S-1-5";
+  while (sid.size() + 11 < sizeof(longest.UserSid)) sid += "-4294967295";
+  std::strcpy(longest.UserSid, sid.c_str());
+  char sddl[SecurityDescriptorCapacity];
+  EXPECT_TRUE(PrivateFolderSecurity(longest, sddl, sizeof(sddl)));
+  EXPECT_FALSE(PrivateFolderSecurity(longest, sddl, 60));
+}
+
+TEST_F(LauncherRun, ElevatedRunHoldsTheFolderUntilRemovalAndTheFileUntilTheStart) {
+  struct TRow {
+    const char* Comment;
+    bool Elevated;
+    bool NeedsElevation;  // a second start, through the shell
+  };
+  const TRow rows[] = {
+      {"elevated", true, false},
+      {"elevated, the setup program started through the shell", true, true},
+      {"not elevated: nothing held, as before", false, false},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Comment);
+    TFakeLauncherSystem system;
+    system.Token.Elevated = row.Elevated;
+    system.StartNeedsElevation = row.NeedsElevation;
+    TQuellonInstaller installer(system, Settings);
+    EXPECT_EQ(0, installer.Run());
+    EXPECT_EQ(std::vector<std::string>{}, system.ErrorBoxes);
+    EXPECT_EQ(row.Elevated, system.FileHeldAtStart);
+    EXPECT_EQ(row.Elevated, system.FolderHeldAtStart);
+    ASSERT_EQ(1u, system.FolderSecurity.size());
+    EXPECT_EQ(row.Elevated, system.FolderSecurity[0].find("S:(ML;OICI;NW;;;HI)") != std::string::npos)
+        << system.FolderSecurity[0];
+    // Held from the file's closing to the start, let go before the wait
+    // (the setup program may replace its own file) and before removal.
+    const std::string file = std::string(FirstFolder) + "\\Installer.exe";
+    std::vector<std::string> expected = {
+        "CreatePrivateFolder " + std::string(FirstFolder) + (row.Elevated ? " (held)" : ""), "CreateNewFile " + file,
+        "CloseNewFile"};
+    if (row.Elevated) expected.push_back("HoldFile " + file);
+    expected.push_back("StartProgram");
+    if (row.NeedsElevation) expected.push_back("StartProgramWithConsent");
+    if (row.Elevated) expected.push_back("ReleaseHeldFile");
+    expected.insert(expected.end(),
+                    {"WaitForProgram", "RemoveFile " + file, "RemoveFolder " + std::string(FirstFolder)});
+    std::vector<std::string> calls(system.Calls.begin() + 5, system.Calls.end());
+    EXPECT_EQ(expected, calls);
+    EXPECT_TRUE(system.HeldFile.empty());
+    EXPECT_TRUE(system.HeldFolders.empty());
+    EXPECT_EQ(0u, system.Files.count(FirstFolder));
+  }
+}
+
+TEST_F(LauncherRun, FolderRightsThatCannotBeHadAreAnExtractionFailure) {
+  struct TRow {
+    const char* Comment;
+    void (*Arrange)(TFakeLauncherSystem&);
+  };
+  const TRow rows[] = {
+      {"the token cannot be read", [](TFakeLauncherSystem& s) { s.TokenFails = true; }},
+      {"the user's SID cannot be read", [](TFakeLauncherSystem& s) { s.Token.UserSid[0] = '\0'; }},
+      {"the system refuses the descriptor", [](TFakeLauncherSystem& s) { s.SecurityRefused = true; }},
+      {"elevated: the file cannot be held",
+       [](TFakeLauncherSystem& s) {
+         s.Token.Elevated = true;
+         s.HoldFails = true;
+       }},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Comment);
+    TFakeLauncherSystem system;
+    row.Arrange(system);
+    auto before = system.Files;
+    TQuellonInstaller installer(system, Settings);
+    EXPECT_EQ(1, installer.Run());
+    EXPECT_EQ(std::vector<std::string>{"An error occurred while extracting installation program."}, system.ErrorBoxes);
+    EXPECT_TRUE(system.CommandLines.empty());
     EXPECT_EQ(before.size(), system.Files.size());
     for (const auto& entry : system.Files) EXPECT_TRUE(before.count(entry.first)) << "left behind: " << entry.first;
   }

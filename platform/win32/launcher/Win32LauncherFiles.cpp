@@ -103,7 +103,10 @@ TCreateResult TWin32LauncherSystem::CreatePrivateFolder(const TPathChar* path, c
   InitializeObjectAttributes(&attributes, &name, OBJ_CASE_INSENSITIVE, nullptr, descriptor.Get());
   IO_STATUS_BLOCK status;
   HANDLE folder = nullptr;
-  NTSTATUS result = create(&folder, FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &status, nullptr,
+  // The handle must have an access that counts for sharing (listing, the
+  // folder's form of reading): one with attribute access only does not
+  // take part in the system's sharing checks and would deny nothing.
+  NTSTATUS result = create(&folder, FILE_LIST_DIRECTORY | SYNCHRONIZE, &attributes, &status, nullptr,
                            FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_CREATE,
                            FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
   if (result == StatusObjectNameCollision) return TCreateResult::AlreadyExists;
