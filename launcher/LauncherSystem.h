@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "launcher/PathBuffer.h"
+#include "launcher/PrivateFolderAccess.h"
 
 // The outcome of creating something that must not exist yet.
 enum class TCreateResult {
@@ -16,15 +17,25 @@ enum class TCreateResult {
   Failed,         // not created for another reason
 };
 
+// The outcome of starting a program.
+enum class TStartResult {
+  Started,
+  // The program asks for administrator rights that this process lacks
+  // (ERROR_ELEVATION_REQUIRED): only the shell can start it, after asking
+  // the user for consent.
+  NeedsElevation,
+  Failed,
+};
+
 class TLauncherSystem {
  public:
-  // The temporary folder's path (GetTempPathA). False when the call fails
-  // or the path does not fit.
+  // The temporary folder's full path (GetTempPathW, made full). False when
+  // the call fails or the path does not fit.
   virtual bool ReadTempFolder(TPathBuffer& folder) = 0;
   virtual bool ReadCurrentFolder(TPathBuffer& folder) = 0;
-  virtual bool ChangeCurrentFolder(const char* folder) = 0;
-  // GetDiskFreeSpaceA. A null root path means the current folder's drive.
-  virtual bool ReadDiskFreeSpace(const char* rootPath, uint32_t& sectorsPerCluster, uint32_t& bytesPerSector,
+  virtual bool ChangeCurrentFolder(const TPathChar* folder) = 0;
+  // GetDiskFreeSpaceW. A null root path means the current folder's drive.
+  virtual bool ReadDiskFreeSpace(const TPathChar* rootPath, uint32_t& sectorsPerCluster, uint32_t& bytesPerSector,
                                  uint32_t& freeClusters, uint32_t& totalClusters) = 0;
   // Opens (creating it and missing parents) the key under
   // HKEY_LOCAL_MACHINE with full access and writes a REG_SZ value.
@@ -38,25 +49,45 @@ class TLauncherSystem {
   virtual uint8_t* AllocateBuffer(uint32_t size) = 0;
   // Bytes from the system's cryptographic random source.
   virtual bool ReadRandomBytes(uint8_t* buffer, uint32_t count) = 0;
-  // Creates a folder that only the current user, the administrators and
-  // the system can enter. Never reuses an existing folder.
-  virtual TCreateResult CreatePrivateFolder(const char* path) = 0;
+  // What the launcher's access token says about it. False when the token
+  // cannot be read at all.
+  virtual bool ReadTokenFacts(TTokenFacts& token) = 0;
+  // Creates a folder with the security descriptor (SDDL). Never reuses an
+  // existing folder; a descriptor the system cannot take fails. With hold,
+  // the folder stays open from its creation until RemoveFolder, denying
+  // its deletion and renaming to everybody else.
+  virtual TCreateResult CreatePrivateFolder(const TPathChar* path, const char* securityDescriptor, bool hold) = 0;
   // Creates a new file (never replacing one) and keeps it open for
   // writing; one at a time.
-  virtual TCreateResult CreateNewFile(const char* path) = 0;
+  virtual TCreateResult CreateNewFile(const TPathChar* path) = 0;
   // Appends the bytes to the file that CreateNewFile opened.
   virtual bool WriteNewFile(const void* data, uint32_t count) = 0;
   // Closes it; false when closing reports a late write error (a full disk
   // on a delayed write).
   virtual bool CloseNewFile() = 0;
-  virtual bool RemoveFile(const char* path) = 0;
-  // Removes an empty folder.
-  virtual bool RemoveFolder(const char* path) = 0;
-  // Starts the command line (no arguments of its own, the launcher's
-  // environment and current folder) and waits without a time limit for the
-  // program to end. False when it cannot be started or the wait fails;
-  // otherwise exitCode holds the program's exit code.
-  virtual bool RunProgram(const char* commandLine, uint32_t& exitCode) = 0;
+  // Opens the file for reading and keeps it open, so that nobody can open
+  // it for writing, delete it or rename it, until ReleaseHeldFile; one at a
+  // time. Programs can still be started from it.
+  virtual bool HoldFile(const TPathChar* path) = 0;
+  // Closes the file HoldFile opened, if there is one.
+  virtual void ReleaseHeldFile() = 0;
+  virtual bool RemoveFile(const TPathChar* path) = 0;
+  // Removes an empty folder (closing it first when it is held).
+  virtual bool RemoveFolder(const TPathChar* path) = 0;
+  // Starts a program with CreateProcessW: no arguments of its own, the
+  // launcher's environment, a normal window, the given current folder. The
+  // program is the command line's first item or, when programName is
+  // given, the file of that name in the launcher's current folder, looked
+  // for nowhere else.
+  virtual TStartResult StartProgram(const TPathChar* commandLine, const TPathChar* programName,
+                                    const TPathChar* folder) = 0;
+  // Starts the program through the shell (ShellExecuteExW), which asks the
+  // user's consent to elevate it; same current folder and window, no error
+  // box of the shell's own. A refused consent is a failed start.
+  virtual TStartResult StartProgramWithConsent(const TPathChar* programPath, const TPathChar* folder) = 0;
+  // Waits without a time limit for the started program to end. False when
+  // the wait fails; otherwise exitCode holds the program's exit code.
+  virtual bool WaitForProgram(uint32_t& exitCode) = 0;
   // A message box without owner, with an OK button and the error icon.
   virtual void ShowErrorBox(const char* text) = 0;
   // Reports the failure of the last operation with the system's text for

@@ -5,18 +5,32 @@
 
 namespace {
 
-// A name such as "qi-3f09c2d4a17b5e68.tmp": 64 random bits, so that no
-// other program can guess the folder and prepare it in advance.
+// A name such as "qi-5vd0a4hkbsqjc": 64 random bits, so that no other
+// program can guess the folder and prepare it in advance, in base32
+// (lower-case letters and digits, which no file system confuses) to keep
+// the paths inside it short.
 constexpr const char* FolderNamePrefix = "qi-";
-constexpr const char* FolderNameSuffix = ".tmp";
 constexpr uint32_t FolderRandomBytes = 8;
 
-bool AppendHex(TPathBuffer& path, const uint8_t* bytes, uint32_t count) {
-  static const char digits[] = "0123456789abcdef";
+bool AppendBase32(TPathBuffer& path, const uint8_t* bytes, uint32_t count) {
+  static const char digits[] = "0123456789abcdefghijklmnopqrstuv";
+  uint32_t bits = 0, pending = 0;
   for (uint32_t i = 0; i < count; ++i) {
-    if (!path.AppendChar(digits[bytes[i] >> 4]) || !path.AppendChar(digits[bytes[i] & 15])) return false;
+    pending = (pending << 8) | bytes[i];
+    bits += 8;
+    while (bits >= 5) {
+      bits -= 5;
+      if (!path.AppendChar(static_cast<TPathChar>(digits[(pending >> bits) & 31]))) return false;
+    }
   }
-  return true;
+  // The last bits, filled up with zeros.
+  return bits == 0 || path.AppendChar(static_cast<TPathChar>(digits[(pending << (5 - bits)) & 31]));
+}
+
+uint32_t AsciiLength(const char* text) {
+  uint32_t length = 0;
+  while (text[length] != '\0') ++length;
+  return length;
 }
 
 // The launcher's own file as the payload search reads it.
@@ -78,10 +92,10 @@ int TQuellonInstaller::Run() {
 }
 
 double TQuellonInstaller::GetFreeDiskBytes(uint8_t drive) {
-  char root[] = "A:\\";
-  const char* rootPath = nullptr;
+  TPathChar root[] = u"A:\\";
+  const TPathChar* rootPath = nullptr;
   if (drive > 0) {
-    root[0] = static_cast<char>(64 + drive);
+    root[0] = static_cast<TPathChar>(64 + drive);
     rootPath = root;
   }
   uint32_t sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, totalClusters = 0;
@@ -91,13 +105,18 @@ double TQuellonInstaller::GetFreeDiskBytes(uint8_t drive) {
 }
 
 void TQuellonInstaller::WriteEditionIdentifier() {
-  TPathBuffer keyPath;
+  // A registry key's path has at most 255 characters.
+  char keyPath[256];
+  uint32_t length = 0;
   for (const char* c = Settings.StoredKeyPath; *c != '\0'; ++c) {
-    if (*c != '"' && !keyPath.AppendChar(*c)) return;
+    if (*c == '"') continue;
+    if (length + 1 >= sizeof(keyPath)) return;
+    keyPath[length++] = *c;
   }
+  keyPath[length] = '\0';
   // Missing rights and every other registry error are ignored: the
   // identifier is a record for others, not a condition of the setup.
-  System.WriteMachineString(keyPath.Text(), LauncherTexts::VersionValueName, Settings.EditionIdentifier);
+  System.WriteMachineString(keyPath, LauncherTexts::VersionValueName, Settings.EditionIdentifier);
 }
 
 bool TQuellonInstaller::ExtractInstaller() {
@@ -108,7 +127,7 @@ bool TQuellonInstaller::ExtractInstaller() {
   if (!FindRawDataResource(ownFile, LauncherResources::PayloadName, offset, size)) return false;
   if (!CreateInstallerFolder()) return false;
   if (!InstallerPath.Assign(InstallerFolder.Text()) || !InstallerPath.AppendChar('\\') ||
-      !InstallerPath.Append(LauncherTexts::InstallerFileName)) {
+      !InstallerPath.AppendAscii(LauncherTexts::InstallerFileName)) {
     return false;
   }
   if (System.CreateNewFile(InstallerPath.Text()) != TCreateResult::Created) return false;
@@ -116,7 +135,9 @@ bool TQuellonInstaller::ExtractInstaller() {
   bool copied = CopyPayload(offset, size);
   // Closed in any case; closing can report a late write error.
   bool closed = System.CloseNewFile();
-  return copied && closed;
+  // Held against writing from here until its process exists: an elevated
+  // launcher must start exactly the program it wrote.
+  return copied && closed && (!Guarded || System.HoldFile(InstallerPath.Text()));
 }
 
 bool TQuellonInstaller::CopyPayload(uint32_t offset, uint32_t size) {
@@ -132,14 +153,20 @@ bool TQuellonInstaller::CopyPayload(uint32_t offset, uint32_t size) {
 }
 
 bool TQuellonInstaller::CreateInstallerFolder() {
+  // Without its own rights the folder is not made at all: the temporary
+  // folder's rights are not good enough.
+  TTokenFacts token;
+  char security[SecurityDescriptorCapacity];
+  if (!System.ReadTokenFacts(token) || !PrivateFolderSecurity(token, security, sizeof(security))) return false;
+  Guarded = token.Elevated;
   for (int attempt = 0; attempt < MaxFolderAttempts; ++attempt) {
     uint8_t random[FolderRandomBytes];
     if (!System.ReadRandomBytes(random, FolderRandomBytes)) return false;
-    if (!InstallerFolder.Assign(TempFolder.Text()) || !InstallerFolder.Append(FolderNamePrefix) ||
-        !AppendHex(InstallerFolder, random, FolderRandomBytes) || !InstallerFolder.Append(FolderNameSuffix)) {
+    if (!InstallerFolder.Assign(TempFolder.Text()) || !InstallerFolder.AppendAscii(FolderNamePrefix) ||
+        !AppendBase32(InstallerFolder, random, FolderRandomBytes) || !ChooseLongPathForm()) {
       return false;
     }
-    switch (System.CreatePrivateFolder(InstallerFolder.Text())) {
+    switch (System.CreatePrivateFolder(InstallerFolder.Text(), security, Guarded)) {
       case TCreateResult::Created:
         FolderCreated = true;
         return true;
@@ -152,6 +179,12 @@ bool TQuellonInstaller::CreateInstallerFolder() {
   return false;
 }
 
+bool TQuellonInstaller::ChooseLongPathForm() {
+  uint32_t fileLength = InstallerFolder.Length() + 1 + AsciiLength(LauncherTexts::InstallerFileName);
+  LongPathForm = InstallerFolder.Length() >= PlainFolderPathLimit || fileLength >= PlainFilePathLimit;
+  return !LongPathForm || MakeLongPathForm(InstallerFolder);
+}
+
 bool TQuellonInstaller::RunExtractedInstaller() {
   // The full path in double quotes, so that spaces in the temporary
   // folder's path do not split it; no arguments follow.
@@ -159,8 +192,33 @@ bool TQuellonInstaller::RunExtractedInstaller() {
   if (!commandLine.AppendChar('"') || !commandLine.Append(InstallerPath.Text()) || !commandLine.AppendChar('"')) {
     return false;
   }
+  TStartResult started = TStartResult::Failed;
+  if (!LongPathForm) {
+    started = System.StartProgram(commandLine.Text(), nullptr, SavedFolder.Text());
+  } else {
+    // CreateProcess takes no program path of MAX_PATH characters or more,
+    // in any form. It does take a current folder almost that long, and a
+    // program name relative to it: for the start, the private folder (in
+    // its plain form) is the launcher's current folder, and the program
+    // still starts in the launcher's own. Should the folder not come back,
+    // the private folder stays behind, as a folder in use does.
+    TPathBuffer folder, name;
+    if (folder.Assign(InstallerFolder.Text()) && MakePlainPathForm(folder) &&
+        name.AppendAscii(LauncherTexts::InstallerFileName) && System.ChangeCurrentFolder(folder.Text())) {
+      started = System.StartProgram(commandLine.Text(), name.Text(), SavedFolder.Text());
+      System.ChangeCurrentFolder(SavedFolder.Text());
+    }
+  }
+  // A setup program that asks for administrator rights cannot be created
+  // by a process without them (a launcher built to run as the invoker);
+  // the shell can, once the user consents. Any other failure stays one.
+  if (started == TStartResult::NeedsElevation) {
+    started = System.StartProgramWithConsent(InstallerPath.Text(), SavedFolder.Text());
+  }
+  // The process exists (or never will): the file may be let go.
+  System.ReleaseHeldFile();
   uint32_t exitCode = 0;
-  if (!System.RunProgram(commandLine.Text(), exitCode)) return false;
+  if (started != TStartResult::Started || !System.WaitForProgram(exitCode)) return false;
   return exitCode == 0;
 }
 
@@ -168,6 +226,7 @@ void TQuellonInstaller::RemoveExtracted() {
   // Failures are ignored: a file that is still in use (a setup program
   // that left a process running from it) cannot be removed, and neither
   // can a folder that still holds files the setup program wrote there.
+  System.ReleaseHeldFile();
   if (FileCreated) System.RemoveFile(InstallerPath.Text());
   if (FolderCreated) System.RemoveFolder(InstallerFolder.Text());
   FileCreated = false;

@@ -11,6 +11,17 @@
 // it, and nothing the launcher did not create is ever overwritten or
 // deleted. The file and the folder are removed on every path that created
 // them, failed extraction and failed runs included.
+//
+// An elevated launcher guards its folder harder (see PrivateFolderAccess.h):
+// only the system and the administrators may enter it, it stays open
+// against renaming from its creation until its removal, and "Installer.exe"
+// stays open against writing until its process has been created. A setup
+// program that asks for rights the launcher lacks is started through the
+// shell, which asks the user's consent.
+//
+// Paths are UTF-16 throughout. The folder's name is short (64 random bits
+// in 13 characters), and where a path would still be too long for the
+// plain form the launcher uses the long form ("\\?\C:\...") instead.
 #include <cstdint>
 
 #include "launcher/LauncherSettings.h"
@@ -40,8 +51,9 @@ class TQuellonInstaller {
   // tell.
   double GetFreeDiskBytes(uint8_t drive);
   // Starts the extracted program with its quoted full path and no
-  // arguments, waits for it, and yields true when it ended with exit code
-  // 0. A failed start or a failed wait yields false.
+  // arguments (through the shell when it needs elevation), waits for it,
+  // and yields true when it ended with exit code 0. A failed start, a
+  // refused consent or a failed wait yields false.
   bool RunExtractedInstaller();
 
   // The temporary folder; after the free-space test it ends in a backslash.
@@ -62,9 +74,16 @@ class TQuellonInstaller {
   // Removes what this run created, and only that: the file, then the
   // folder (which Windows removes only when it is empty).
   void RemoveExtracted();
+  // The long form for the private folder when a path inside it would be
+  // too long for the plain one.
+  bool ChooseLongPathForm();
 
   TLauncherSystem& System;
   const TLauncherSettings& Settings;
   bool FolderCreated = false;
   bool FileCreated = false;
+  // The token is elevated: the folder and the file are held.
+  bool Guarded = false;
+  // The private folder's paths are in the long form.
+  bool LongPathForm = false;
 };

@@ -19,6 +19,51 @@ void Put32(std::string& image, size_t at, uint32_t value) {
 }
 }  // namespace
 
+std::string Utf8(const TPathChar* text) {
+  std::string out;
+  for (const TPathChar* c = text; *c != 0; ++c) {
+    uint32_t code = *c;
+    if (code >= 0xD800 && code < 0xDC00 && c[1] >= 0xDC00 && c[1] < 0xE000) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (c[1] - 0xDC00);
+      ++c;
+    }
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | code >> 6);
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += static_cast<char>(0xE0 | code >> 12);
+      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | code >> 18);
+      out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::u16string Utf16(const std::string& utf8) {
+  std::u16string out;
+  for (size_t i = 0; i < utf8.size();) {
+    unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+    uint32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int k = 1; k <= extra && i + k < utf8.size(); ++k) code = code << 6 | (utf8[i + k] & 0x3F);
+    i += 1 + extra;
+    if (code >= 0x10000) {
+      out += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(code);
+    }
+  }
+  return out;
+}
+
 std::string LauncherImage(const std::string& payload, bool hasPayload, bool pe32Plus, uint32_t* payloadOffset) {
   const uint32_t peAt = 0x40, optionalAt = peAt + 24, optionalSize = pe32Plus ? 240 : 224;
   const uint32_t sectionAt = optionalAt + optionalSize, rawAt = 0x200, rva = 0x1000;
@@ -82,6 +127,8 @@ std::string LauncherImage(const std::string& payload, bool hasPayload, bool pe32
 }
 
 TFakeLauncherSystem::TFakeLauncherSystem() {
+  Token.HasIntegrityLevels = true;
+  std::strcpy(Token.UserSid, "S-1-5-21-7-8-9-1001");
   AddFolder("C:\\Users\\Ann\\AppData\\Local\\Temp");
   AddFolder("D:\\Medium");
 }
@@ -103,6 +150,19 @@ std::string TFakeLauncherSystem::Parent(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+bool TFakeLauncherSystem::Usable(const TPathChar* path, uint32_t limit, std::string& plain) {
+  std::u16string text = path;
+  if (text.compare(0, 8, u"\\\\?\\UNC\\") == 0) {
+    text = u"\\\\" + text.substr(8);
+  } else if (text.compare(0, 4, u"\\\\?\\") == 0) {
+    text = text.substr(4);
+  } else if (text.size() >= limit) {
+    return false;
+  }
+  plain = Utf8(text.c_str());
+  return true;
+}
+
 bool TFakeLauncherSystem::FolderExists(const std::string& path) const {
   std::string folder = WithoutBackslash(path);
   if (folder.size() <= 3) return true;  // a drive's root
@@ -112,22 +172,29 @@ bool TFakeLauncherSystem::FolderExists(const std::string& path) const {
 
 bool TFakeLauncherSystem::ReadTempFolder(TPathBuffer& folder) {
   Calls.push_back("ReadTempFolder");
-  return !TempPathFails && folder.Assign(TempPath.c_str());
+  return !TempPathFails && folder.Assign(Utf16(TempPath).c_str());
 }
 
-bool TFakeLauncherSystem::ReadCurrentFolder(TPathBuffer& folder) { return folder.Assign(CurrentFolder.c_str()); }
+bool TFakeLauncherSystem::ReadCurrentFolder(TPathBuffer& folder) { return folder.Assign(Utf16(CurrentFolder).c_str()); }
 
-bool TFakeLauncherSystem::ChangeCurrentFolder(const char* folder) {
-  Calls.push_back(std::string("ChangeCurrentFolder ") + folder);
-  if (!FolderExists(folder)) return false;
-  CurrentFolder = folder;
+bool TFakeLauncherSystem::ChangeCurrentFolder(const TPathChar* folder) {
+  std::string path = Utf8(folder);
+  Calls.push_back("ChangeCurrentFolder " + path);
+  // The current folder, with its backslash, stays under MAX_PATH, and
+  // only in the plain form.
+  if (path.compare(0, 4, "\\\\?\\") == 0 ||
+      (CurrentFolderLimit > 0 && std::u16string(folder).size() >= CurrentFolderLimit)) {
+    return false;
+  }
+  if (!FolderExists(path)) return false;
+  CurrentFolder = path;
   return true;
 }
 
-bool TFakeLauncherSystem::ReadDiskFreeSpace(const char* rootPath, uint32_t& sectorsPerCluster, uint32_t& bytesPerSector,
-                                            uint32_t& freeClusters, uint32_t& totalClusters) {
+bool TFakeLauncherSystem::ReadDiskFreeSpace(const TPathChar* rootPath, uint32_t& sectorsPerCluster,
+                                            uint32_t& bytesPerSector, uint32_t& freeClusters, uint32_t& totalClusters) {
   Calls.push_back("ReadDiskFreeSpace");
-  DiskRootsAsked.push_back(rootPath ? rootPath : "(current)");
+  DiskRootsAsked.push_back(rootPath ? Utf8(rootPath) : "(current)");
   FolderWhenDiskAsked.push_back(CurrentFolder);
   if (DiskFails) return false;
   sectorsPerCluster = SectorsPerCluster;
@@ -172,20 +239,33 @@ bool TFakeLauncherSystem::ReadRandomBytes(uint8_t* buffer, uint32_t count) {
   return true;
 }
 
-TCreateResult TFakeLauncherSystem::CreatePrivateFolder(const char* path) {
-  Calls.push_back(std::string("CreatePrivateFolder ") + path);
-  if (Files.count(path)) return TCreateResult::AlreadyExists;
-  if (FolderCreateFails || !FolderExists(Parent(path))) return TCreateResult::Failed;
-  Files[path].IsFolder = true;
+bool TFakeLauncherSystem::ReadTokenFacts(TTokenFacts& token) {
+  if (TokenFails) return false;
+  token = Token;
+  return true;
+}
+
+TCreateResult TFakeLauncherSystem::CreatePrivateFolder(const TPathChar* path, const char* securityDescriptor,
+                                                       bool hold) {
+  Calls.push_back("CreatePrivateFolder " + Utf8(path) + (hold ? " (held)" : ""));
+  std::string plain;
+  if (!Usable(path, 248, plain)) return TCreateResult::Failed;
+  if (Files.count(plain)) return TCreateResult::AlreadyExists;
+  if (FolderCreateFails || SecurityRefused || !FolderExists(Parent(plain))) return TCreateResult::Failed;
+  Files[plain].IsFolder = true;
+  FolderSecurity.push_back(securityDescriptor);
+  if (hold) HeldFolders.push_back(plain);
   return TCreateResult::Created;
 }
 
-TCreateResult TFakeLauncherSystem::CreateNewFile(const char* path) {
-  Calls.push_back(std::string("CreateNewFile ") + path);
-  if (Files.count(path)) return TCreateResult::AlreadyExists;
-  if (!FolderExists(Parent(path)) || WriteFault == TWriteFault::CannotCreate) return TCreateResult::Failed;
-  Files[path] = TEntry{false, ""};
-  OpenFile = path;
+TCreateResult TFakeLauncherSystem::CreateNewFile(const TPathChar* path) {
+  Calls.push_back("CreateNewFile " + Utf8(path));
+  std::string plain;
+  if (!Usable(path, 260, plain)) return TCreateResult::Failed;
+  if (Files.count(plain)) return TCreateResult::AlreadyExists;
+  if (!FolderExists(Parent(plain)) || WriteFault == TWriteFault::CannotCreate) return TCreateResult::Failed;
+  Files[plain] = TEntry{false, ""};
+  OpenFile = plain;
   return TCreateResult::Created;
 }
 
@@ -205,20 +285,40 @@ bool TFakeLauncherSystem::CloseNewFile() {
   return WriteFault != TWriteFault::OnClose;
 }
 
-bool TFakeLauncherSystem::RemoveFile(const char* path) {
-  Calls.push_back(std::string("RemoveFile ") + path);
-  auto it = Files.find(path);
-  if (it == Files.end() || it->second.IsFolder) return false;
-  if (std::find(LockedFiles.begin(), LockedFiles.end(), path) != LockedFiles.end()) return false;
+bool TFakeLauncherSystem::HoldFile(const TPathChar* path) {
+  Calls.push_back("HoldFile " + Utf8(path));
+  std::string plain;
+  if (HoldFails || !Usable(path, 260, plain) || !Files.count(plain)) return false;
+  HeldFile = plain;
+  return true;
+}
+
+void TFakeLauncherSystem::ReleaseHeldFile() {
+  if (HeldFile.empty()) return;
+  Calls.push_back("ReleaseHeldFile");
+  HeldFile.clear();
+}
+
+bool TFakeLauncherSystem::RemoveFile(const TPathChar* path) {
+  Calls.push_back("RemoveFile " + Utf8(path));
+  std::string plain;
+  if (!Usable(path, 260, plain)) return false;
+  auto it = Files.find(plain);
+  if (it == Files.end() || it->second.IsFolder || plain == HeldFile) return false;
+  if (std::find(LockedFiles.begin(), LockedFiles.end(), plain) != LockedFiles.end()) return false;
   Files.erase(it);
   return true;
 }
 
-bool TFakeLauncherSystem::RemoveFolder(const char* path) {
-  Calls.push_back(std::string("RemoveFolder ") + path);
-  auto it = Files.find(path);
+bool TFakeLauncherSystem::RemoveFolder(const TPathChar* path) {
+  Calls.push_back("RemoveFolder " + Utf8(path));
+  std::string plain;
+  if (!Usable(path, 248, plain)) return false;
+  // A held folder is let go first.
+  HeldFolders.erase(std::remove(HeldFolders.begin(), HeldFolders.end(), plain), HeldFolders.end());
+  auto it = Files.find(plain);
   if (it == Files.end() || !it->second.IsFolder) return false;
-  std::string prefix = std::string(path) + "\\";
+  std::string prefix = plain + "\\";
   for (const auto& entry : Files) {
     if (entry.first.compare(0, prefix.size(), prefix) == 0) return false;  // not empty
   }
@@ -226,18 +326,60 @@ bool TFakeLauncherSystem::RemoveFolder(const char* path) {
   return true;
 }
 
-bool TFakeLauncherSystem::RunProgram(const char* commandLine, uint32_t& exitCode) {
-  Calls.push_back("RunProgram");
-  CommandLines.push_back(commandLine);
-  if (StartFails) return false;
-  // The program runs from the path inside the quotes.
-  std::string line = commandLine;
-  std::string path =
-      line.size() > 2 && line.front() == '"' && line.back() == '"' ? line.substr(1, line.size() - 2) : line;
+void TFakeLauncherSystem::Started(const std::string& path) {
+  ProgramStarted = true;
+  RunningProgram = path;
   auto it = Files.find(path);
   InstallerExistedAtRun = it != Files.end() && !it->second.IsFolder;
   if (InstallerExistedAtRun) InstallerContentAtRun = it->second.Content;
-  for (const auto& left : SetupLeavesFiles) Files[Parent(path) + "\\" + left.first] = TEntry{false, left.second};
+  FileHeldAtStart = !HeldFile.empty() && HeldFile == path;
+  FolderHeldAtStart = std::find(HeldFolders.begin(), HeldFolders.end(), Parent(path)) != HeldFolders.end();
+}
+
+TStartResult TFakeLauncherSystem::StartProgram(const TPathChar* commandLine, const TPathChar* programName,
+                                               const TPathChar* folder) {
+  Calls.push_back("StartProgram");
+  CommandLines.push_back(Utf8(commandLine));
+  ProgramFolders.push_back(Utf8(folder));
+  if (StartFails) return TStartResult::Failed;
+  std::string path;
+  if (programName) {
+    // A bare name, in the current folder, whatever the length of the whole.
+    std::string name = Utf8(programName);
+    if (name.find('\\') != std::string::npos) return TStartResult::Failed;
+    path = CurrentFolder + (CurrentFolder.back() == '\\' ? "" : "\\") + name;
+  } else {
+    // The program runs from the path inside the quotes; CreateProcess
+    // takes no program path of MAX_PATH characters or more, in any form.
+    std::u16string quoted = commandLine;
+    if (quoted.size() < 2 || quoted.front() != u'"' || quoted.back() != u'"') return TStartResult::Failed;
+    std::u16string inside = quoted.substr(1, quoted.size() - 2);
+    if (inside.compare(0, 4, u"\\\\?\\") == 0 || inside.size() >= 260) return TStartResult::Failed;
+    path = Utf8(inside.c_str());
+  }
+  if (!Files.count(path)) return TStartResult::Failed;
+  if (StartNeedsElevation) return TStartResult::NeedsElevation;
+  Started(path);
+  return TStartResult::Started;
+}
+
+TStartResult TFakeLauncherSystem::StartProgramWithConsent(const TPathChar* programPath, const TPathChar* folder) {
+  Calls.push_back("StartProgramWithConsent");
+  ShellStarts.push_back(Utf8(programPath));
+  ProgramFolders.push_back(Utf8(folder));
+  std::string path;
+  if (ConsentRefused || !Usable(programPath, 260, path) || !Files.count(path)) return TStartResult::Failed;
+  Started(path);
+  return TStartResult::Started;
+}
+
+bool TFakeLauncherSystem::WaitForProgram(uint32_t& exitCode) {
+  Calls.push_back("WaitForProgram");
+  if (!ProgramStarted) return false;
+  ProgramStarted = false;
+  for (const auto& left : SetupLeavesFiles) {
+    Files[Parent(RunningProgram) + "\\" + left.first] = TEntry{false, left.second};
+  }
   if (WaitFails) return false;
   exitCode = ExitCode;
   return true;

@@ -1,14 +1,24 @@
 #pragma once
 // An in-memory Windows for the launcher's run: a file system of folders and
 // files, a registry, a disk whose free space a test sets, a payload, a
-// random source, and a setup program whose start, wait and exit code a test
-// chooses. Every failure the launcher must survive can be switched on.
+// random source, an access token, and a setup program whose start, wait and
+// exit code a test chooses. Every failure the launcher must survive can be
+// switched on.
+//
+// Paths are kept as UTF-8 strings; the launcher's UTF-16 paths are
+// converted on the way in and out. Like Windows, the fake refuses plain
+// paths that are too long (from 248 characters for folders, 260 for
+// files) and takes long-form paths ("\\?\...") of any length, which name
+// the same entries as their plain form.
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "launcher/LauncherSystem.h"
+
+std::string Utf8(const TPathChar* text);
+std::u16string Utf16(const std::string& utf8);
 
 // A minimal Windows program image (32-bit, or 64-bit with pe32Plus) whose
 // resource directory holds the launcher's marker and, with hasPayload, the
@@ -37,6 +47,9 @@ class TFakeLauncherSystem : public TLauncherSystem {
   std::string TempPath = "C:\\Users\\Ann\\AppData\\Local\\Temp\\";
   bool TempPathFails = false;
   std::string CurrentFolder = "D:\\Medium";
+  // A current folder must be shorter (in UTF-16 units; MAX_PATH - 1, room
+  // for its backslash); 0: any length.
+  uint32_t CurrentFolderLimit = 259;
   bool DiskFails = false;
   uint32_t SectorsPerCluster = 8, BytesPerSector = 512, FreeClusters = 1000000, TotalClusters = 2000000;
   bool RegistryRefuses = false;
@@ -53,7 +66,18 @@ class TFakeLauncherSystem : public TLauncherSystem {
   std::vector<std::vector<uint8_t>> RandomDraws;
   bool FolderCreateFails = false;
   TWriteFault WriteFault = TWriteFault::None;
+  // The token; by default an ordinary user's on a system with integrity
+  // levels.
+  TTokenFacts Token;
+  bool TokenFails = false;
+  // The system cannot take the folder's security descriptor.
+  bool SecurityRefused = false;
+  bool HoldFails = false;
   bool StartFails = false;
+  // CreateProcess says ERROR_ELEVATION_REQUIRED.
+  bool StartNeedsElevation = false;
+  // The shell's start fails (the user refused the consent prompt).
+  bool ConsentRefused = false;
   bool WaitFails = false;
   uint32_t ExitCode = 0;
   // Files the setup program leaves in its own folder (name -> content).
@@ -68,6 +92,13 @@ class TFakeLauncherSystem : public TLauncherSystem {
   std::vector<std::string> DiskRootsAsked;      // "(current)" for a null root
   std::vector<std::string> FolderWhenDiskAsked;
   std::vector<std::string> CommandLines;
+  std::vector<std::string> ShellStarts;     // program paths started through the shell
+  std::vector<std::string> ProgramFolders;  // the current folder given to each start
+  std::vector<std::string> FolderSecurity;  // descriptors of created folders
+  std::string HeldFile;                     // the file held now
+  std::vector<std::string> HeldFolders;     // folders held now
+  bool FileHeldAtStart = false;             // at the successful start
+  bool FolderHeldAtStart = false;
   std::string InstallerContentAtRun;
   bool InstallerExistedAtRun = false;
   std::vector<std::string> ErrorBoxes;
@@ -78,28 +109,40 @@ class TFakeLauncherSystem : public TLauncherSystem {
   // ReadTempFolder, ReadCurrentFolder, ... as TLauncherSystem declares.
   bool ReadTempFolder(TPathBuffer& folder) override;
   bool ReadCurrentFolder(TPathBuffer& folder) override;
-  bool ChangeCurrentFolder(const char* folder) override;
-  bool ReadDiskFreeSpace(const char* rootPath, uint32_t& sectorsPerCluster, uint32_t& bytesPerSector,
+  bool ChangeCurrentFolder(const TPathChar* folder) override;
+  bool ReadDiskFreeSpace(const TPathChar* rootPath, uint32_t& sectorsPerCluster, uint32_t& bytesPerSector,
                          uint32_t& freeClusters, uint32_t& totalClusters) override;
   bool WriteMachineString(const char* keyPath, const char* valueName, const char* value) override;
   bool ReadOwnFile(uint32_t offset, void* buffer, uint32_t count) override;
   uint8_t* AllocateBuffer(uint32_t size) override;
   bool ReadRandomBytes(uint8_t* buffer, uint32_t count) override;
-  TCreateResult CreatePrivateFolder(const char* path) override;
-  TCreateResult CreateNewFile(const char* path) override;
+  bool ReadTokenFacts(TTokenFacts& token) override;
+  TCreateResult CreatePrivateFolder(const TPathChar* path, const char* securityDescriptor, bool hold) override;
+  TCreateResult CreateNewFile(const TPathChar* path) override;
   bool WriteNewFile(const void* data, uint32_t count) override;
   bool CloseNewFile() override;
-  bool RemoveFile(const char* path) override;
-  bool RemoveFolder(const char* path) override;
-  bool RunProgram(const char* commandLine, uint32_t& exitCode) override;
+  bool HoldFile(const TPathChar* path) override;
+  void ReleaseHeldFile() override;
+  bool RemoveFile(const TPathChar* path) override;
+  bool RemoveFolder(const TPathChar* path) override;
+  TStartResult StartProgram(const TPathChar* commandLine, const TPathChar* programName,
+                            const TPathChar* folder) override;
+  TStartResult StartProgramWithConsent(const TPathChar* programPath, const TPathChar* folder) override;
+  bool WaitForProgram(uint32_t& exitCode) override;
   void ShowErrorBox(const char* text) override;
   void ReportSystemError() override;
 
  private:
   static std::string Parent(const std::string& path);
+  // The plain form of a path; false when a plain path is over the limit.
+  static bool Usable(const TPathChar* path, uint32_t limit, std::string& plain);
+  // The setup program runs from its path.
+  void Started(const std::string& path);
   bool FolderExists(const std::string& path) const;
   size_t NextDraw = 0;
   std::string OpenFile;  // the path CreateNewFile opened
+  bool ProgramStarted = false;
+  std::string RunningProgram;
   std::vector<std::vector<uint8_t>> Buffers;
   uint8_t Counter = 0x10;
 };

@@ -55,7 +55,7 @@ TEST_F(LauncherE2E, RunsThePackedSetupProgramFromAPrivateTempFolder) {
     EXPECT_EQ(Rig::Quoted(record["self"]), record["cmdline"]);
     std::string self = Lower(record["self"]);
     ASSERT_EQ(Lower(temp), self.substr(0, temp.size())) << record["self"];
-    EXPECT_TRUE(std::regex_match(self.substr(temp.size()), std::regex(R"(qi-[0-9a-f]{16}\.tmp\\installer\.exe)")))
+    EXPECT_TRUE(std::regex_match(self.substr(temp.size()), std::regex(R"(qi-[0-9a-v]{13}\\installer\.exe)")))
         << record["self"];
     // In the launcher's own current folder.
     EXPECT_EQ(Lower(Medium), Lower(record["folder"]));
@@ -65,6 +65,132 @@ TEST_F(LauncherE2E, RunsThePackedSetupProgramFromAPrivateTempFolder) {
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), id.Type);
     EXPECT_EQ(QUELLON_TEST_EDITION, id.Text);
   }
+}
+
+std::wstring Widen(const std::string& utf8) {
+  int size = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+  std::wstring out(size > 0 ? size - 1 : 0, L'\0');
+  if (size > 1) MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &out[0], size);
+  return out;
+}
+
+std::string Utf8(const std::wstring& text) {
+  int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string out(size > 0 ? size - 1 : 0, '\0');
+  if (size > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], size, nullptr, nullptr);
+  return out;
+}
+
+// The names in a folder, read with the wide-character functions.
+std::vector<std::string> WideFolderEntries(const std::wstring& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW data;
+  TOwned<FindHandle> find(FindFirstFileW((folder + L"*").c_str(), &data));
+  if (!find) return names;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name != L"." && name != L"..") names.push_back(Utf8(name));
+  } while (FindNextFileW(find.Get(), &data));
+  return names;
+}
+
+// TMP and TEMP for a scope, in their wide form: the ANSI form could not
+// hold the names these tests give.
+class WideTempFolder {
+ public:
+  explicit WideTempFolder(const std::wstring& folder) {
+    for (const wchar_t* name : {L"TMP", L"TEMP"}) {
+      wchar_t old[1024] = L"";
+      DWORD length = GetEnvironmentVariableW(name, old, 1024);
+      Saved.push_back({name, length > 0 && length < 1024, old});
+      SetEnvironmentVariableW(name, folder.c_str());
+    }
+  }
+  ~WideTempFolder() {
+    for (const auto& saved : Saved) SetEnvironmentVariableW(saved.Name, saved.Existed ? saved.Value.c_str() : nullptr);
+  }
+
+ private:
+  struct TSaved {
+    const wchar_t* Name;
+    bool Existed;
+    std::wstring Value;
+  };
+  std::vector<TSaved> Saved;
+};
+
+TEST_F(LauncherE2E, TemporaryFoldersWithAnyNameAndLongPathsWork) {
+  // Before the launcher used the wide-character functions, the first row
+  // ended with "Invalid name." and exit code 1; before its folder names
+  // were short and long paths took the long form, the second ended with
+  // the extracting message.
+  const std::wstring scratch = Widen(Scratch);
+  struct TRow {
+    const char* Comment;
+    std::wstring TempPath;  // with its trailing backslash
+  };
+  std::wstring longTemp = scratch + L"long ";
+  longTemp += std::wstring(234 - longTemp.size() - 1, L'x') + L"\\";
+  const TRow rows[] = {
+      {"a Cyrillic name, outside the ANSI code page",
+       scratch + L"\x0412\x0440\x0435\x043C\x0435\x043D\x043D\x044B\x0435 \x0444\x0430\x0439\x043B\x044B\\"},
+      {"a temporary path of 234 characters", longTemp},
+  };
+  std::string launcher = PackLauncher(Rig::WindowsPath(QUELLON_TEST_LAUNCHER), Rig::WindowsPath(QUELLON_TEST_RECORDER));
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Comment);
+    ASSERT_EQ(234u, longTemp.size());
+    ASSERT_TRUE(CreateDirectoryW(row.TempPath.c_str(), nullptr)) << GetLastError();
+    // The rig's own cleanup reads names in ANSI: this folder goes here.
+    struct TRemove {
+      const std::wstring& Folder;
+      ~TRemove() { RemoveDirectoryW(Folder.c_str()); }
+    } remove{row.TempPath};
+    DeleteFileA(Record.c_str());
+
+    Rig::Outcome outcome;
+    {
+      WideTempFolder temp(row.TempPath);
+      Rig::ScopedEnvironment environment("QUELLON_TEST_RECORD", Record);
+      outcome = Rig::RunAnswering(launcher, "", Medium, Rig::Streams::Inherited, 30000);
+    }
+
+    ASSERT_TRUE(outcome.Ended) << "the launcher did not end: " << Rig::Describe(outcome);
+    EXPECT_EQ(0u, outcome.ExitCode);
+    EXPECT_TRUE(outcome.Boxes.empty()) << outcome.Boxes[0].Text;
+    std::map<std::string, std::string> record = Rig::ReadRecord(Record);
+    ASSERT_FALSE(record.empty()) << "the setup program did not run";
+    // Started from a folder inside that temporary folder, whichever form
+    // its path took.
+    std::string self = record["self"];
+    if (self.compare(0, 4, "\\\\?\\") == 0) self = self.substr(4);
+    std::string expected = Utf8(row.TempPath);
+    EXPECT_EQ(Lower(expected), Lower(self.substr(0, expected.size()))) << record["self"];
+    std::vector<std::string> left = WideFolderEntries(row.TempPath);
+    EXPECT_TRUE(left.empty()) << "left in the temporary folder: " << left[0];
+    EXPECT_EQ(QUELLON_TEST_EDITION, ReadVersionId().Text);
+  }
+}
+
+TEST_F(LauncherE2E, WhileTheSetupProgramRunsItsFolderCannotBeRenamedNorItsFileWritten) {
+  // Wine runs every program elevated, so the launcher guards its folder as
+  // an elevated one does. The setup program itself tries what another
+  // process of the same user could try; without the held folder, Wine
+  // renames a folder even while a program runs from it.
+  std::string launcher = PackLauncher(Rig::WindowsPath(QUELLON_TEST_LAUNCHER), Rig::WindowsPath(QUELLON_TEST_RECORDER));
+  std::string temp = MakeFolder("Temp");
+  Rig::ScopedEnvironment probe("QUELLON_TEST_PROBE", "1");
+
+  Rig::Outcome outcome = RunLauncher(launcher, temp);
+
+  ASSERT_TRUE(outcome.Ended) << "the launcher did not end: " << Rig::Describe(outcome);
+  EXPECT_EQ(0u, outcome.ExitCode);
+  std::map<std::string, std::string> record = Rig::ReadRecord(Record);
+  ASSERT_FALSE(record.empty()) << "the setup program did not run";
+  EXPECT_EQ("refused", record["rename"]);
+  EXPECT_EQ("refused", record["write"]);
+  // Let go at the end: nothing is left.
+  EXPECT_TRUE(Rig::FolderEntries(temp).empty()) << "left in the temporary folder: " << Rig::FolderEntries(temp)[0];
 }
 
 TEST_F(LauncherE2E, SetupProgramThatFailsGivesTheExecutingMessage) {

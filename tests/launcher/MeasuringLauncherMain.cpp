@@ -19,7 +19,7 @@ namespace {
 
 class TMeasuringLauncherSystem : public TWin32LauncherSystem {
  public:
-  TCreateResult CreateNewFile(const char* path) override {
+  TCreateResult CreateNewFile(const TPathChar* path) override {
     PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof(counters);
     GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));

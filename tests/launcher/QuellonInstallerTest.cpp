@@ -4,11 +4,15 @@
 // overwritten or removed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "FakeLauncherSystem.h"
 #include "launcher/LauncherSettings.h"
+#include "launcher/PrivateFolderAccess.h"
 #include "launcher/QuellonInstaller.h"
 
 namespace {
@@ -17,7 +21,7 @@ const TLauncherSettings Settings = {"SOFTWARE\\\"Quellonsoft\\Lexivane\"\\System
 const char* const KeyUsed = "SOFTWARE\\Quellonsoft\\Lexivane\\System";
 const char* const Temp = "C:\\Users\\Ann\\AppData\\Local\\Temp\\";
 // The first folder name the fake's counting random source gives.
-const char* const FirstFolder = "C:\\Users\\Ann\\AppData\\Local\\Temp\\qi-1011121314151617.tmp";
+const char* const FirstFolder = "C:\\Users\\Ann\\AppData\\Local\\Temp\\qi-208h44ok2kb1e";
 
 class LauncherRun : public ::testing::Test {
  protected:
@@ -68,7 +72,8 @@ TEST_F(LauncherRun, SuccessfulRunRecordsExtractsRunsAndRemoves) {
                                        "CreatePrivateFolder " + std::string(FirstFolder),
                                        "CreateNewFile " + std::string(FirstFolder) + "\\Installer.exe",
                                        "CloseNewFile",
-                                       "RunProgram",
+                                       "StartProgram",
+                                       "WaitForProgram",
                                        "RemoveFile " + std::string(FirstFolder) + "\\Installer.exe",
                                        "RemoveFolder " + std::string(FirstFolder)};
   EXPECT_EQ(expected, System.Calls);
@@ -82,14 +87,14 @@ TEST_F(LauncherRun, TemporaryPathsGetExactlyOneBackslash) {
   };
   const TRow rows[] = {
       // 1: the usual form, ending in a backslash: no second one
-      {"trailing backslash", "C:\\Temp\\", "\"C:\\Temp\\qi-1011121314151617.tmp\\Installer.exe\""},
+      {"trailing backslash", "C:\\Temp\\", "\"C:\\Temp\\qi-208h44ok2kb1e\\Installer.exe\""},
       // 2: without one, the launcher adds it
-      {"no trailing backslash", "C:\\Temp", "\"C:\\Temp\\qi-1011121314151617.tmp\\Installer.exe\""},
+      {"no trailing backslash", "C:\\Temp", "\"C:\\Temp\\qi-208h44ok2kb1e\\Installer.exe\""},
       // 3: spaces stay inside the quotes
       {"spaces", "C:\\Documents and Settings\\Ann\\Local Settings\\Temp\\",
-       "\"C:\\Documents and Settings\\Ann\\Local Settings\\Temp\\qi-1011121314151617.tmp\\Installer.exe\""},
+       "\"C:\\Documents and Settings\\Ann\\Local Settings\\Temp\\qi-208h44ok2kb1e\\Installer.exe\""},
       // 4: a drive's root
-      {"root", "T:\\", "\"T:\\qi-1011121314151617.tmp\\Installer.exe\""},
+      {"root", "T:\\", "\"T:\\qi-208h44ok2kb1e\\Installer.exe\""},
   };
   for (const TRow& row : rows) {
     TFakeLauncherSystem system;
@@ -99,6 +104,111 @@ TEST_F(LauncherRun, TemporaryPathsGetExactlyOneBackslash) {
     EXPECT_EQ(0, installer.Run()) << row.Comment;
     ASSERT_EQ(1u, system.CommandLines.size()) << row.Comment;
     EXPECT_EQ(row.ExpectedCommandLine, system.CommandLines[0]) << row.Comment;
+  }
+}
+
+// A temporary folder path of exactly `length` characters (UTF-16 units),
+// ending in a backslash, on drive C: or on a network share.
+std::string TempPathOfLength(size_t length, bool unc = false) {
+  std::string start = unc ? "\\\\server\\share\\" : "C:\\";
+  return start + std::string(length - start.size() - 1, 't') + "\\";
+}
+
+TEST_F(LauncherRun, LongTemporaryPathsTakeTheLongFormOnlyWhereThePlainOneIsTooLong) {
+  // The private folder's name has 16 characters, "\Installer.exe" 14: the
+  // program's path is the temporary path's length + 30. Windows (and the
+  // fake) refuses plain paths of 260 characters and more (folders: 248).
+  struct TRow {
+    const char* Comment;
+    std::string TempPath;
+    std::string ExpectedFolder;  // as the launcher names it
+    bool Runs = true;            // false: extracted, but no start can reach it
+  };
+  const std::string cyrillic = "C:\\Users\\\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0\\Temp\\";  // "Анна"
+  const std::string astral = "C:\\" + std::string(222, 't') + "\\\xF0\x9F\x93\x80\\";  // U+1F4C0: two units
+  const TRow rows[] = {
+      // 1: the program's path is 259 characters: plain
+      {"229 characters", TempPathOfLength(229), TempPathOfLength(229) + "qi-208h44ok2kb1e"},
+      // 2: 260 would be refused: the long form
+      {"230 characters", TempPathOfLength(230), "\\\\?\\" + TempPathOfLength(230) + "qi-208h44ok2kb1e"},
+      // 3: a long temporary folder in which the bare file name would fit
+      {"234 characters", TempPathOfLength(234), "\\\\?\\" + TempPathOfLength(234) + "qi-208h44ok2kb1e"},
+      // 4: no form of program path that long can be started, but the
+      // private folder can be made current, up to 258 characters
+      {"242 characters", TempPathOfLength(242), "\\\\?\\" + TempPathOfLength(242) + "qi-208h44ok2kb1e"},
+      {"243 characters: the folder cannot be current, the executing message", TempPathOfLength(243),
+       "\\\\?\\" + TempPathOfLength(243) + "qi-208h44ok2kb1e", false},
+      // 5: a share's long form starts with "\\?\UNC\"
+      {"a long path on a share", TempPathOfLength(240, true),
+       "\\\\?\\UNC\\" + TempPathOfLength(240, true).substr(2) + "qi-208h44ok2kb1e"},
+      // 6: characters outside any ANSI code page pass unchanged
+      {"a Cyrillic user name", cyrillic, cyrillic + "qi-208h44ok2kb1e"},
+      // 7: lengths count UTF-16 units (not characters, not bytes): 228
+      // characters, 229 units (231 bytes in UTF-8)
+      {"a character outside the BMP", astral, astral + "qi-208h44ok2kb1e"},
+      {"... one unit more", astral.substr(0, 3) + "t" + astral.substr(3),
+       "\\\\?\\" + astral.substr(0, 3) + "t" + astral.substr(3) + "qi-208h44ok2kb1e"},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Comment);
+    TFakeLauncherSystem system;
+    system.TempPath = row.TempPath;
+    system.AddFolder(row.TempPath);
+    auto before = system.Files;
+    TQuellonInstaller installer(system, Settings);
+    if (!row.Runs) {
+      EXPECT_EQ(1, installer.Run());
+      EXPECT_EQ(std::vector<std::string>{"An error occurred while executing installation program."}, system.ErrorBoxes);
+      // It was extracted, through the long form.
+      const std::string created = "CreateNewFile " + row.ExpectedFolder + "\\Installer.exe";
+      EXPECT_NE(system.Calls.end(), std::find(system.Calls.begin(), system.Calls.end(), created));
+    } else {
+      EXPECT_EQ(0, installer.Run());
+      EXPECT_EQ(std::vector<std::string>{}, system.ErrorBoxes);
+      ASSERT_EQ(1u, system.CommandLines.size());
+      EXPECT_EQ("\"" + row.ExpectedFolder + "\\Installer.exe\"", system.CommandLines[0]);
+      EXPECT_EQ(system.Payload, system.InstallerContentAtRun);
+      // The program starts in the launcher's own current folder.
+      EXPECT_EQ(std::vector<std::string>{"D:\\Medium"}, system.ProgramFolders);
+      EXPECT_EQ("D:\\Medium", system.CurrentFolder);
+    }
+    // Removed again, through the same form.
+    EXPECT_EQ(before.size(), system.Files.size());
+    for (const auto& entry : system.Files) EXPECT_TRUE(before.count(entry.first)) << "left behind: " << entry.first;
+  }
+}
+
+TEST(PrivateFolderName, CarriesAllSixtyFourRandomBitsInThirteenCharacters) {
+  auto nameFor = [](const std::vector<uint8_t>& draw) {
+    TFakeLauncherSystem system;
+    system.RandomDraws = {draw};
+    TQuellonInstaller installer(system, Settings);
+    EXPECT_EQ(0, installer.Run());
+    std::string line = system.CommandLines.empty() ? "" : system.CommandLines[0];
+    size_t start = line.find("qi-"), end = line.find("\\Installer.exe");
+    return start == std::string::npos || end == std::string::npos ? line : line.substr(start, end - start);
+  };
+  struct TRow {
+    const char* Comment;
+    std::vector<uint8_t> Draw;
+    const char* Expected;
+  };
+  const TRow rows[] = {
+      {"all zeros", {0, 0, 0, 0, 0, 0, 0, 0}, "qi-0000000000000"},
+      {"all ones: the last character holds the last 4 bits",
+       {255, 255, 255, 255, 255, 255, 255, 255},
+       "qi-vvvvvvvvvvvvu"},
+      {"counting bytes", {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17}, "qi-208h44ok2kb1e"},
+  };
+  for (const TRow& row : rows) EXPECT_EQ(row.Expected, nameFor(row.Draw)) << row.Comment;
+  // Every single bit changes the name: none is lost on the way.
+  std::set<std::string> names = {nameFor(std::vector<uint8_t>(8, 0))};
+  for (int bit = 0; bit < 64; ++bit) {
+    std::vector<uint8_t> draw(8, 0);
+    draw[bit / 8] = static_cast<uint8_t>(0x80 >> (bit % 8));
+    std::string name = nameFor(draw);
+    EXPECT_TRUE(names.insert(name).second) << "bit " << bit << " gives a name seen before: " << name;
+    EXPECT_EQ(16u, name.size()) << name;
   }
 }
 
@@ -201,6 +311,7 @@ TEST_F(LauncherRun, ExtractionFailuresReportAndLeaveNothingBehind) {
       {"a temporary path too long for the file's path",
        [](TFakeLauncherSystem& s) {
          s.TempPath = "C:\\" + std::string(TPathBuffer::Capacity - 30, 't') + "\\";
+         s.CurrentFolderLimit = 0;
          s.AddFolder(s.TempPath);
        }},
   };
@@ -253,6 +364,175 @@ TEST_F(LauncherRun, RunFailuresReportAndRemoveTheExtractedProgram) {
   }
 }
 
+TEST_F(LauncherRun, SetupProgramThatNeedsElevationIsStartedThroughTheShellOnlyThen) {
+  struct TRow {
+    const char* Comment;
+    bool NeedsElevation, OtherStartFailure, ConsentRefused;
+    uint32_t ExitCode;
+    bool ThroughShell;  // expected: a second start, through the shell
+    int ExpectedExit;
+  };
+  const TRow rows[] = {
+      // 1: CreateProcess works: the shell is never asked
+      {"a plain start", false, false, false, 0, false, 0},
+      // 2: any other failure of CreateProcess is a failed start
+      {"another start failure is not retried", false, true, false, 0, false, 1},
+      // 3: ERROR_ELEVATION_REQUIRED: the shell starts it, the launcher waits
+      {"elevation required, consent given", true, false, false, 0, true, 0},
+      // 4: the setup program's own failure counts as before
+      {"elevation required, the setup program fails", true, false, false, 1, true, 1},
+      // 5: the user says no: a failed start
+      {"elevation required, consent refused", true, false, true, 0, true, 1},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Comment);
+    TFakeLauncherSystem system;
+    system.StartNeedsElevation = row.NeedsElevation;
+    system.StartFails = row.OtherStartFailure;
+    system.ConsentRefused = row.ConsentRefused;
+    system.ExitCode = row.ExitCode;
+    auto before = system.Files;
+    TQuellonInstaller installer(system, Settings);
+    EXPECT_EQ(row.ExpectedExit, installer.Run());
+    std::vector<std::string> expectedBoxes;
+    if (row.ExpectedExit != 0) expectedBoxes.push_back("An error occurred while executing installation program.");
+    EXPECT_EQ(expectedBoxes, system.ErrorBoxes);
+    std::vector<std::string> expectedShellStarts;
+    if (row.ThroughShell) expectedShellStarts.push_back(std::string(FirstFolder) + "\\Installer.exe");
+    // The program's full path, unquoted, in the launcher's current folder.
+    EXPECT_EQ(expectedShellStarts, system.ShellStarts);
+    std::vector<std::string> expectedFolders(row.ThroughShell ? 2 : 1, "D:\\Medium");
+    EXPECT_EQ(expectedFolders, system.ProgramFolders);
+    // Waited for only after a start that worked.
+    bool started = !row.OtherStartFailure && !row.ConsentRefused;
+    EXPECT_EQ(started ? 1 : 0, std::count(system.Calls.begin(), system.Calls.end(), "WaitForProgram"));
+    if (started) EXPECT_EQ(system.Payload, system.InstallerContentAtRun);
+    EXPECT_EQ(before.size(), system.Files.size());
+    for (const auto& entry : system.Files) EXPECT_TRUE(before.count(entry.first)) << "left behind: " << entry.first;
+  }
+}
+
+TEST(PrivateFolderSecurity, EachKindOfTokenGetsItsDescriptor) {
+  const std::string base = "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
+  struct TRow {
+    const char* Comment;
+    bool Elevated, HasIntegrityLevels;
+    const char* UserSid;
+    bool Builds;
+    std::string Expected;
+  };
+  const TRow rows[] = {
+      // 1-2: an ordinary token: the user too, as before
+      {"not elevated, with integrity levels", false, true, "S-1-5-21-7-8-9-1001", true,
+       base + "(A;OICI;FA;;;S-1-5-21-7-8-9-1001)"},
+      {"a user before integrity levels", false, false, "S-1-5-21-7-8-9-1001", true,
+       base + "(A;OICI;FA;;;S-1-5-21-7-8-9-1001)"},
+      // 3: elevated: not the user (whose other processes share the SID),
+      // and a high label against writes from below
+      {"elevated", true, true, "S-1-5-21-7-8-9-1001", true, base + "S:(ML;OICI;NW;;;HI)"},
+      // 4: an administrator before integrity levels: no label, which that
+      // system would refuse
+      {"an administrator before integrity levels", true, false, "S-1-5-21-7-8-9-1001", true, base},
+      // 5: an elevated token's user is not needed
+      {"elevated, user unknown", true, true, "", true, base + "S:(ML;OICI;NW;;;HI)"},
+      // 6-8: no descriptor: the folder is not made
+      {"not elevated, user unknown", false, true, "", false, ""},
+      {"a SID that would add an entry", false, true, "S-1-5-21-1)(A;OICI;FA;;;WD", false, ""},
+      {"not a SID", false, true, "Everyone", false, ""},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Comment);
+    TTokenFacts token;
+    token.Elevated = row.Elevated;
+    token.HasIntegrityLevels = row.HasIntegrityLevels;
+    std::strcpy(token.UserSid, row.UserSid);
+    char sddl[SecurityDescriptorCapacity];
+    EXPECT_EQ(row.Builds, PrivateFolderSecurity(token, sddl, sizeof(sddl)));
+    if (row.Builds) EXPECT_EQ(row.Expected, std::string(sddl));
+  }
+  // The longest SID text fits; a buffer too small fails.
+  TTokenFacts longest;
+  std::string sid = "S-1-5";
+  while (sid.size() + 11 < sizeof(longest.UserSid)) sid += "-4294967295";
+  std::strcpy(longest.UserSid, sid.c_str());
+  char sddl[SecurityDescriptorCapacity];
+  EXPECT_TRUE(PrivateFolderSecurity(longest, sddl, sizeof(sddl)));
+  EXPECT_FALSE(PrivateFolderSecurity(longest, sddl, 60));
+}
+
+TEST_F(LauncherRun, ElevatedRunHoldsTheFolderUntilRemovalAndTheFileUntilTheStart) {
+  struct TRow {
+    const char* Comment;
+    bool Elevated;
+    bool NeedsElevation;  // a second start, through the shell
+  };
+  const TRow rows[] = {
+      {"elevated", true, false},
+      {"elevated, the setup program started through the shell", true, true},
+      {"not elevated: nothing held, as before", false, false},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Comment);
+    TFakeLauncherSystem system;
+    system.Token.Elevated = row.Elevated;
+    system.StartNeedsElevation = row.NeedsElevation;
+    TQuellonInstaller installer(system, Settings);
+    EXPECT_EQ(0, installer.Run());
+    EXPECT_EQ(std::vector<std::string>{}, system.ErrorBoxes);
+    EXPECT_EQ(row.Elevated, system.FileHeldAtStart);
+    EXPECT_EQ(row.Elevated, system.FolderHeldAtStart);
+    ASSERT_EQ(1u, system.FolderSecurity.size());
+    EXPECT_EQ(row.Elevated, system.FolderSecurity[0].find("S:(ML;OICI;NW;;;HI)") != std::string::npos)
+        << system.FolderSecurity[0];
+    // Held from the file's closing to the start, let go before the wait
+    // (the setup program may replace its own file) and before removal.
+    const std::string file = std::string(FirstFolder) + "\\Installer.exe";
+    std::vector<std::string> expected = {
+        "CreatePrivateFolder " + std::string(FirstFolder) + (row.Elevated ? " (held)" : ""), "CreateNewFile " + file,
+        "CloseNewFile"};
+    if (row.Elevated) expected.push_back("HoldFile " + file);
+    expected.push_back("StartProgram");
+    if (row.NeedsElevation) expected.push_back("StartProgramWithConsent");
+    if (row.Elevated) expected.push_back("ReleaseHeldFile");
+    expected.insert(expected.end(),
+                    {"WaitForProgram", "RemoveFile " + file, "RemoveFolder " + std::string(FirstFolder)});
+    std::vector<std::string> calls(system.Calls.begin() + 5, system.Calls.end());
+    EXPECT_EQ(expected, calls);
+    EXPECT_TRUE(system.HeldFile.empty());
+    EXPECT_TRUE(system.HeldFolders.empty());
+    EXPECT_EQ(0u, system.Files.count(FirstFolder));
+  }
+}
+
+TEST_F(LauncherRun, FolderRightsThatCannotBeHadAreAnExtractionFailure) {
+  struct TRow {
+    const char* Comment;
+    void (*Arrange)(TFakeLauncherSystem&);
+  };
+  const TRow rows[] = {
+      {"the token cannot be read", [](TFakeLauncherSystem& s) { s.TokenFails = true; }},
+      {"the user's SID cannot be read", [](TFakeLauncherSystem& s) { s.Token.UserSid[0] = '\0'; }},
+      {"the system refuses the descriptor", [](TFakeLauncherSystem& s) { s.SecurityRefused = true; }},
+      {"elevated: the file cannot be held",
+       [](TFakeLauncherSystem& s) {
+         s.Token.Elevated = true;
+         s.HoldFails = true;
+       }},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Comment);
+    TFakeLauncherSystem system;
+    row.Arrange(system);
+    auto before = system.Files;
+    TQuellonInstaller installer(system, Settings);
+    EXPECT_EQ(1, installer.Run());
+    EXPECT_EQ(std::vector<std::string>{"An error occurred while extracting installation program."}, system.ErrorBoxes);
+    EXPECT_TRUE(system.CommandLines.empty());
+    EXPECT_EQ(before.size(), system.Files.size());
+    for (const auto& entry : system.Files) EXPECT_TRUE(before.count(entry.first)) << "left behind: " << entry.first;
+  }
+}
+
 TEST_F(LauncherRun, ExistingInstallerFileInTheTempFolderIsNeitherOverwrittenNorRemoved) {
   System.AddFile(std::string(Temp) + "Installer.exe", "someone else's program");
   EXPECT_EQ(0, Run());
@@ -263,11 +543,11 @@ TEST_F(LauncherRun, ExistingInstallerFileInTheTempFolderIsNeitherOverwrittenNorR
 TEST_F(LauncherRun, TakenFolderNamesAreSkippedAndLeftAlone) {
   // Someone prepared a folder under the first name, with a program in it.
   System.RandomDraws = {{1, 2, 3, 4, 5, 6, 7, 8}, {9, 9, 9, 9, 9, 9, 9, 9}};
-  const std::string taken = std::string(Temp) + "qi-0102030405060708.tmp";
+  const std::string taken = std::string(Temp) + "qi-041061050o3gg";
   System.AddFile(taken + "\\Installer.exe", "planted");
   EXPECT_EQ(0, Run());
   ASSERT_EQ(1u, System.CommandLines.size());
-  EXPECT_EQ("\"" + std::string(Temp) + "qi-0909090909090909.tmp\\Installer.exe\"", System.CommandLines[0]);
+  EXPECT_EQ("\"" + std::string(Temp) + "qi-144gi289144gi\\Installer.exe\"", System.CommandLines[0]);
   EXPECT_EQ(System.Payload, System.InstallerContentAtRun);
   ExpectDiskUnchanged();
 }
@@ -276,7 +556,7 @@ TEST_F(LauncherRun, GivesUpWhenEveryFolderNameIsTaken) {
   for (int i = 0; i < TQuellonInstaller::MaxFolderAttempts; ++i) {
     System.RandomDraws.push_back({7, 7, 7, 7, 7, 7, 7, 7});
   }
-  System.AddFolder(std::string(Temp) + "qi-0707070707070707.tmp");
+  System.AddFolder(std::string(Temp) + "qi-0s3ge1o70s3ge");
   EXPECT_EQ(1, Run());
   EXPECT_EQ("[An error occurred while extracting installation program.]", Messages());
   ExpectDiskUnchanged();
@@ -323,13 +603,44 @@ TEST_F(LauncherRun, TemporaryFolderThatCannotBeUsedIsReportedAsAnError) {
 TEST(PathBuffer, AppendsOnlyWhatFits) {
   TPathBuffer path;
   std::string almost(TPathBuffer::Capacity - 2, 'a');
-  ASSERT_TRUE(path.Assign(almost.c_str()));
+  ASSERT_TRUE(path.Assign(Utf16(almost).c_str()));
   EXPECT_TRUE(path.AppendChar('b'));  // Capacity - 1 characters and the NUL
   EXPECT_FALSE(path.AppendChar('c'));
-  EXPECT_FALSE(path.Append("longer"));
-  EXPECT_EQ(almost + "b", path.Text());
-  EXPECT_FALSE(path.Assign((almost + "xyz").c_str()));
-  EXPECT_EQ(almost + "b", path.Text());  // a failed Assign keeps the old text
+  EXPECT_FALSE(path.Append(u"longer"));
+  EXPECT_FALSE(path.AppendAscii("longer"));
+  EXPECT_EQ(almost + "b", Utf8(path.Text()));
+  EXPECT_FALSE(path.Assign(Utf16(almost + "xyz").c_str()));
+  EXPECT_EQ(almost + "b", Utf8(path.Text()));  // a failed Assign keeps the old text
+}
+
+TEST(PathBuffer, LongPathForm) {
+  struct TRow {
+    const char* Comment;
+    std::u16string Path;
+    std::u16string Expected;  // as before when the form does not apply
+  };
+  const TRow rows[] = {
+      {"a drive path", u"C:\\Temp\\x", u"\\\\?\\C:\\Temp\\x"},
+      {"a lower-case drive letter", u"d:\\x", u"\\\\?\\d:\\x"},
+      {"a share", u"\\\\server\\share\\x", u"\\\\?\\UNC\\server\\share\\x"},
+      {"already in the long form", u"\\\\?\\C:\\x", u"\\\\?\\C:\\x"},
+      {"a device path has no long form", u"\\\\.\\pipe\\x", u"\\\\.\\pipe\\x"},
+      {"a relative path has none", u"Temp\\x", u"Temp\\x"},
+      {"a drive-relative path has none", u"C:x", u"C:x"},
+  };
+  for (const TRow& row : rows) {
+    TPathBuffer path;
+    ASSERT_TRUE(path.Assign(row.Path.c_str()));
+    EXPECT_TRUE(MakeLongPathForm(path)) << row.Comment;
+    EXPECT_EQ(Utf8(row.Expected.c_str()), Utf8(path.Text())) << row.Comment;
+    EXPECT_EQ(row.Expected.size(), path.Length()) << row.Comment;
+  }
+  // A path that has no room for the prefix stays as it was.
+  std::u16string full = u"C:\\" + std::u16string(TPathBuffer::Capacity - 6, u'a');
+  TPathBuffer path;
+  ASSERT_TRUE(path.Assign(full.c_str()));
+  EXPECT_FALSE(MakeLongPathForm(path));
+  EXPECT_EQ(Utf8(full.c_str()), Utf8(path.Text()));
 }
 
 }  // namespace

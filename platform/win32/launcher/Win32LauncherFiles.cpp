@@ -1,5 +1,8 @@
 // The embedded setup program and the files the launcher creates for it.
 #include <windows.h>
+// After windows.h: the native file creation and the SDDL conversions.
+#include <sddl.h>
+#include <winternl.h>
 
 #include "launcher/LauncherResources.h"
 #include "launcher/LauncherSettings.h"
@@ -46,24 +49,80 @@ uint8_t* TWin32LauncherSystem::AllocateBuffer(uint32_t size) {
   return static_cast<uint8_t*>(buffer);
 }
 
-TCreateResult TWin32LauncherSystem::CreatePrivateFolder(const char* path) {
-  TOwned<LocalMemory> descriptor(NewPrivateFolderSecurity());
-  SECURITY_ATTRIBUTES attributes = {};
-  attributes.nLength = sizeof(attributes);
-  attributes.lpSecurityDescriptor = descriptor.Get();
-  // Without a descriptor (it could not be built) the folder inherits the
-  // temporary folder's rights: still new, with an unguessable name.
-  BOOL created = CreateDirectoryA(path, attributes.lpSecurityDescriptor ? &attributes : nullptr);
-  DWORD error = GetLastError();
-  if (created) return TCreateResult::Created;
-  Fail(error);
-  return error == ERROR_ALREADY_EXISTS ? TCreateResult::AlreadyExists : TCreateResult::Failed;
+namespace {
+typedef NTSTATUS(NTAPI* TNtCreateFile)(HANDLE* handle, ACCESS_MASK access, OBJECT_ATTRIBUTES* attributes,
+                                       IO_STATUS_BLOCK* status, LARGE_INTEGER* allocation, ULONG fileAttributes,
+                                       ULONG share, ULONG disposition, ULONG options, void* ea, ULONG eaLength);
+constexpr NTSTATUS StatusObjectNameCollision = static_cast<NTSTATUS>(0xC0000035);
+}  // namespace
+
+TCreateResult TWin32LauncherSystem::CreatePrivateFolder(const TPathChar* path, const char* securityDescriptor,
+                                                        bool hold) {
+  // A descriptor the system cannot take (an integrity label before Vista,
+  // say) means no folder: never one with the temporary folder's rights.
+  TOwned<LocalMemory> descriptor;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(
+          securityDescriptor, SDDL_REVISION_1, reinterpret_cast<PSECURITY_DESCRIPTOR*>(descriptor.Receive()),
+          nullptr)) {
+    Fail();
+    return TCreateResult::Failed;
+  }
+  // CreateDirectory gives no handle, and opening the folder afterwards
+  // leaves a moment in which another process (of the same user, who may
+  // rename anything in the temporary folder) could put a folder of its own
+  // in its place. NtCreateFile creates the folder and opens it in one step;
+  // the open handle, without FILE_SHARE_DELETE, keeps the folder from being
+  // renamed or deleted while it exists. Its path is the native form of the
+  // full path: "\??\C:\..." or "\??\UNC\server\share\...".
+  auto create = reinterpret_cast<TNtCreateFile>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtCreateFile")));
+  if (!create) {
+    Fail();
+    return TCreateResult::Failed;
+  }
+  wchar_t native[TPathBuffer::Capacity + 8];
+  const wchar_t* from = Wide(path);
+  const wchar_t* start = L"\\??\\";
+  if (from[0] == '\\' && from[1] == '\\' && from[2] == '?' && from[3] == '\\') {
+    from += 4;
+  } else if (from[0] == '\\' && from[1] == '\\') {
+    start = L"\\??\\UNC\\";
+    from += 2;
+  }
+  lstrcpyW(native, start);
+  if (lstrlenW(native) + lstrlenW(from) >= static_cast<int>(sizeof(native) / sizeof(native[0]))) {
+    Fail(ERROR_FILENAME_EXCED_RANGE);
+    return TCreateResult::Failed;
+  }
+  lstrcatW(native, from);
+  UNICODE_STRING name;
+  name.Buffer = native;
+  name.Length = static_cast<USHORT>(lstrlenW(native) * sizeof(wchar_t));
+  name.MaximumLength = name.Length;
+  OBJECT_ATTRIBUTES attributes;
+  InitializeObjectAttributes(&attributes, &name, OBJ_CASE_INSENSITIVE, nullptr, descriptor.Get());
+  IO_STATUS_BLOCK status;
+  HANDLE folder = nullptr;
+  // The handle must have an access that counts for sharing (listing, the
+  // folder's form of reading): one with attribute access only does not
+  // take part in the system's sharing checks and would deny nothing.
+  NTSTATUS result = create(&folder, FILE_LIST_DIRECTORY | SYNCHRONIZE, &attributes, &status, nullptr,
+                           FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_CREATE,
+                           FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+  if (result == StatusObjectNameCollision) return TCreateResult::AlreadyExists;
+  if (result < 0) {
+    Fail(ERROR_CANNOT_MAKE);
+    return TCreateResult::Failed;
+  }
+  TOwned<KernelHandle> created(folder);
+  if (hold) HeldFolder = static_cast<TOwned<KernelHandle>&&>(created);
+  return TCreateResult::Created;
 }
 
-TCreateResult TWin32LauncherSystem::CreateNewFile(const char* path) {
+TCreateResult TWin32LauncherSystem::CreateNewFile(const TPathChar* path) {
   // CREATE_NEW never opens a file that is already there; no sharing while
   // the file is written.
-  NewFile.Reset(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  NewFile.Reset(CreateFileW(Wide(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (NewFile) return TCreateResult::Created;
   DWORD error = GetLastError();
   Fail(error);
@@ -85,6 +144,20 @@ bool TWin32LauncherSystem::WriteNewFile(const void* data, uint32_t count) {
 
 bool TWin32LauncherSystem::CloseNewFile() { return CloseHandle(NewFile.Release()) ? true : Fail(); }
 
-bool TWin32LauncherSystem::RemoveFile(const char* path) { return DeleteFileA(path) ? true : Fail(); }
+bool TWin32LauncherSystem::HoldFile(const TPathChar* path) {
+  // Reading only, and sharing only reading: nobody can open the file for
+  // writing, delete it or rename it while this handle is open, and the
+  // system can still map it to start a process from it.
+  HeldFile.Reset(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  return HeldFile ? true : Fail();
+}
 
-bool TWin32LauncherSystem::RemoveFolder(const char* path) { return RemoveDirectoryA(path) ? true : Fail(); }
+void TWin32LauncherSystem::ReleaseHeldFile() { HeldFile.Reset(); }
+
+bool TWin32LauncherSystem::RemoveFile(const TPathChar* path) { return DeleteFileW(Wide(path)) ? true : Fail(); }
+
+bool TWin32LauncherSystem::RemoveFolder(const TPathChar* path) {
+  // Our own handle denies deletion too.
+  HeldFolder.Reset();
+  return RemoveDirectoryW(Wide(path)) ? true : Fail();
+}

@@ -1,36 +1,90 @@
 // Running the extracted setup program, and the launcher's one registry
 // write.
 #include <windows.h>
+// After windows.h: ShellExecuteExW.
+#include <shellapi.h>
 
 #include "launcher/PathBuffer.h"
 #include "platform/win32/Owned.h"
 #include "platform/win32/launcher/Win32LauncherSystem.h"
 
-bool TWin32LauncherSystem::RunProgram(const char* commandLine, uint32_t& exitCode) {
-  // CreateProcessA may write into its command line, so it gets a copy.
-  char buffer[TPathBuffer::Capacity];
-  if (lstrlenA(commandLine) >= static_cast<int>(sizeof(buffer))) return Fail(ERROR_FILENAME_EXCED_RANGE);
-  lstrcpyA(buffer, commandLine);
+namespace {
+// A program whose manifest asks for more rights than the caller has (or
+// one that Windows' installer detection takes for a setup program).
+constexpr DWORD ErrorElevationRequired = 740;
+}  // namespace
 
-  STARTUPINFOA startup = {};
+TStartResult TWin32LauncherSystem::StartProgram(const TPathChar* commandLine, const TPathChar* programName,
+                                                const TPathChar* folder) {
+  // CreateProcessW may write into its command line, so it gets a copy.
+  wchar_t buffer[TPathBuffer::Capacity];
+  if (lstrlenW(Wide(commandLine)) >= static_cast<int>(TPathBuffer::Capacity)) {
+    Fail(ERROR_FILENAME_EXCED_RANGE);
+    return TStartResult::Failed;
+  }
+  lstrcpyW(buffer, Wide(commandLine));
+
+  STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, buffer, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS, nullptr,
-                      nullptr, &startup, &process)) {
-    return Fail();
+  // A program name without a folder is taken from the current folder
+  // only (as a relative path, never searched for).
+  if (!CreateProcessW(Wide(programName), buffer, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS,
+                      nullptr, Wide(folder), &startup, &process)) {
+    Fail();
+    return LastError == ErrorElevationRequired ? TStartResult::NeedsElevation : TStartResult::Failed;
   }
-  TOwned<KernelHandle> thread(process.hThread);
-  TOwned<KernelHandle> child(process.hProcess);
+  CloseHandle(process.hThread);
+  Program.Reset(process.hProcess);
+  return TStartResult::Started;
+}
+
+TStartResult TWin32LauncherSystem::StartProgramWithConsent(const TPathChar* programPath, const TPathChar* folder) {
+  // The shell's library, loaded only on this rare path and only from the
+  // system folder: the DLL search path no longer holds the launcher's own
+  // folder, and the shell is large.
+  typedef BOOL(WINAPI * TShellExecuteExW)(SHELLEXECUTEINFOW*);
+  auto execute = reinterpret_cast<TShellExecuteExW>(SystemFunction("shell32.dll", "ShellExecuteExW"));
+  if (!execute) {
+    Fail();
+    return TStartResult::Failed;
+  }
+  SHELLEXECUTEINFOW info = {};
+  info.cbSize = sizeof(info);
+  // A process handle to wait on; no error box of the shell's own (the
+  // launcher reports a failed start itself); the start done before the
+  // call returns. No verb and no parameters: the program's default start.
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+  info.lpFile = Wide(programPath);
+  info.lpDirectory = Wide(folder);
+  info.nShow = SW_SHOWNORMAL;
+  // A refused consent prompt fails here (ERROR_CANCELLED).
+  if (!execute(&info)) {
+    Fail();
+    return TStartResult::Failed;
+  }
+  // A start that the shell handed to a running program gives no process.
+  if (!info.hProcess) {
+    Fail(ERROR_INVALID_HANDLE);
+    return TStartResult::Failed;
+  }
+  Program.Reset(info.hProcess);
+  return TStartResult::Started;
+}
+
+bool TWin32LauncherSystem::WaitForProgram(uint32_t& exitCode) {
   // Only a wait that saw the process end makes its exit code final; a
   // failed wait counts as a failed run (the code would read STILL_ACTIVE).
+  TOwned<KernelHandle> program(Program.Release());
   DWORD code = 0;
-  bool ended =
-      WaitForSingleObject(child.Get(), INFINITE) == WAIT_OBJECT_0 && GetExitCodeProcess(child.Get(), &code);
-  if (!ended) Fail();
+  if (!program || WaitForSingleObject(program.Get(), INFINITE) != WAIT_OBJECT_0 ||
+      !GetExitCodeProcess(program.Get(), &code)) {
+    return Fail();
+  }
   exitCode = code;
-  return ended;
+  return true;
 }
 
 bool TWin32LauncherSystem::WriteMachineString(const char* keyPath, const char* valueName, const char* value) {

@@ -2,9 +2,8 @@
 
 #include <windows.h>
 
-#include "platform/win32/SystemError.h"
-
 #include "launcher/LauncherSettings.h"
+#include "platform/win32/SystemError.h"
 
 bool TWin32LauncherSystem::Fail() { return Fail(GetLastError()); }
 
@@ -14,33 +13,42 @@ bool TWin32LauncherSystem::Fail(uint32_t code) {
 }
 
 bool TWin32LauncherSystem::ReadTempFolder(TPathBuffer& folder) {
-  // GetTempPathA needs at most MAX_PATH + 1 characters and the NUL; it
-  // returns the length without the NUL, or the size needed when the
-  // buffer is too small, or 0.
-  char buffer[MAX_PATH + 2];
-  DWORD length = GetTempPathA(sizeof(buffer), buffer);
+  // GetTempPathW gives at most MAX_PATH + 1 characters and the NUL; it
+  // returns the length without the NUL, or the size needed when the buffer
+  // is too small, or 0. Made full and canonical (no "." or "..", no "/"),
+  // as the long path form, which the system takes as it is, needs.
+  wchar_t temp[MAX_PATH + 2];
+  wchar_t full[TPathBuffer::Capacity];
+  DWORD length = GetTempPathW(MAX_PATH + 2, temp);
   if (length == 0) return Fail();
-  if (length >= sizeof(buffer) || !folder.Assign(buffer)) return Fail(ERROR_FILENAME_EXCED_RANGE);
+  if (length >= MAX_PATH + 2) return Fail(ERROR_FILENAME_EXCED_RANGE);
+  length = GetFullPathNameW(temp, TPathBuffer::Capacity, full, nullptr);
+  if (length == 0) return Fail();
+  if (length >= TPathBuffer::Capacity || !folder.Assign(reinterpret_cast<const TPathChar*>(full))) {
+    return Fail(ERROR_FILENAME_EXCED_RANGE);
+  }
   return true;
 }
 
 bool TWin32LauncherSystem::ReadCurrentFolder(TPathBuffer& folder) {
-  char buffer[TPathBuffer::Capacity];
-  DWORD length = GetCurrentDirectoryA(sizeof(buffer), buffer);
+  wchar_t buffer[TPathBuffer::Capacity];
+  DWORD length = GetCurrentDirectoryW(TPathBuffer::Capacity, buffer);
   if (length == 0) return Fail();
-  if (length >= sizeof(buffer) || !folder.Assign(buffer)) return Fail(ERROR_FILENAME_EXCED_RANGE);
+  if (length >= TPathBuffer::Capacity || !folder.Assign(reinterpret_cast<const TPathChar*>(buffer))) {
+    return Fail(ERROR_FILENAME_EXCED_RANGE);
+  }
   return true;
 }
 
-bool TWin32LauncherSystem::ChangeCurrentFolder(const char* folder) {
-  return SetCurrentDirectoryA(folder) ? true : Fail();
+bool TWin32LauncherSystem::ChangeCurrentFolder(const TPathChar* folder) {
+  return SetCurrentDirectoryW(Wide(folder)) ? true : Fail();
 }
 
-bool TWin32LauncherSystem::ReadDiskFreeSpace(const char* rootPath, uint32_t& sectorsPerCluster,
+bool TWin32LauncherSystem::ReadDiskFreeSpace(const TPathChar* rootPath, uint32_t& sectorsPerCluster,
                                              uint32_t& bytesPerSector, uint32_t& freeClusters,
                                              uint32_t& totalClusters) {
   DWORD sectors = 0, bytes = 0, free = 0, total = 0;
-  if (!GetDiskFreeSpaceA(rootPath, &sectors, &bytes, &free, &total)) return Fail();
+  if (!GetDiskFreeSpaceW(Wide(rootPath), &sectors, &bytes, &free, &total)) return Fail();
   sectorsPerCluster = sectors;
   bytesPerSector = bytes;
   freeClusters = free;
@@ -48,22 +56,20 @@ bool TWin32LauncherSystem::ReadDiskFreeSpace(const char* rootPath, uint32_t& sec
   return true;
 }
 
-namespace {
-typedef LONG(WINAPI* TBCryptGenRandom)(void* algorithm, UCHAR* buffer, ULONG count, ULONG flags);
-typedef BOOLEAN(WINAPI* TRtlGenRandom)(void* buffer, ULONG count);
-constexpr ULONG BCryptUseSystemPreferredRng = 0x00000002;
-
-// A function of a DLL loaded by its full path in the system folder. The
-// libraries stay loaded: the launcher asks once and ends soon after.
-FARPROC SystemFunction(const char* dll, const char* name) {
+void* SystemFunction(const char* dll, const char* name) {
   char path[MAX_PATH + 32];
   UINT length = GetSystemDirectoryA(path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return nullptr;
   lstrcatA(path, "\\");
   lstrcatA(path, dll);
   HMODULE module = LoadLibraryA(path);
-  return module ? GetProcAddress(module, name) : nullptr;
+  return module ? reinterpret_cast<void*>(GetProcAddress(module, name)) : nullptr;
 }
+
+namespace {
+typedef LONG(WINAPI* TBCryptGenRandom)(void* algorithm, UCHAR* buffer, ULONG count, ULONG flags);
+typedef BOOLEAN(WINAPI* TRtlGenRandom)(void* buffer, ULONG count);
+constexpr ULONG BCryptUseSystemPreferredRng = 0x00000002;
 }  // namespace
 
 bool TWin32LauncherSystem::ReadRandomBytes(uint8_t* buffer, uint32_t count) {
@@ -74,12 +80,10 @@ bool TWin32LauncherSystem::ReadRandomBytes(uint8_t* buffer, uint32_t count) {
   // before the entry point runs. BCryptGenRandom exists from Windows Vista
   // on; RtlGenRandom, looked up the same late way, serves older systems.
   // (Vista's bcrypt lacks the system-preferred generator and refuses.)
-  if (auto generate = reinterpret_cast<TBCryptGenRandom>(
-          reinterpret_cast<void*>(SystemFunction("bcrypt.dll", "BCryptGenRandom")))) {
+  if (auto generate = reinterpret_cast<TBCryptGenRandom>(SystemFunction("bcrypt.dll", "BCryptGenRandom"))) {
     if (generate(nullptr, buffer, count, BCryptUseSystemPreferredRng) >= 0) return true;
   }
-  if (auto generate = reinterpret_cast<TRtlGenRandom>(
-          reinterpret_cast<void*>(SystemFunction("advapi32.dll", "SystemFunction036")))) {
+  if (auto generate = reinterpret_cast<TRtlGenRandom>(SystemFunction("advapi32.dll", "SystemFunction036"))) {
     return generate(buffer, count) ? true : Fail(ERROR_GEN_FAILURE);
   }
   return Fail();

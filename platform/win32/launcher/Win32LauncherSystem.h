@@ -1,28 +1,40 @@
 #pragma once
 // The launcher's interface to Windows, on the Win32 API. Plain character
 // buffers and no C++ runtime: the whole launcher must stay a few kilobytes.
+// Paths go to the wide-character functions unchanged (TPathChar is UTF-16,
+// as wchar_t is on Windows).
 #include "launcher/LauncherSystem.h"
 #include "platform/win32/DllSearchPath.h"
 #include "platform/win32/Owned.h"
+
+static_assert(sizeof(wchar_t) == sizeof(TPathChar), "wide-character paths are UTF-16");
+
+inline const wchar_t* Wide(const TPathChar* text) { return reinterpret_cast<const wchar_t*>(text); }
 
 class TWin32LauncherSystem : public TLauncherSystem {
  public:
   bool ReadTempFolder(TPathBuffer& folder) override;
   bool ReadCurrentFolder(TPathBuffer& folder) override;
-  bool ChangeCurrentFolder(const char* folder) override;
-  bool ReadDiskFreeSpace(const char* rootPath, uint32_t& sectorsPerCluster, uint32_t& bytesPerSector,
+  bool ChangeCurrentFolder(const TPathChar* folder) override;
+  bool ReadDiskFreeSpace(const TPathChar* rootPath, uint32_t& sectorsPerCluster, uint32_t& bytesPerSector,
                          uint32_t& freeClusters, uint32_t& totalClusters) override;
   bool WriteMachineString(const char* keyPath, const char* valueName, const char* value) override;
   bool ReadOwnFile(uint32_t offset, void* buffer, uint32_t count) override;
   uint8_t* AllocateBuffer(uint32_t size) override;
   bool ReadRandomBytes(uint8_t* buffer, uint32_t count) override;
-  TCreateResult CreatePrivateFolder(const char* path) override;
-  TCreateResult CreateNewFile(const char* path) override;
+  bool ReadTokenFacts(TTokenFacts& token) override;
+  TCreateResult CreatePrivateFolder(const TPathChar* path, const char* securityDescriptor, bool hold) override;
+  TCreateResult CreateNewFile(const TPathChar* path) override;
   bool WriteNewFile(const void* data, uint32_t count) override;
   bool CloseNewFile() override;
-  bool RemoveFile(const char* path) override;
-  bool RemoveFolder(const char* path) override;
-  bool RunProgram(const char* commandLine, uint32_t& exitCode) override;
+  bool HoldFile(const TPathChar* path) override;
+  void ReleaseHeldFile() override;
+  bool RemoveFile(const TPathChar* path) override;
+  bool RemoveFolder(const TPathChar* path) override;
+  TStartResult StartProgram(const TPathChar* commandLine, const TPathChar* programName,
+                            const TPathChar* folder) override;
+  TStartResult StartProgramWithConsent(const TPathChar* programPath, const TPathChar* folder) override;
+  bool WaitForProgram(uint32_t& exitCode) override;
   void ShowErrorBox(const char* text) override;
   void ReportSystemError() override;
 
@@ -34,13 +46,15 @@ class TWin32LauncherSystem : public TLauncherSystem {
   bool Fail(uint32_t code);
 
   uint32_t LastError = 0;
-  // The launcher's own program file, read for the payload, and the file
-  // being extracted.
+  // The launcher's own program file, read for the payload, the file being
+  // extracted, the held folder and file, and the started program.
   TOwned<FileHandle> OwnFile;
   TOwned<FileHandle> NewFile;
+  TOwned<KernelHandle> HeldFolder;
+  TOwned<FileHandle> HeldFile;
+  TOwned<KernelHandle> Program;
 };
 
-// A security descriptor for a folder that only the current user, the
-// administrators and the system may enter, inherited by what is created in
-// it. Free with LocalFree. Null when it cannot be built.
-void* NewPrivateFolderSecurity();
+// A function of a DLL loaded by its full path in the system folder, never
+// from the search path; null when there is none. The library stays loaded.
+void* SystemFunction(const char* dll, const char* name);
