@@ -158,7 +158,11 @@ bool TQuellonInstaller::CreateInstallerFolder() {
   TTokenFacts token;
   char security[SecurityDescriptorCapacity];
   if (!System.ReadTokenFacts(token) || !PrivateFolderSecurity(token, security, sizeof(security))) return false;
-  Guarded = token.Elevated;
+  // The folder and the extracted program are held in every run, not only
+  // an elevated one: a launcher built to run as the user still starts an
+  // elevated setup program when the system asks for consent, and that
+  // program must not be swapped or its folder renamed meanwhile either.
+  Guarded = true;
   for (int attempt = 0; attempt < MaxFolderAttempts; ++attempt) {
     uint8_t random[FolderRandomBytes];
     if (!System.ReadRandomBytes(random, FolderRandomBytes)) return false;

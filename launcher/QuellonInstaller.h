@@ -12,10 +12,11 @@
 // deleted. The file and the folder are removed on every path that created
 // them, failed extraction and failed runs included.
 //
-// An elevated launcher guards its folder harder (see PrivateFolderAccess.h):
-// only the system and the administrators may enter it, it stays open
-// against renaming from its creation until its removal, and "Installer.exe"
-// stays open against writing until its process has been created. A setup
+// The folder stays open against renaming from its creation until its
+// removal, and "Installer.exe" stays open against writing until its process
+// has been created. An elevated launcher also narrows the folder's rights
+// (see PrivateFolderAccess.h): only the system and the administrators may
+// enter it. A setup
 // program that asks for rights the launcher lacks is started through the
 // shell, which asks the user's consent.
 //
@@ -82,7 +83,7 @@ class TQuellonInstaller {
   const TLauncherSettings& Settings;
   bool FolderCreated = false;
   bool FileCreated = false;
-  // The token is elevated: the folder and the file are held.
+  // The folder and the file are held (in every run, see CreateInstallerFolder).
   bool Guarded = false;
   // The private folder's paths are in the long form.
   bool LongPathForm = false;

@@ -69,10 +69,12 @@ TEST_F(LauncherRun, SuccessfulRunRecordsExtractsRunsAndRemoves) {
                                        "ReadDiskFreeSpace",
                                        "ChangeCurrentFolder D:\\Medium",
                                        "WriteMachineString",
-                                       "CreatePrivateFolder " + std::string(FirstFolder),
+                                       "CreatePrivateFolder " + std::string(FirstFolder) + " (held)",
                                        "CreateNewFile " + std::string(FirstFolder) + "\\Installer.exe",
                                        "CloseNewFile",
+                                       "HoldFile " + std::string(FirstFolder) + "\\Installer.exe",
                                        "StartProgram",
+                                       "ReleaseHeldFile",
                                        "WaitForProgram",
                                        "RemoveFile " + std::string(FirstFolder) + "\\Installer.exe",
                                        "RemoveFolder " + std::string(FirstFolder)};
@@ -460,7 +462,7 @@ TEST(PrivateFolderSecurity, EachKindOfTokenGetsItsDescriptor) {
   EXPECT_FALSE(PrivateFolderSecurity(longest, sddl, 60));
 }
 
-TEST_F(LauncherRun, ElevatedRunHoldsTheFolderUntilRemovalAndTheFileUntilTheStart) {
+TEST_F(LauncherRun, EveryRunHoldsTheFolderUntilRemovalAndTheFileUntilTheStart) {
   struct TRow {
     const char* Comment;
     bool Elevated;
@@ -469,7 +471,8 @@ TEST_F(LauncherRun, ElevatedRunHoldsTheFolderUntilRemovalAndTheFileUntilTheStart
   const TRow rows[] = {
       {"elevated", true, false},
       {"elevated, the setup program started through the shell", true, true},
-      {"not elevated: nothing held, as before", false, false},
+      {"not elevated: held as well", false, false},
+      {"not elevated, the setup program started through the shell with consent", false, true},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Comment);
@@ -479,8 +482,8 @@ TEST_F(LauncherRun, ElevatedRunHoldsTheFolderUntilRemovalAndTheFileUntilTheStart
     TQuellonInstaller installer(system, Settings);
     EXPECT_EQ(0, installer.Run());
     EXPECT_EQ(std::vector<std::string>{}, system.ErrorBoxes);
-    EXPECT_EQ(row.Elevated, system.FileHeldAtStart);
-    EXPECT_EQ(row.Elevated, system.FolderHeldAtStart);
+    EXPECT_TRUE(system.FileHeldAtStart);
+    EXPECT_TRUE(system.FolderHeldAtStart);
     ASSERT_EQ(1u, system.FolderSecurity.size());
     EXPECT_EQ(row.Elevated, system.FolderSecurity[0].find("S:(ML;OICI;NW;;;HI)") != std::string::npos)
         << system.FolderSecurity[0];
@@ -488,12 +491,12 @@ TEST_F(LauncherRun, ElevatedRunHoldsTheFolderUntilRemovalAndTheFileUntilTheStart
     // (the setup program may replace its own file) and before removal.
     const std::string file = std::string(FirstFolder) + "\\Installer.exe";
     std::vector<std::string> expected = {
-        "CreatePrivateFolder " + std::string(FirstFolder) + (row.Elevated ? " (held)" : ""), "CreateNewFile " + file,
+        "CreatePrivateFolder " + std::string(FirstFolder) + " (held)", "CreateNewFile " + file,
         "CloseNewFile"};
-    if (row.Elevated) expected.push_back("HoldFile " + file);
+    expected.push_back("HoldFile " + file);
     expected.push_back("StartProgram");
     if (row.NeedsElevation) expected.push_back("StartProgramWithConsent");
-    if (row.Elevated) expected.push_back("ReleaseHeldFile");
+    expected.push_back("ReleaseHeldFile");
     expected.insert(expected.end(),
                     {"WaitForProgram", "RemoveFile " + file, "RemoveFolder " + std::string(FirstFolder)});
     std::vector<std::string> calls(system.Calls.begin() + 5, system.Calls.end());
