@@ -62,6 +62,7 @@ export WINEPREFIX="${PREVIEW_WINEPREFIX:-$TMPDIR/pelmora-preview-$depth}"
 export XVFB_SCREEN="1024x768x$depth"
 export PREVIEW_PAIRS="$pairs" PREVIEW_WORK="$work/medium" PREVIEW_PROGRAM="$program" PREVIEW_OUT="$out"
 export PREVIEW_SHOT="$root/tools/preview-shot.sh"
+# shellcheck disable=SC2016  # expanded by the inner shell
 "$root/tools/with-wine-display.sh" bash -c '
   for pair in $PREVIEW_PAIRS; do
     "$PREVIEW_SHOT" "$PREVIEW_WORK" "$PREVIEW_PROGRAM" "${pair#*=}" "$PREVIEW_OUT/${pair%%=*}.png" || true

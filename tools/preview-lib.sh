@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # sourced; its variables are used by the sourcing scripts
 # Shared by tools/preview.sh and tools/preview-all.sh (sourced, not run).
 
 PREVIEW_LANGUAGES="english french german spanish italian portuguese"
