@@ -6,14 +6,15 @@ set -eu
 
 PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev python3
 g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-wine wine64 xvfb xauth x11-utils imagemagick fonts-wine fonts-liberation xdotool file locales"
+wine wine64 xvfb xauth x11-utils imagemagick fonts-wine fonts-liberation xdotool file locales unzip"
 
 # The locales the scripts and tests put in LC_ALL: en_US.UTF-8
-# (tools/with-wine-display.sh and the Wine tests) and the languages of the
-# string pool's tests under Wine (tests/lang). Wine takes its language from
-# LC_ALL whether the locale exists or not, but every shell started with a
-# missing one complains ("setlocale: LC_ALL: cannot change locale").
-LOCALES="en_US.UTF-8 fr_CA pt_BR nl_NL de_DE"
+# (tools/with-wine-display.sh and the Wine tests), the languages of the
+# string pool's tests under Wine (tests/lang) and those of the preview
+# (tools/preview.sh). Wine takes its language from LC_ALL whether the locale
+# exists or not, but every shell started with a missing one complains
+# ("setlocale: LC_ALL: cannot change locale").
+LOCALES="en_US.UTF-8 fr_CA pt_BR nl_NL de_DE fr_FR.UTF-8 de_DE.UTF-8 es_ES.UTF-8 it_IT.UTF-8 pt_PT.UTF-8"
 
 SUDO=""
 [ "$(id -u)" = 0 ] || SUDO="sudo"

@@ -56,6 +56,9 @@ run_ctest win64 tools/with-wine-display.sh ctest --preset win64
 stage "shipped 32-bit programs"
 tools/inspect-win32.sh || failed_stages+=("inspect-win32")
 
+stage "release archive"
+tools/release.sh || failed_stages+=("release")
+
 echo
 if [ ${#failed_stages[@]} -ne 0 ]; then
   echo "FAILED stages: ${failed_stages[*]}"

@@ -1,0 +1,38 @@
+#!/bin/bash
+# Makes the headless screenshot of a medium's first window in French with
+# tools/preview.sh and checks that it is a plausible picture of one window:
+# a PNG smaller than the screen (the desktop was trimmed off), larger than a
+# few controls, with more than a handful of colours. A second screenshot in
+# English must differ from it: the language reached the program.
+#
+#   preview_test.sh MEDIUM_FOLDER PROGRAM.exe OUT.png
+set -u
+medium=$1 exe=$2 out=$3
+root=$(cd "$(dirname "$0")/../.." && pwd)
+: "${TMPDIR:=/tmp}"
+export TMPDIR
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+english=${out%.png}-english.png
+rm -f "$out" "$english"
+"$root/tools/preview.sh" "$medium" --lang french --screenshot "$out" --exe "$exe" || fail "preview.sh --lang french exited with $?"
+[ -s "$out" ] || { echo "FAILED: no screenshot at $out"; exit 1; }
+
+read -r kind width height colours <<<"$(identify -format '%m %w %h %k\n' "$out" | head -n 1)"
+spread=$(convert "$out" -colorspace Gray -format '%[fx:standard_deviation]' info:)
+echo "screenshot: $out: $kind ${width}x${height}, $colours colours, gray spread $spread"
+[ "$kind" = PNG ] || fail "expected a PNG, got $kind"
+{ [ "$width" -ge 200 ] && [ "$width" -lt 1024 ]; } || fail "width $width, expected 200 to 1023 (one window)"
+{ [ "$height" -ge 80 ] && [ "$height" -lt 768 ]; } || fail "height $height, expected 80 to 767 (one window)"
+[ "$colours" -ge 16 ] || fail "$colours colours, expected at least 16 (a blank picture has one)"
+awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }' || fail "gray spread $spread, expected above 0.05 (a blank picture has 0)"
+
+"$root/tools/preview.sh" "$medium" --lang english --screenshot "$english" --exe "$exe" ||
+  fail "preview.sh --lang english exited with $?"
+# Compared by the pixels' signature: the files differ anyway (time stamps).
+if [ -s "$english" ] && [ "$(identify -format '%#' "$out")" = "$(identify -format '%#' "$english")" ]; then
+  fail "the French and the English screenshots are the same picture: the language did not reach the program"
+fi
+[ "$failures" = 0 ] && echo "PASSED"
+exit $((failures > 0))

@@ -1,0 +1,83 @@
+#!/bin/bash
+# Saves a screenshot of a medium folder's menu program in every language of
+# the string pool's table: OUT_DIR/english.png, french.png, german.png,
+# spanish.png, italian.png and portuguese.png, each the program's first
+# window under Wine with the user's language set accordingly. One virtual
+# screen serves all six runs.
+#
+#   tools/preview-all.sh MEDIUM_FOLDER OUT_DIR [--depth 24|16|8]
+#                        [--exe PROGRAM.exe | --own-exe]
+#
+# The options are those of tools/preview.sh. Exit code 0 when all six
+# screenshots were made, 1 when one or more were not, 2 on wrong arguments.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/tools/preview-lib.sh"
+
+usage() {
+  echo "usage: tools/preview-all.sh MEDIUM_FOLDER OUT_DIR [--depth 24|16|8] [--exe PROGRAM.exe | --own-exe]" >&2
+  exit 2
+}
+
+[ $# -ge 2 ] || usage
+medium=$1 out=$2
+shift 2
+depth=24 exe="" own=false
+while [ $# -gt 0 ]; do
+  case $1 in
+    --depth) [ $# -ge 2 ] || usage; depth=$2; shift 2 ;;
+    --exe) [ $# -ge 2 ] || usage; exe=$2; shift 2 ;;
+    --own-exe) own=true; shift ;;
+    *) usage ;;
+  esac
+done
+[ -d "$medium" ] || preview_fail "no such folder: $medium"
+medium=$(cd "$medium" && pwd)
+case $depth in 24 | 16 | 8) ;; *) preview_fail "depth must be 24, 16 or 8, not $depth" ;; esac
+if [ -n "$exe" ]; then
+  $own && preview_fail "--exe and --own-exe exclude each other"
+  [ -f "$exe" ] || preview_fail "no such program: $exe"
+  exe=$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")
+elif ! $own; then
+  exe=$(preview_default_exe "$root")
+fi
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+: "${TMPDIR:=/tmp}"
+export TMPDIR
+mkdir -p "$TMPDIR"
+work=$(mktemp -d "$TMPDIR/preview-all.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+program=$(preview_prepare "$medium" "$work/medium" "$exe" "$own")
+
+# Each language's locale, for the loop that runs inside the display.
+pairs=""
+for lang in $PREVIEW_LANGUAGES; do
+  pairs="$pairs $lang=$(preview_locale "$lang")"
+  rm -f "$out/$lang.png"
+done
+
+export WINEPREFIX="${PREVIEW_WINEPREFIX:-$TMPDIR/pelmora-preview-$depth}"
+export XVFB_SCREEN="1024x768x$depth"
+export PREVIEW_PAIRS="$pairs" PREVIEW_WORK="$work/medium" PREVIEW_PROGRAM="$program" PREVIEW_OUT="$out"
+export PREVIEW_SHOT="$root/tools/preview-shot.sh"
+# shellcheck disable=SC2016  # expanded by the inner shell
+"$root/tools/with-wine-display.sh" bash -c '
+  for pair in $PREVIEW_PAIRS; do
+    "$PREVIEW_SHOT" "$PREVIEW_WORK" "$PREVIEW_PROGRAM" "${pair#*=}" "$PREVIEW_OUT/${pair%%=*}.png" || true
+  done
+' || true
+
+missing=""
+for lang in $PREVIEW_LANGUAGES; do
+  if [ -s "$out/$lang.png" ]; then
+    echo "$lang: $out/$lang.png ($(identify -format '%wx%h' "$out/$lang.png"))"
+  else
+    missing="$missing $lang"
+  fi
+done
+if [ -n "$missing" ]; then
+  echo "preview-all: no screenshot for$missing" >&2
+  exit 1
+fi
