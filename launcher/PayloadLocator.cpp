@@ -14,46 +14,57 @@ constexpr uint32_t DirectoryEntrySize = 8;
 constexpr uint32_t DataEntrySize = 16;
 constexpr uint32_t SubdirectoryFlag = 0x80000000u;
 constexpr uint16_t RawDataType = 10;
-// More sections than any linker writes: a damaged count ends the search.
-constexpr uint16_t MaxSections = 96;
 
+// Program files are little-endian. On a little-endian machine (every one
+// the launcher runs on) a copy is one load; the launcher is smaller for it.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+uint16_t Word(const uint8_t* bytes) {
+  uint16_t value;
+  __builtin_memcpy(&value, bytes, sizeof value);
+  return value;
+}
+uint32_t Dword(const uint8_t* bytes) {
+  uint32_t value;
+  __builtin_memcpy(&value, bytes, sizeof value);
+  return value;
+}
+#else
 uint16_t Word(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | bytes[1] << 8); }
 uint32_t Dword(const uint8_t* bytes) { return Word(bytes) | static_cast<uint32_t>(Word(bytes + 2)) << 16; }
+#endif
 
 }  // namespace
 
 bool TResourceDirectory::Open() {
   Opened = false;
   uint8_t dos[DosNewHeaderOffset + 4];
-  if (!File.ReadAt(0, dos, sizeof dos) || dos[0] != 'M' || dos[1] != 'Z') return false;
+  if (!File.ReadAt(0, dos, sizeof dos) || Word(dos) != 0x5A4D) return false;  // "MZ"
   uint32_t pe = Dword(dos + DosNewHeaderOffset);
-  uint8_t header[4 + FileHeaderSize + 2];
+  // The signature, the file header and the optional header as far as the
+  // resource directory's entry of a 64-bit program, in one read: no
+  // program file ends before its section table.
+  constexpr uint32_t Optional = 4 + FileHeaderSize;
+  uint8_t header[Optional + 112 + (ResourceDirectoryIndex + 1) * 8];
   if (!File.ReadAt(pe, header, sizeof header) || Dword(header) != 0x00004550) return false;  // "PE\0\0"
   SectionCount = Word(header + 4 + 2);
   uint16_t optionalSize = Word(header + 4 + 16);
-  uint32_t optional = pe + 4 + FileHeaderSize;
-  uint16_t magic = Word(header + 4 + FileHeaderSize);
+  uint16_t magic = Word(header + Optional);
   // The data directories follow the fixed part of the optional header,
   // whose size differs between 32-bit and 64-bit programs.
   uint32_t directories = magic == Pe32Magic ? 96 : magic == Pe32PlusMagic ? 112 : 0;
   if (directories == 0 || SectionCount > MaxSections) return false;
-  Sections = optional + optionalSize;
+  for (uint16_t i = 0; i < SectionCount; ++i) {
+    uint8_t section[SectionHeaderSize];
+    if (!File.ReadAt(pe + Optional + optionalSize + i * SectionHeaderSize, section, sizeof section)) return false;
+    Sections[i] = {Dword(section + 12), Dword(section + 16), Dword(section + 20)};
+  }
   Opened = true;
-  ResourceSize = 0;
-  DirectoryDamaged = false;
   // A program whose header lists no resource directory has no resources.
   uint32_t entry = directories + ResourceDirectoryIndex * 8;
-  uint8_t countAndEntry[8];
-  if (entry + 8 > optionalSize || !File.ReadAt(optional + directories - 4, countAndEntry, 4) ||
-      Dword(countAndEntry) <= ResourceDirectoryIndex || !File.ReadAt(optional + entry, countAndEntry, 8)) {
-    return true;
-  }
-  uint32_t rva = Dword(countAndEntry);
-  ResourceSize = Dword(countAndEntry + 4);
-  if (rva == 0 || ResourceSize == 0) {
-    ResourceSize = 0;
-    return true;
-  }
+  bool listed = entry + 8 <= optionalSize && Dword(header + Optional + directories - 4) > ResourceDirectoryIndex;
+  uint32_t rva = Dword(header + Optional + entry);
+  ResourceSize = listed && rva != 0 ? Dword(header + Optional + entry + 4) : 0;
+  if (ResourceSize == 0) return true;
   DirectoryDamaged = ResourceSize < DirectoryHeaderSize || !ToFileOffset(rva, ResourceSize, ResourceStart);
   return true;
 }
@@ -62,14 +73,23 @@ bool TResourceDirectory::Open() {
 // all lie in the file data of one section, below 4 GB.
 bool TResourceDirectory::ToFileOffset(uint32_t rva, uint32_t size, uint32_t& offset) {
   for (uint16_t i = 0; i < SectionCount; ++i) {
-    uint8_t section[SectionHeaderSize];
-    if (!File.ReadAt(Sections + i * SectionHeaderSize, section, sizeof section)) return false;
-    uint32_t address = Dword(section + 12), rawSize = Dword(section + 16), rawStart = Dword(section + 20);
-    if (rva < address || rva - address > rawSize || size > rawSize - (rva - address)) continue;
-    offset = rawStart + (rva - address);
-    return offset >= rawStart && uint64_t{offset} + size <= uint64_t{0xFFFFFFFFu};
+    const TSection& section = Sections[i];
+    if (rva < section.Address || rva - section.Address > section.RawSize ||
+        size > section.RawSize - (rva - section.Address)) {
+      continue;
+    }
+    offset = section.RawStart + (rva - section.Address);
+    return offset >= section.RawStart && uint64_t{offset} + size <= uint64_t{0xFFFFFFFFu};
   }
   return false;
+}
+
+// Whether count entries after the header of the directory at `directory`
+// lie inside the resource directory: a damaged count is refused before
+// tens of thousands of entries are read one by one.
+bool TResourceDirectory::EntriesFit(uint32_t directory, uint32_t count) {
+  return directory <= ResourceSize &&
+         uint64_t{DirectoryHeaderSize} + uint64_t{count} * DirectoryEntrySize <= ResourceSize - directory;
 }
 
 // Reads size bytes at an offset inside the resource directory.
@@ -85,6 +105,7 @@ int32_t TResourceDirectory::FindEntry(uint32_t directory, const char* name, uint
   uint8_t header[DirectoryHeaderSize];
   if (!ReadDirectory(directory, header, sizeof header)) return Damaged;
   uint32_t count = static_cast<uint32_t>(Word(header + 12)) + Word(header + 14);
+  if (!EntriesFit(directory, count)) return Damaged;
   for (uint32_t i = 0; i < count; ++i) {
     uint8_t entry[DirectoryEntrySize];
     if (!ReadDirectory(directory + DirectoryHeaderSize + i * DirectoryEntrySize, entry, sizeof entry)) return Damaged;
@@ -134,6 +155,7 @@ int32_t TResourceDirectory::List(uint16_t type, const char* name, TResourceData*
   // Languages are numbered, never named.
   if (Word(header + 12) != 0) return Damaged;
   uint32_t count = Word(header + 14);
+  if (!EntriesFit(languages, count)) return Damaged;
   for (uint32_t i = 0; i < count; ++i) {
     uint8_t entry[DirectoryEntrySize];
     if (!ReadDirectory(languages + DirectoryHeaderSize + i * DirectoryEntrySize, entry, sizeof entry)) return Damaged;

@@ -36,7 +36,8 @@ class TResourceDirectory {
 
   // Reads the program's headers. False when the file is no Windows program
   // (no MZ and PE headers, an unknown optional header, an impossible
-  // section count). A program without resources is one.
+  // section count, a section table the file does not hold). A program
+  // without resources is one.
   bool Open();
 
   // The resources of the type and name (upper-case ASCII; stored names are
@@ -51,13 +52,21 @@ class TResourceDirectory {
  private:
   bool ToFileOffset(uint32_t rva, uint32_t size, uint32_t& offset);
   bool ReadDirectory(uint32_t at, void* buffer, uint32_t size);
+  bool EntriesFit(uint32_t directory, uint32_t count);
   int32_t FindEntry(uint32_t directory, const char* name, uint16_t id, uint32_t& target);
   bool NameIs(uint32_t at, const char* name);
+
+  // More sections than any linker writes: a damaged count ends the search.
+  static constexpr uint16_t MaxSections = 96;
+  // What the search needs of a section header, read once.
+  struct TSection {
+    uint32_t Address, RawSize, RawStart;
+  };
 
   TFileReader& File;
   bool Opened = false;
   uint16_t SectionCount = 0;
-  uint32_t Sections = 0;
+  TSection Sections[MaxSections];
   // Size 0: the program has no resources.
   uint32_t ResourceSize = 0, ResourceStart = 0;
   // The directory's place does not lie in the file data of a section.

@@ -13,7 +13,6 @@
 
 namespace {
 
-using LauncherResources::MarkerName;
 using LauncherResources::PayloadName;
 const LPCSTR RawData = MAKEINTRESOURCEA(LauncherResources::RawDataType);
 const WORD NeutralLanguage = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
@@ -43,8 +42,7 @@ bool ReadInput(const std::string& path, const char* role, std::string& bytes, TP
   return false;
 }
 
-// A file read with ordinary reads at any position, for the resource
-// directory code.
+// The launcher's bytes as the resource directory code reads them.
 class TMemoryFile : public TFileReader {
  public:
   explicit TMemoryFile(const std::string& bytes) : Bytes(bytes) {}
@@ -58,6 +56,7 @@ class TMemoryFile : public TFileReader {
   const std::string& Bytes;
 };
 
+// The written file, read back from the disk.
 class TDiskFile : public TFileReader {
  public:
   explicit TDiskFile(const std::string& path)
