@@ -23,6 +23,7 @@ using namespace ImageBytes;
 class TStringFile : public TFileReader {
  public:
   explicit TStringFile(const std::string& bytes) : Bytes(bytes) {}
+  virtual ~TStringFile() = default;
   bool ReadAt(uint32_t offset, void* buffer, uint32_t count) override {
     if (static_cast<uint64_t>(offset) + count > Bytes.size()) return false;
     std::memcpy(buffer, Bytes.data() + offset, count);
@@ -133,6 +134,8 @@ TEST(ResourceDirectory, RefusesAProgramOrADirectoryThatIsDamaged) {
        [](TProgramImage& i) { Put32(i.Bytes, i.At["type:10"] + 16 + 8 + 4, i.InDirectory("names:10/APPDATA")); },
        Damaged},
       {"more language entries than the directory holds", put("names:10/APPDATA", 12, 0xFFFF0000u), Damaged},
+      {"more types than the root holds", [](TProgramImage& i) { Put32(i.Bytes, i.At["rsrc"] + 12, 0xFFFFFFFFu); },
+       Damaged},
       {"data in a second section whose file data would run past 4 GB",
        [](TProgramImage& i) {
          Put16(i.Bytes, i.At["pe"] + 6, 2);
@@ -171,6 +174,45 @@ TEST(ResourceDirectory, DataThatTheFileDoesNotHoldWholeIsDamaged) {
   EXPECT_EQ(TResourceDirectory::Damaged, directory.List(10, "APPDATA", nullptr, 0));
   cut.push_back('x');
   EXPECT_EQ(2, directory.List(10, "APPDATA", nullptr, 0));
+}
+
+// Counts the reads, to show how much work a damaged directory costs.
+class TCountingFile : public TStringFile {
+ public:
+  using TStringFile::TStringFile;
+  bool ReadAt(uint32_t offset, void* buffer, uint32_t count) override {
+    ++Reads;
+    return TStringFile::ReadAt(offset, buffer, count);
+  }
+  int Reads = 0;
+};
+
+TEST(ResourceDirectory, ReadsTheSectionTableOnceHoweverManyLanguagesThereAre) {
+  // 95 sections before the resource section, whose table moves to the end
+  // of the file (the optional header's size says where it begins). Each
+  // language's data is placed through the section table: read from the
+  // disc every time, that is a hundred reads per language.
+  TProgramImage image = ProgramImage(
+      Launcher({{10, "APPDATA", 1031, "MZ de"}, {10, "APPDATA", 1033, "MZ en"}, {10, "APPDATA", 1036, "MZ fr"}}));
+  std::string& bytes = image.Bytes;
+  const uint32_t pe = image.At["pe"], table = static_cast<uint32_t>(bytes.size());
+  std::string resourceSection = bytes.substr(image.At["section"], 40);
+  for (int i = 0; i < 95; ++i) {
+    std::string other(40, '\0');
+    Put32(other, 12, 0x100000 + 0x1000 * i);  // elsewhere in memory, no file data
+    bytes += other;
+  }
+  bytes += resourceSection;
+  Put16(bytes, pe + 6, 96);
+  Put16(bytes, pe + 20, table - (pe + 24));
+  TCountingFile file(bytes);
+  TResourceDirectory directory(file);
+  ASSERT_TRUE(directory.Open());
+  file.Reads = 0;
+  TResourceData found[4];
+  ASSERT_EQ(4, directory.List(10, "APPDATA", found, 4));
+  EXPECT_EQ("MZ fr", bytes.substr(found[3].Offset, found[3].Size));
+  EXPECT_GE(60, file.Reads) << "reads for four languages";
 }
 
 TEST(PackerInspection, TellsALauncherFromOtherFilesAndListsWhatItReplaces) {
