@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/launcher/ProgramImage.h"
@@ -54,10 +55,20 @@ int main(int argc, char** argv) {
         {10, "KEYPATH", 1031, "no NUL"}},
        false},
   };
-  for (const TSeed& seed : seeds) {
-    std::string path = std::string(argv[1]) + "/" + seed.Name + ".exe";
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const TSeed& seed : seeds) files.emplace_back(seed.Name, ProgramImage(seed.Resources, seed.Pe32Plus).Bytes);
+  // An empty payload placed past the end of the file, inside a section
+  // whose header claims more file data than there is: found, and nothing
+  // to read (the fuzzer's first run stopped here while its check wanted
+  // even an empty payload inside the file).
+  TProgramImage empty = ProgramImage({marker, {10, "APPDATA", 0, ""}});
+  ImageBytes::Put32(empty.Bytes, empty.At["section"] + 16, 0x10000);
+  ImageBytes::Put32(empty.Bytes, empty.At["data:10/APPDATA/0"], 0x1000 + 0x8000);
+  files.emplace_back("empty-payload-past-the-end", empty.Bytes);
+  for (const auto& file : files) {
+    std::string path = std::string(argv[1]) + "/" + file.first + ".exe";
     std::ofstream out(path, std::ios::binary);
-    out << ProgramImage(seed.Resources, seed.Pe32Plus).Bytes;
+    out << file.second;
     if (!out) {
       std::fprintf(stderr, "make_launcher_seeds: cannot write %s\n", path.c_str());
       return 1;
