@@ -7,6 +7,10 @@
 #define QUELLON_PAYLOAD_RESOURCE APPDATA
 // Marks a program as a launcher, so the packer refuses any other program.
 #define QUELLON_MARKER_RESOURCE QUELLONLAUNCHER
+// The edition identifier and the key path the packer stores in place of
+// the built-in ones (launcher/LauncherSettings.h).
+#define QUELLON_EDITION_RESOURCE EDITIONID
+#define QUELLON_KEY_PATH_RESOURCE KEYPATH
 
 #ifndef RC_INVOKED
 #define QUELLON_RESOURCE_TEXT2(name) #name
@@ -14,6 +18,8 @@
 namespace LauncherResources {
 constexpr const char* PayloadName = QUELLON_RESOURCE_TEXT(QUELLON_PAYLOAD_RESOURCE);
 constexpr const char* MarkerName = QUELLON_RESOURCE_TEXT(QUELLON_MARKER_RESOURCE);
+constexpr const char* EditionName = QUELLON_RESOURCE_TEXT(QUELLON_EDITION_RESOURCE);
+constexpr const char* KeyPathName = QUELLON_RESOURCE_TEXT(QUELLON_KEY_PATH_RESOURCE);
 // RT_RCDATA
 constexpr unsigned short RawDataType = 10;
 }  // namespace LauncherResources

@@ -6,15 +6,19 @@
 // point directly, which keeps the runtime's start-up, its import table and
 // its unwind data out of every launcher. The launcher takes no arguments
 // and has no static objects that need constructing.
+#include "launcher/QuellonInstaller.h"
+
 #include <windows.h>
 
 #include "launcher/LauncherSettings.h"
-#include "launcher/QuellonInstaller.h"
 #include "platform/win32/launcher/Win32LauncherSystem.h"
 
 extern "C" void WinMainCRTStartup() {
   RestrictDllSearchPath();
   TWin32LauncherSystem system;
-  TQuellonInstaller installer(system, LauncherSettings);
+  // The built-in values, or those the packer stored in this copy.
+  TPackedSettings settings(LauncherSettings);
+  settings.Load(system);
+  TQuellonInstaller installer(system, settings.Settings);
   ExitProcess(static_cast<UINT>(installer.Run()));
 }

@@ -4,11 +4,14 @@
 #   ini   the configuration reader (tests/fuzz/corpus)
 #   load  loading as the program does it: pool, groups, actions, dialogs
 #         (tests/fuzz/corpus-load)
+#   launcher  the reading of launcher files: the launcher's payload and
+#         values, the packer's inspection and check (tests/fuzz/corpus-launcher)
 # Exits non-zero when libFuzzer finds a crash, a leak, a sanitizer report or
 # a hang; the input that did it is left in build/native/tests/fuzz/artifacts/.
 #
 #   tools/fuzz.sh 60            # the reader
 #   tools/fuzz.sh 60 load
+#   tools/fuzz.sh 60 launcher
 #   FUZZ_BUILD=build/other tools/fuzz.sh 10 load
 set -eu
 cd "$(dirname "$0")/.."
@@ -17,7 +20,8 @@ target=${2:-ini}
 case "$target" in
   ini) seeds=tests/fuzz/corpus ;;
   load) seeds=tests/fuzz/corpus-load ;;
-  *) echo "fuzz.sh: unknown target $target (ini or load)" >&2; exit 2 ;;
+  launcher) seeds=tests/fuzz/corpus-launcher ;;
+  *) echo "fuzz.sh: unknown target $target (ini, load or launcher)" >&2; exit 2 ;;
 esac
 fuzzer=${FUZZ_BUILD:-build/native}/tests/fuzz/fuzz_$target
 if [ ! -x "$fuzzer" ]; then

@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <vector>
 
+#include "launcher/LauncherPacking.h"
 #include "launcher/LauncherResources.h"
 #include "platform/win32/Owned.h"
 #include "platform/win32/SystemError.h"
@@ -11,7 +13,6 @@
 
 namespace {
 
-using LauncherResources::MarkerName;
 using LauncherResources::PayloadName;
 const LPCSTR RawData = MAKEINTRESOURCEA(LauncherResources::RawDataType);
 const WORD NeutralLanguage = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
@@ -41,45 +42,70 @@ bool ReadInput(const std::string& path, const char* role, std::string& bytes, TP
   return false;
 }
 
-BOOL CALLBACK CollectLanguage(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR list) {
-  reinterpret_cast<std::vector<WORD>*>(list)->push_back(language);
-  return TRUE;
+// The launcher's bytes as the resource directory code reads them.
+class TMemoryFile : public TFileReader {
+ public:
+  explicit TMemoryFile(const std::string& bytes) : Bytes(bytes) {}
+  bool ReadAt(uint32_t offset, void* buffer, uint32_t count) override {
+    if (offset > Bytes.size() || count > Bytes.size() - offset) return false;
+    std::memcpy(buffer, Bytes.data() + offset, count);
+    return true;
+  }
+
+ private:
+  const std::string& Bytes;
+};
+
+// The written file, read back from the disk.
+class TDiskFile : public TFileReader {
+ public:
+  explicit TDiskFile(const std::string& path)
+      : File(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+  bool ReadAt(uint32_t offset, void* buffer, uint32_t count) override {
+    LARGE_INTEGER position;
+    position.QuadPart = offset;
+    if (!File || !SetFilePointerEx(File.Get(), position, nullptr, FILE_BEGIN)) return false;
+    char* next = static_cast<char*>(buffer);
+    while (count > 0) {
+      DWORD got = 0;
+      if (!ReadFile(File.Get(), next, count, &got, nullptr) || got == 0) return false;
+      next += got;
+      count -= got;
+    }
+    return true;
+  }
+
+ private:
+  TOwned<FileHandle> File;
+};
+
+// Checks that the launcher's bytes are a launcher and lists the languages of
+// the resources the packer replaces.
+bool InspectLauncher(const std::string& path, const std::string& bytes, TLauncherInspection& inspection,
+                     TPackResult& result) {
+  TMemoryFile file(bytes);
+  inspection = InspectLauncherFile(file);
+  switch (inspection.Kind) {
+    case TLauncherInspection::Launcher:
+      return true;
+    case TLauncherInspection::NotAProgram:
+      result = Failure(TPackStatus::NotALauncher, "not a QuellonInstaller launcher (not a Windows program): " + path);
+      return false;
+    case TLauncherInspection::NotALauncher:
+      break;
+  }
+  result = Failure(TPackStatus::NotALauncher, "not a QuellonInstaller launcher: " + path);
+  return false;
 }
 
-// Checks that the file is a launcher and lists the languages of the
-// "AppData" resources it already has.
-bool InspectLauncher(const std::string& path, std::vector<WORD>& payloadLanguages, TPackResult& result) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    DWORD error = GetLastError();
-    result =
-        Failure(TPackStatus::MissingInput,
-                "launcher not found: " + path +
-                    (attributes == INVALID_FILE_ATTRIBUTES && !IsMissing(error) ? " (" + SystemText(error) + ")" : ""));
-    return false;
+// Replaces every language of one resource by the given bytes in the neutral
+// language.
+bool ReplaceResource(HANDLE update, const char* name, const std::vector<uint16_t>& oldLanguages, const void* data,
+                     DWORD size) {
+  for (WORD language : oldLanguages) {
+    if (!UpdateResourceA(update, RawData, name, language, nullptr, 0)) return false;
   }
-  // As a data file: nothing of it runs, and a 32-bit launcher opens from a
-  // 64-bit packer as well.
-  TOwned<ModuleHandle> module(LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
-  if (!module) {
-    result = Failure(TPackStatus::NotALauncher, "not a QuellonInstaller launcher (not a Windows program): " + path);
-    return false;
-  }
-  bool marked = FindResourceA(module.Get(), MarkerName, RawData) != nullptr;
-  if (marked) {
-    EnumResourceLanguagesA(module.Get(), RawData, PayloadName, CollectLanguage,
-                           reinterpret_cast<LONG_PTR>(&payloadLanguages));
-  }
-  if (!marked) result = Failure(TPackStatus::NotALauncher, "not a QuellonInstaller launcher: " + path);
-  return marked;
-}
-
-// Reads the "AppData" size back from the written file.
-bool HoldsPayload(const std::string& path, size_t size) {
-  TOwned<ModuleHandle> module(LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
-  if (!module) return false;
-  HRSRC info = FindResourceA(module.Get(), PayloadName, RawData);
-  return info && SizeofResource(module.Get(), info) == size;
+  return UpdateResourceA(update, RawData, name, NeutralLanguage, const_cast<void*>(data), size) != FALSE;
 }
 
 TPackResult WriteFailure(const std::string& output, const std::string& reason) {
@@ -132,43 +158,74 @@ class TWorkFile {
 
 }  // namespace
 
-TPackResult PackLauncher(const std::string& launcher, const std::string& payload, const std::string& output) {
+TPackResult PackLauncher(const TPackRequest& request) {
+  const std::string& launcher = request.Launcher;
+  const std::string& payload = request.Payload;
+  const std::string& output = request.Output;
   TPackResult result;
-  std::vector<WORD> oldLanguages;
-  if (!InspectLauncher(launcher, oldLanguages, result)) return result;
+  DWORD attributes = GetFileAttributesA(launcher.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    DWORD error = GetLastError();
+    return Failure(
+        TPackStatus::MissingInput,
+        "launcher not found: " + launcher +
+            (attributes == INVALID_FILE_ATTRIBUTES && !IsMissing(error) ? " (" + SystemText(error) + ")" : ""));
+  }
+  std::string launcherBytes;
+  if (!ReadInput(launcher, "launcher", launcherBytes, result)) return result;
+  TLauncherInspection inspection;
+  if (!InspectLauncher(launcher, launcherBytes, inspection, result)) return result;
   std::string bytes;
   if (!ReadInput(payload, "setup program", bytes, result)) return result;
   if (bytes.size() < 2 || bytes[0] != 'M' || bytes[1] != 'Z') {
     return Failure(TPackStatus::NotALauncher, "setup program is not a Windows program: " + payload);
   }
+  // The values the output will carry: the requested ones, the others as
+  // the launcher has them.
+  TMemoryFile launcherFile(launcherBytes);
+  const std::string edition = !request.EditionIdentifier.empty()
+                                  ? request.EditionIdentifier
+                                  : PackedValueOf(launcherFile, LauncherResources::EditionName);
+  const std::string keyPath =
+      !request.KeyPath.empty() ? request.KeyPath : PackedValueOf(launcherFile, LauncherResources::KeyPathName);
 
-  std::string launcherBytes;
-  if (!ReadInput(launcher, "launcher", launcherBytes, result)) return result;
   TWorkFile work;
   DWORD createError = 0;
   if (!work.Create(output, launcherBytes, createError)) return WriteFailure(output, SystemText(createError));
   HANDLE update = BeginUpdateResourceA(work.Name().c_str(), FALSE);
   if (!update) return WriteFailure(output, SystemText(GetLastError()));
-  // One "AppData" only: remove every language of the old one, then add the
-  // new one in the neutral language.
-  bool ok = true;
-  for (WORD language : oldLanguages) {
-    ok = ok && UpdateResourceA(update, RawData, PayloadName, language, nullptr, 0);
+  // One of each only: every language of the old one is removed, then the
+  // new one is added in the neutral language. A value is stored with its
+  // NUL, as the launcher reads it.
+  bool ok =
+      ReplaceResource(update, PayloadName, inspection.PayloadLanguages, bytes.data(), static_cast<DWORD>(bytes.size()));
+  if (ok && !request.EditionIdentifier.empty()) {
+    ok = ReplaceResource(update, LauncherResources::EditionName, inspection.EditionLanguages, edition.c_str(),
+                         static_cast<DWORD>(edition.size() + 1));
   }
-  ok =
-      ok && UpdateResourceA(update, RawData, PayloadName, NeutralLanguage, &bytes[0], static_cast<DWORD>(bytes.size()));
+  if (ok && !request.KeyPath.empty()) {
+    ok = ReplaceResource(update, LauncherResources::KeyPathName, inspection.KeyPathLanguages, keyPath.c_str(),
+                         static_cast<DWORD>(keyPath.size() + 1));
+  }
   DWORD error = GetLastError();
   if (!EndUpdateResourceA(update, ok ? FALSE : TRUE) || !ok) {
     if (ok) error = GetLastError();
     return WriteFailure(output, SystemText(error));
   }
-  if (!HoldsPayload(work.Name(), bytes.size()))
-    return WriteFailure(output, "the written file does not hold the setup program");
+  // Read back as the launcher will read it.
+  std::string wrong;
+  {
+    TDiskFile written(work.Name());
+    wrong = CheckPackedLauncher(written, static_cast<uint32_t>(bytes.size()), edition, keyPath);
+  }
+  if (!wrong.empty()) return WriteFailure(output, wrong);
   // The output itself is the author's to name: it is replaced.
   if (!MoveFileExA(work.Name().c_str(), output.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return WriteFailure(output, SystemText(GetLastError()));
   }
   work.Release();
   result.Message = "packed " + payload + " (" + std::to_string(bytes.size()) + " bytes) into " + output;
+  if (!request.EditionIdentifier.empty()) result.Message += ", edition identifier " + edition;
+  if (!request.KeyPath.empty()) result.Message += ", key path " + keyPath;
   return result;
 }

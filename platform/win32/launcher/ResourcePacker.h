@@ -1,8 +1,11 @@
 #pragma once
 // Puts a setup program into a copy of a built QuellonInstaller launcher as
-// its raw-data resource "AppData", replacing one that is there. Used by the
+// its raw-data resource "AppData", replacing one that is there, and stores
+// the edition identifier and key path the author asked for. Used by the
 // QuellonPack tool; not part of the launcher itself.
 #include <string>
+
+#include "launcher/LauncherPacking.h"
 
 enum class TPackStatus {
   Packed,
@@ -17,6 +20,6 @@ struct TPackResult {
 };
 
 // The output is written beside its final name and renamed into place only
-// when complete, so a failure never leaves a damaged launcher behind and
-// the output may be the launcher itself.
-TPackResult PackLauncher(const std::string& launcher, const std::string& payload, const std::string& output);
+// when complete and checked, so a failure never leaves a damaged launcher
+// behind and the output may be the launcher itself.
+TPackResult PackLauncher(const TPackRequest& request);
