@@ -198,7 +198,7 @@ TEST(InstallDialogXPE2E, TheMenuShowsItsPanelsListsAndExitLinkWhereTheLayoutPuts
     EXPECT_EQ(list.right - list.left, 174) << i;
     EXPECT_EQ(Describe(button), std::to_string(44 + 259) + "," + std::to_string(panel.Bounds.top + 44) + " 112x21")
         << i;
-    EXPECT_EQ(Rig::WindowText(panel.Button), "&Install") << i;
+    EXPECT_EQ(Rig::Text(panel.Button), "&Install") << i;
     EXPECT_EQ(GetWindowLongA(panel.List, GWL_STYLE) & 3, CBS_DROPDOWNLIST) << i << ": pick only, no typing";
   }
   EXPECT_EQ(Entries(view.Panels[0].List), (std::vector<std::string>{"Product X", "-", "Product Y"}));
