@@ -56,7 +56,9 @@ bool OpenMedium(const std::string& given, TMediumInput& input, std::string& mess
       return false;
     }
     const bool slash = !given.empty() && (given.back() == '/' || given.back() == '\\');
-    input.IniPath = Concat({given, slash ? "" : "/", chosen});
+    // Joined with the separator the author wrote ("D:\\Medium" on Windows).
+    const bool backslashes = given.find('\\') != std::string::npos && given.find('/') == std::string::npos;
+    input.IniPath = Concat({given, slash ? "" : backslashes ? "\\" : "/", chosen});
     input.Folder = given;
   } else {
     input.IniPath = given;
