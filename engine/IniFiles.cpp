@@ -5,6 +5,7 @@
 // time, so loading a file costs time linear in its size however many
 // sections it holds.
 #include "engine/IniFiles.h"
+#include "engine/IniFilesImpl.h"
 
 #include <algorithm>
 #include <cstring>
@@ -233,49 +234,6 @@ void TSectionValues::Clear() {
 
 // ---------------------------------------------------------------------------
 // TMemIniFile
-
-struct TMemIniFile::Impl {
-  // A piece of Store.
-  struct Text {
-    size_t Offset;
-    size_t Length;
-  };
-  struct Line {
-    Text Stored;     // name "=" value, or the bare line
-    size_t NameEnd;  // length of the name, or Bare
-  };
-  struct Section {
-    Text Name;
-    size_t FirstLine;  // its lines are Lines[FirstLine, FirstLine + LineCount)
-    size_t LineCount;
-  };
-
-  // Every stored line and section name, one after another.
-  std::string Store;
-  std::vector<Line> Lines;
-  // In file order; two headers of one name give two sections.
-  std::vector<Section> Sections;
-  // Section name -> the last section of that name.
-  TFoldedNameIndex Index;
-
-  std::string_view View(Text text) const { return std::string_view(Store).substr(text.Offset, text.Length); }
-  Text Append(std::string_view text) {
-    const Text stored{Store.size(), text.size()};
-    Store.append(text.data(), text.size());
-    return stored;
-  }
-  static std::string_view SectionName(const void* owner, uint32_t entry) {
-    const Impl* self = static_cast<const Impl*>(owner);
-    return self->View(self->Sections[entry].Name);
-  }
-
-  void Parse(const std::string& text);
-  void ParseLine(std::string_view line);
-  const Section* Find(const std::string& name) const {
-    const int64_t found = Index.Find(name, SectionName, this);
-    return found < 0 ? nullptr : &Sections[static_cast<size_t>(found)];
-  }
-};
 
 void TMemIniFile::Impl::Parse(const std::string& text) {
   // The text ends at its first NUL, as a C string would.

@@ -124,6 +124,7 @@ class TMemIniFile {
 
  private:
   friend class TSectionCache;
+  friend class TIniFileLines;
   // The place in the file of the section that name finds (-1: none), and
   // how many places there are.
   int SectionIndex(const std::string& section) const;

@@ -72,9 +72,24 @@ void TInstallerGroupRepository::LoadFromIni(const TMemIniFile& ini) {
   }
 }
 
-void TInstallerGroupRepository::Add(std::unique_ptr<TInstallerGroup> group) { Groups.push_back(std::move(group)); }
+namespace {
+std::string_view GroupName(const void* owner, uint32_t entry) {
+  return (*static_cast<const std::vector<std::unique_ptr<TInstallerGroup>>*>(owner))[entry]->Name;
+}
+}  // namespace
+
+void TInstallerGroupRepository::Add(std::unique_ptr<TInstallerGroup> group) {
+  FIndex.Insert(group->Name, static_cast<uint32_t>(Groups.size()), true, GroupName, &Groups);
+  Groups.push_back(std::move(group));
+}
 
 TInstallerGroup* TInstallerGroupRepository::FindByName(const std::string& name) const {
+  // The index finds the first group whose name equals name in any letter
+  // case. Names compare exactly: when that one differs in case, an exact
+  // one may still follow.
+  const int64_t found = FIndex.Find(name, GroupName, &Groups);
+  if (found < 0) return nullptr;
+  if (Groups[static_cast<size_t>(found)]->Name == name) return Groups[static_cast<size_t>(found)].get();
   for (const auto& group : Groups)
     if (group->Name == name) return group.get();
   return nullptr;

@@ -57,4 +57,8 @@ class TInstallerGroupRepository {
 
  private:
   TInstallerGroupRepository() = default;
+  // Group names, folded, to the first group of each: every menu looks its
+  // groups up while it loads, and a scan for each would make loading a
+  // medium of many groups quadratic. Filled by Add.
+  TFoldedNameIndex FIndex;
 };

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Checks that the shipped programs are 32-bit GUI programs that need no DLL
-# beyond Windows' own, and prints their sizes.
+# Checks that the shipped programs are 32-bit GUI programs (the medium
+# checker a console program) that need no DLL beyond Windows' own, and
+# prints their sizes.
 set -u
 cd "$(dirname "$0")/.."
 status=0
@@ -13,12 +14,15 @@ SYSTEM_DLLS="KERNEL32.dll USER32.dll GDI32.dll ADVAPI32.dll SHELL32.dll COMCTL32
 # resolved the same unsafe way: advapi32's RtlGenRandom, RtlEncryptMemory
 # and RtlDecryptMemory live in cryptbase.dll.
 FORWARDED_OUTSIDE="SystemFunction036 SystemFunction040 SystemFunction041"
-for exe in build/win32/programs/Pelmora.exe build/win32/launcher/QuellonInstaller.exe; do
+for entry in build/win32/programs/Pelmora.exe:GUI build/win32/launcher/QuellonInstaller.exe:GUI \
+             build/win32/programs/PelmoraCheck.exe:console; do
+  exe=${entry%:*}
+  subsystem=${entry##*:}
   [ -f "$exe" ] || { echo "missing: $exe"; status=1; continue; }
   kind=$(file -b "$exe")
   case "$kind" in
-    *"PE32 executable (GUI) Intel 80386"*) echo "$exe: $kind" ;;
-    *) echo "$exe: not a 32-bit GUI program: $kind"; status=1 ;;
+    *"PE32 executable ($subsystem) Intel 80386"*) echo "$exe: $kind" ;;
+    *) echo "$exe: not a 32-bit $subsystem program: $kind"; status=1 ;;
   esac
   for dll in $(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p'); do
     case " $SYSTEM_DLLS " in

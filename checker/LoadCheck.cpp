@@ -1,0 +1,166 @@
+// The load runs the program's own run controller on the load-only machine:
+// the configuration and the pictures the groups name are put into its
+// in-memory file system under the medium folder "C:\Medium", as if the
+// program lay there. A picture that the medium lacks is reported by the
+// file check; here a stand-in of its kind takes its place, so that the load
+// goes on to whatever else it would refuse.
+#include "checker/LoadCheck.h"
+
+#include <set>
+
+#include "checker/MediumFolder.h"
+#include "checker/MediumModel.h"
+#include "engine/PelmoraActions.h"
+#include "engine/PelmoraMain.h"
+#include "engine/StringPool.h"
+#include "menus/InstallerGroups.h"
+#include "platform/Application.h"
+#include "platform/Text.h"
+#include "platform/headless/DisplayControls.h"
+#include "platform/headless/Headless.h"
+
+namespace {
+const char MediumFolderPath[] = "C:\\Medium\\";
+const char ProgramPath[] = "C:\\Medium\\Pelmora.exe";
+const char IniPath[] = "C:\\Medium\\Pelmora.ini";
+const char PictureErrorStart[] = "Cannot load the picture \"";
+
+// A little-endian field.
+void Put(std::string& data, size_t at, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) data[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+// One pixel, as a bitmap or an icon file; nothing for another kind.
+std::string StandIn(const std::string& path) {
+  const std::string folded = FoldedName(path);
+  auto endsWith = [&](const char* ext) {
+    const std::string e(ext);
+    return folded.size() >= e.size() && folded.compare(folded.size() - e.size(), e.size(), e) == 0;
+  };
+  if (endsWith(".bmp")) {
+    std::string bmp(14 + 40 + 4, '\0');
+    Put(bmp, 0, 0x4D42, 2);  // "BM"
+    Put(bmp, 2, uint32_t(bmp.size()), 4);
+    Put(bmp, 10, 54, 4);  // the pixels
+    Put(bmp, 14, 40, 4);  // header size
+    Put(bmp, 18, 1, 4);   // width
+    Put(bmp, 22, 1, 4);   // height
+    Put(bmp, 26, 1, 2);   // planes
+    Put(bmp, 28, 24, 2);  // bits per pixel
+    return bmp;
+  }
+  if (endsWith(".ico")) {
+    std::string ico(6 + 16 + 40 + 8, '\0');
+    Put(ico, 2, 1, 2);  // an icon
+    Put(ico, 4, 1, 2);  // one image
+    ico[6] = 1;         // 1 x 1
+    ico[7] = 1;
+    Put(ico, 10, 1, 2);   // planes
+    Put(ico, 12, 32, 2);  // bits
+    Put(ico, 14, 48, 4);  // length of the image
+    Put(ico, 18, 22, 4);  // where it is
+    Put(ico, 22, 40, 4);  // its bitmap header: size,
+    Put(ico, 26, 1, 4);   // width,
+    Put(ico, 30, 2, 4);   // twice the height (image and mask),
+    Put(ico, 34, 1, 2);   // planes,
+    Put(ico, 36, 32, 2);  // bits
+    return ico;
+  }
+  return std::string();
+}
+
+struct TLoadResult {
+  bool Failed = false;
+  std::string Message;
+  size_t Groups = 0;
+  size_t Actions = 0;
+};
+
+TLoadResult LoadOnce(const TMediumModel& model, const TMediumFolder& folder, const std::string& text,
+                     int bitsPerPixel) {
+  Headless::Reset();
+  Headless::SetModuleFileName(ProgramPath);
+  Headless::AddFile(IniPath, text);
+  std::set<std::string> added;
+  for (const std::string& picture : model.Pictures) {
+    // Many groups may show one icon: each file is read once.
+    if (!added.insert(picture).second) continue;
+    const bool outside = TMediumFolder::IsOutsideMedium(picture);
+    const std::string local = outside ? picture : folder.FindFile(picture);
+    std::string data, reason;
+    if (local.empty() || !ReadLocalFile(local, data, reason)) {
+      data = StandIn(picture);
+      if (data.empty()) continue;
+    }
+    Headless::AddFile(outside ? picture : Concat({MediumFolderPath, picture}), data);
+  }
+  Headless::SetDisplayBitsPerPixel(bitsPerPixel);
+  Application = new TApplication();
+  Screen = new TScreen();
+  TLoadResult result;
+  try {
+    Application->Initialize();
+    TPelmora::Instance()->LoadConfiguration();
+  } catch (const std::exception& e) {
+    result.Failed = true;
+    result.Message = e.what();
+  }
+  result.Groups = TInstallerGroupRepository::Instance()->Groups.size();
+  result.Actions = TPelmoraActionRepository::Instance()->Actions.size();
+  // As at the program's end, but the registry of action kinds stays.
+  TPelmora::FreeInstance();
+  TPelmoraActionRepository::Instance()->Actions.clear();
+  TInstallerGroupRepository::FreeInstance();
+  TStringPool::FreeInstance();
+  delete Screen;
+  Screen = nullptr;
+  delete Application;
+  Application = nullptr;
+  Headless::ResetDisplay();
+  Headless::Reset();
+  return result;
+}
+
+// The line of the key that made the load fail, as near as the message and
+// the place where the load stopped tell.
+uint32_t FailureLine(TMediumModel& model, const TLoadResult& result) {
+  auto keyLine = [&](int section, const char* key, uint32_t otherwise) {
+    const TIniFileLines::TStoredLine* line = model.Key(section, key);
+    return line ? line->Number : otherwise;
+  };
+  if (result.Groups < model.Groups.size()) {
+    const TGroupModel& group = model.Groups[result.Groups];
+    return result.Message.find("Count") != std::string::npos ? keyLine(group.Section, "Count", group.Line) : group.Line;
+  }
+  if (result.Actions < model.Actions.size()) {
+    const TActionModel& action = model.Actions[result.Actions];
+    if (result.Message.compare(0, sizeof(PictureErrorStart) - 1, PictureErrorStart) == 0) {
+      const size_t end = result.Message.find('"', sizeof(PictureErrorStart) - 1);
+      const std::string path =
+          result.Message.substr(sizeof(PictureErrorStart) - 1, end - (sizeof(PictureErrorStart) - 1));
+      for (const TNameRef& ref : action.Groups) {
+        auto group = model.GroupByName.find(ref.Target);
+        if (group == model.GroupByName.end()) continue;
+        const int section = model.Groups[group->second].Section;
+        for (const char* key : {"IconFilePath", "Icon16FilePath"})
+          if (model.Value(section, key) == path) return keyLine(section, key, action.Line);
+      }
+    }
+    if (result.Message.find("GroupCount") != std::string::npos)
+      return keyLine(action.Section, "GroupCount", action.Line);
+    return action.Line;
+  }
+  return 1;
+}
+}  // namespace
+
+void CheckLoad(TMediumModel& model, const TMediumFolder& folder, const std::string& text) {
+  std::string reported;
+  for (int bits : {Headless::DefaultDisplayBitsPerPixel, 4}) {
+    const TLoadResult result = LoadOnce(model, folder, text, bits);
+    if (!result.Failed || result.Message == reported) continue;
+    model.Fail(FailureLine(model, result), Concat({"the program refuses to load this medium",
+                                                   bits < 8 ? " on a 16-colour screen" : "", ": ", result.Message}));
+    reported = result.Message;
+  }
+}

@@ -1,0 +1,277 @@
+// The medium checker against small media, each with one fault: the finding
+// it must give (line, severity, text) and the exit code. Then the demo
+// medium as assembled by the build.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "checker/MediumChecker.h"
+#include "checker/MediumInput.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Lines of a configuration, joined with CR LF as authors' editors write them.
+std::string Ini(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// A clean medium: one question whose texts all languages share.
+std::vector<std::string> Base() {
+  return {"[PelmoraMain]",         // 1
+          "FirstAction=Ask",       // 2
+          "[PelmoraActionsList]",  // 3
+          "A1=Ask",                // 4
+          "[PelmoraAction_Ask]",   // 5
+          "Type=YesNoQuestion",    // 6
+          "Name=Ask",              // 7
+          "Title=T",               // 8
+          "Question=Q",            // 9
+          "ActionIfYes=Exit",      // 10
+          "ActionIfNo=Exit",       // 11
+          "[Strings_All]",         // 12
+          "T=Title",               // 13
+          "Q=Question"};           // 14
+}
+
+std::vector<std::string> With(std::vector<std::string> lines, const std::vector<std::string>& more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
+}
+
+std::vector<std::string> Replace(std::vector<std::string> lines, size_t lineNumber, const std::string& text) {
+  lines[lineNumber - 1] = text;
+  return lines;
+}
+
+// An installation menu "Menu" after the question, with one group "G".
+std::vector<std::string> MenuBase(const std::vector<std::string>& menuKeys, const std::vector<std::string>& groupKeys) {
+  std::vector<std::string> lines = Replace(Base(), 10, "ActionIfYes=Menu");
+  lines.insert(lines.begin() + 4, "A2=Menu");  // the list line; the question now starts at 6
+  lines = With(lines, {"[PelmoraAction_Menu]", "Type=InstallDialog", "Name=Menu"});  // 16..18
+  lines = With(lines, menuKeys);
+  lines = With(lines, {"[InstallerGroupsList]", "G=G", "[InstallerGroup_G]", "Name=G", "ActionAfter=Exit"});
+  return With(lines, groupKeys);
+}
+
+class TempMedium {
+ public:
+  explicit TempMedium(const std::string& name) {
+    Folder = fs::path(::testing::TempDir()) / ("pelmora-check-" + name);
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+  }
+  ~TempMedium() {
+    std::error_code error;
+    fs::remove_all(Folder, error);
+  }
+  void Add(const std::string& relative, const std::string& content = "x") {
+    const fs::path path = Folder / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+  }
+  fs::path Folder;
+};
+
+std::string Show(const std::vector<TDiagnostic>& findings) {
+  std::string text;
+  for (const TDiagnostic& d : findings)
+    text += std::to_string(d.Line) + (d.Severity == TSeverity::Error ? ": error: " : ": warning: ") + d.Message + "\n";
+  return text;
+}
+
+struct CheckRow {
+  const char* What;
+  std::vector<std::string> Lines;
+  std::vector<std::string> Files;  // on the medium, relative to its folder
+  std::string Expected;            // the findings, one "line: severity: message" each
+  int ExitCode;
+};
+
+// A valid one-pixel icon: a picture the program loads.
+std::string Icon() {
+  std::string ico(6 + 16 + 40 + 8, '\0');
+  auto put = [&ico](size_t at, unsigned value, int bytes) {
+    for (int i = 0; i < bytes; ++i) ico[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+  };
+  put(2, 1, 2), put(4, 1, 2), ico[6] = 1, ico[7] = 1, put(10, 1, 2), put(12, 32, 2), put(14, 48, 4), put(18, 22, 4);
+  put(22, 40, 4), put(26, 1, 4), put(30, 2, 4), put(34, 1, 2), put(36, 32, 2);
+  return ico;
+}
+
+TEST(MediumCheckerTest, EachFaultGivesItsFindingAndExitCode) {
+  const std::vector<CheckRow> rows = {
+      {"a clean medium has no findings", Base(), {}, "", 0},
+      {"FirstAction differing from an action only in case",
+       Replace(Base(), 2, "FirstAction=ask"),
+       {},
+       "2: error: FirstAction \"ask\" names no action: the run ends here; did you mean \"Ask\"? Action names are "
+       "case-sensitive\n",
+       2},
+      {"\"Exit\" in another case is no end of the run",
+       Replace(Base(), 11, "ActionIfNo=EXIT"),
+       {},
+       "11: error: ActionIfNo \"EXIT\" names no action: the run ends here; the end of the run is written exactly "
+       "\"Exit\"\n",
+       2},
+      {"a next action that names nothing like an action",
+       Replace(Base(), 10, "ActionIfYes=Install"),
+       {},
+       "10: error: ActionIfYes \"Install\" names no action: the run ends here\n",
+       2},
+      {"a missing next-action key ends the run",
+       Replace(Base(), 11, "; no ActionIfNo"),
+       {},
+       "5: warning: no ActionIfNo: the run ends here; write ActionIfNo=Exit to end it on purpose\n",
+       1},
+      {"a misspelt type word",
+       Replace(Base(), 6, "Type=YesNoQuestio"),
+       {},
+       "6: error: type \"YesNoQuestio\" is not registered: the action ends the run when it is reached; did you mean "
+       "\"YesNoQuestion\"?\n",
+       2},
+      {"a type word in lower case is registered", Replace(Base(), 6, "Type=yesnoquestion"), {}, "", 0},
+      {"an action section the list does not name",
+       With(Base(), {"[PelmoraAction_Old]", "Type=YesNoQuestion"}),
+       {},
+       "15: warning: section [PelmoraAction_Old] is not named by [PelmoraActionsList]: its action is never loaded\n",
+       1},
+      {"an action that no chain reaches",
+       With(Replace(Base(), 4, "A1=Ask\r\nA2=Run"), {"[PelmoraAction_Run]", "Type=ExecuteProgram", "Name=Run",
+                                                     "ExePath=C:\\Windows\\notepad.exe", "ActionAfter=Exit"}),
+       {},
+       "16: warning: action \"Run\" is never reached from FirstAction\n",
+       1},
+      {"registry tests that loop forever",
+       With(Replace(Replace(Base(), 4, "A1=Ask\r\nA2=D1\r\nA3=D2"), 10, "ActionIfYes=D1"),
+            {"[PelmoraAction_D1]", "Type=DetectProgram", "Name=D1", "ActionIfExists=D2", "ActionIfNotExists=Exit",
+             "[PelmoraAction_D2]", "Type=DetectProgram", "Name=D2", "ActionIfExists=D1", "ActionIfNotExists=D1"}),
+       {},
+       "17: error: actions \"D1\", \"D2\" can loop among registry tests, which show no window and start no program: "
+       "the run would then never end\n",
+       2},
+      {"a Group%d that names no group, differing in case",
+       MenuBase({"GroupCount=1", "Group0=g"}, {}),
+       {},
+       "20: error: Group0 \"g\" names no installer group: the menu leaves it out; did you mean \"G\"? Group names "
+       "are case-sensitive\n"
+       "23: warning: group \"G\" is shown by no installation menu\n",
+       2},
+      {"a Group%d key at GroupCount is ignored",
+       MenuBase({"GroupCount=1", "Group0=G", "Group1=G"}, {}),
+       {},
+       "21: warning: key \"Group1\" is ignored: GroupCount=1 reads Group0 to Group0\n",
+       1},
+      {"Count against the numbered keys present",
+       MenuBase({"GroupCount=1", "Group0=G"}, {"Count=2", "Installer0_Caption=-", "Installer2_Caption=-"}),
+       {},
+       "26: warning: Count=2 but there are no keys for Installer1: the menu shows an empty entry\n"
+       "28: warning: key \"Installer2_Caption\" is ignored: Count=2 reads Installer0 to Installer1\n",
+       1},
+      {"a string one language section lacks, and languages without a section",
+       With(Replace(Base(), 12, "[Strings_English]"), {"[Strings_French]", "T=Titre"}),
+       {},
+       "9: warning: string \"Q\" is missing from [Strings_French]: French users see an empty text\n"
+       "12: warning: there is no [Strings_German] section: German users see empty texts where the other languages "
+       "have theirs\n"
+       "12: warning: there is no [Strings_Spanish] section: Spanish users see empty texts where the other languages "
+       "have theirs\n"
+       "12: warning: there is no [Strings_Italian] section: Italian users see empty texts where the other languages "
+       "have theirs\n"
+       "12: warning: there is no [Strings_Portuguese] section: Portuguese users see empty texts where the other "
+       "languages have theirs\n",
+       1},
+      {"a string name found nowhere",
+       Replace(Base(), 9, "Question=Qestion"),
+       {},
+       "9: error: string \"Qestion\" is defined in no strings section: every user sees an empty text\n",
+       2},
+      {"a program missing from the medium",
+       With(Replace(Replace(Base(), 4, "A1=Ask\r\nA2=Run"), 10, "ActionIfYes=Run"),
+            {"[PelmoraAction_Run]", "Type=ExecuteProgram", "Name=Run", "ExePath=Setup\\Setup.exe", "ActionAfter=Exit"}),
+       {},
+       "19: error: file \"Setup\\Setup.exe\" (ExePath of action \"Run\") is not on the medium\n",
+       2},
+      {"a program on the medium, its name in other letter case",
+       With(Replace(Replace(Base(), 4, "A1=Ask\r\nA2=Run"), 10, "ActionIfYes=Run"),
+            {"[PelmoraAction_Run]", "Type=ExecuteProgram", "Name=Run", "ExePath=Setup\\Setup.exe", "ActionAfter=Exit"}),
+       {"setup/SETUP.exe"},
+       "",
+       0},
+      {"an installer program one language's string names and the medium lacks",
+       With(MenuBase({"GroupCount=1", "Group0=G"}, {"Count=1", "Installer0_Caption=-", "Installer0_ExePath=PathSetup"}),
+            {"[Strings_English]", "PathSetup=Setup\\en.exe", "[Strings_French]", "PathSetup=Setup\\fr.exe"}),
+       {"Setup/en.exe"},
+       "29: warning: there is no [Strings_German] section: German users see empty texts where the other languages "
+       "have theirs\n"
+       "29: warning: there is no [Strings_Spanish] section: Spanish users see empty texts where the other languages "
+       "have theirs\n"
+       "29: warning: there is no [Strings_Italian] section: Italian users see empty texts where the other languages "
+       "have theirs\n"
+       "29: warning: there is no [Strings_Portuguese] section: Portuguese users see empty texts where the other "
+       "languages have theirs\n"
+       "32: error: file \"Setup\\fr.exe\" (string \"PathSetup\" for French, Installer0_ExePath of group \"G\") is not "
+       "on the medium\n",
+       2},
+      {"a picture the program refuses to load",
+       Replace(MenuBase({"GroupCount=1", "Group0=G"}, {"IconFilePath=icons\\G.ico", "Icon16FilePath=icons\\G16.ico"}),
+               17, "Type=InstallDialogXP"),
+       {"icons/G.ico", "icons/G16.ico"},
+       "26: error: the program refuses to load this medium: Cannot load the picture \"icons\\G.ico\": it is not an "
+       "icon file\n",
+       2},
+      {"StayOpen that looks true but is not \"True\"",
+       MenuBase({"GroupCount=1", "Group0=G", "StayOpen=true"}, {}),
+       {},
+       "21: warning: StayOpen \"true\" is off: only the exact value \"True\" keeps the menu open\n",
+       1},
+      {"an integer the integer rule turns into the default",
+       MenuBase({"GroupCount=1", "Group0=G", "SpaceBetweenGroups=10px"}, {}),
+       {},
+       "21: warning: SpaceBetweenGroups \"10px\" is not an integer: it counts as 0, no space between the groups\n",
+       1},
+      {"a repeated section: the last one is read",
+       With(Base(), {"[PelmoraMain]", "FirstAction=Ask"}),
+       {},
+       "15: warning: section [PelmoraMain] repeats the one at line 1: only the last section of a name is read, the "
+       "others are ignored\n",
+       1},
+      {"a repeated key in an action: the first counts",
+       With(Replace(Base(), 11, "ActionIfNo=Exit\r\nActionIfNo=Ask"), {}),
+       {},
+       "12: warning: key \"ActionIfNo\" repeats the one at line 11: the first one counts, this one is ignored\n",
+       1},
+      {"FirstAction twice: the last counts",
+       Replace(Base(), 2, "FirstAction=Nothing\r\nFirstAction=Ask"),
+       {},
+       "3: warning: key \"FirstAction\" repeats the one at line 2: this one counts, the earlier one is ignored\n",
+       1},
+      {"a GroupCount the program refuses to load",
+       MenuBase({"GroupCount=20000", "Group0=G"}, {}),
+       {},
+       "19: error: the program refuses to load this medium: Action \"Menu\" has a GroupCount of 20000; at most 10000 "
+       "groups are allowed\n",
+       2},
+      {"no FirstAction",
+       Replace(Base(), 2, "; nothing"),
+       {},
+       "1: error: [PelmoraMain] has no FirstAction: the program starts and ends without running anything\n",
+       2},
+  };
+  for (const CheckRow& row : rows) {
+    TempMedium medium("table");
+    for (const std::string& file : row.Files) medium.Add(file, file.find("16") != std::string::npos ? Icon() : "x");
+    TMediumChecker checker(Ini(row.Lines), medium.Folder.string());
+    const std::vector<TDiagnostic> findings = checker.Check();
+    EXPECT_EQ(row.Expected, Show(findings)) << row.What;
+    EXPECT_EQ(row.ExitCode, ExitCodeOf(findings)) << row.What;
+  }
+}
+
+}  // namespace
