@@ -1,22 +1,7 @@
 #include "launcher/LauncherSettings.h"
 
 #include "launcher/LauncherResources.h"
-
-namespace {
-
-// The launcher's own file, read through the system.
-class TOwnFile : public TFileReader {
- public:
-  explicit TOwnFile(TLauncherSystem& system) : System(system) {}
-  bool ReadAt(uint32_t offset, void* buffer, uint32_t count) override {
-    return System.ReadOwnFile(offset, buffer, count);
-  }
-
- private:
-  TLauncherSystem& System;
-};
-
-}  // namespace
+#include "launcher/OwnFile.h"
 
 TPackedValueCheck CheckPackedValue(const char* text, uint32_t length) {
   if (length == 0) return TPackedValueCheck::Empty;

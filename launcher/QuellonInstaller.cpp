@@ -1,6 +1,7 @@
 #include "launcher/QuellonInstaller.h"
 
 #include "launcher/LauncherResources.h"
+#include "launcher/OwnFile.h"
 #include "launcher/PayloadLocator.h"
 
 namespace {
@@ -32,18 +33,6 @@ uint32_t AsciiLength(const char* text) {
   while (text[length] != '\0') ++length;
   return length;
 }
-
-// The launcher's own file as the payload search reads it.
-class TOwnFile : public TFileReader {
- public:
-  explicit TOwnFile(TLauncherSystem& system) : System(system) {}
-  bool ReadAt(uint32_t offset, void* buffer, uint32_t count) override {
-    return System.ReadOwnFile(offset, buffer, count);
-  }
-
- private:
-  TLauncherSystem& System;
-};
 
 }  // namespace
 
