@@ -230,6 +230,23 @@ void TMediumModel::CheckDuplicates() {
   }
 }
 
+void TMediumModel::PlaceListed(TListedModel& model, const TSectionValues& values, int i,
+                               const std::vector<TIniFileLines::TStoredLine>& lines, const char* prefix,
+                               const char* kind, const char* missing) {
+  const TIniFileLines::TStoredLine& line = lines[static_cast<size_t>(i)];
+  model.ListLine = line.Number;
+  model.SectionName = std::string(prefix) + values.Values(values.Names(i));
+  model.Section = Ini.SectionIndex(model.SectionName);
+  model.Line = model.Section >= 0 ? Ini.SectionLineNumber(model.Section) : model.ListLine;
+  if (line.NameLength == std::string_view::npos)
+    Warn(model.ListLine, Concat({"line ", Quoted(line.Text), " holds no \"=\": it adds ", kind, " from the section [",
+                                 model.SectionName, "]"}));
+  if (model.Section < 0)
+    Warn(model.ListLine, Concat({"there is no section [", model.SectionName, "]: this line adds ", missing}));
+  else
+    FRead.insert(model.Section);
+}
+
 void TMediumModel::BuildGroups() {
   // Without a single line the list is no list at all.
   if (!Ini.File().SectionExists(GroupsListSection)) return;
@@ -240,18 +257,7 @@ void TMediumModel::BuildGroups() {
   const std::vector<TIniFileLines::TStoredLine> lines = Lines(list);
   for (int i = 0; i < values.Count(); ++i) {
     TGroupModel group;
-    group.ListLine = lines[static_cast<size_t>(i)].Number;
-    group.SectionName = GroupSectionPrefix + values.Values(values.Names(i));
-    group.Section = Ini.SectionIndex(group.SectionName);
-    group.Line = group.Section >= 0 ? Ini.SectionLineNumber(group.Section) : group.ListLine;
-    if (lines[static_cast<size_t>(i)].NameLength == std::string_view::npos)
-      Warn(group.ListLine, Concat({"line ", Quoted(lines[static_cast<size_t>(i)].Text),
-                                   " holds no \"=\": it adds a group from the section [", group.SectionName, "]"}));
-    if (group.Section < 0)
-      Warn(group.ListLine,
-           Concat({"there is no section [", group.SectionName, "]: this line adds an empty group without a name"}));
-    else
-      FRead.insert(group.Section);
+    PlaceListed(group, values, i, lines, GroupSectionPrefix, "a group", "an empty group without a name");
     ReadGroup(group);
     const auto inserted = GroupByName.emplace(group.Name, Groups.size());
     group.FirstOfName = inserted.second;
@@ -318,18 +324,8 @@ void TMediumModel::BuildActions() {
   const std::vector<TIniFileLines::TStoredLine> lines = Lines(list);
   for (int i = 0; i < values.Count(); ++i) {
     TActionModel action;
-    action.ListLine = lines[static_cast<size_t>(i)].Number;
-    action.SectionName = ActionSectionPrefix + values.Values(values.Names(i));
-    action.Section = Ini.SectionIndex(action.SectionName);
-    action.Line = action.Section >= 0 ? Ini.SectionLineNumber(action.Section) : action.ListLine;
-    if (lines[static_cast<size_t>(i)].NameLength == std::string_view::npos)
-      Warn(action.ListLine, Concat({"line ", Quoted(lines[static_cast<size_t>(i)].Text),
-                                    " holds no \"=\": it adds an action from the section [", action.SectionName, "]"}));
-    if (action.Section < 0)
-      Warn(action.ListLine, Concat({"there is no section [", action.SectionName,
-                                    "]: this line adds an action without a name that ends the run"}));
-    else
-      FRead.insert(action.Section);
+    PlaceListed(action, values, i, lines, ActionSectionPrefix, "an action",
+                "an action without a name that ends the run");
     ReadAction(action);
     const auto inserted = ActionByName.emplace(action.Name, Actions.size());
     action.FirstOfName = inserted.second;

@@ -26,27 +26,26 @@ struct TNameRef {
   bool Present;
 };
 
-struct TActionModel {
-  uint32_t ListLine;  // its line in the actions list
+// What an action and a group share: a line of their list names the
+// section they are loaded from.
+struct TListedModel {
+  uint32_t ListLine;  // its line in the list
   std::string SectionName;
   int Section;    // place in the file of the section loaded, or -1
   uint32_t Line;  // of the section's header, or the list line
   std::string Name;
+  bool FirstOfName = false;  // the one its name finds
+};
+
+struct TActionModel : TListedModel {
   std::string TypeWord;
   std::string Kind;  // the type word as registered, or empty: a plain action
   std::vector<TNameRef> Next;
   std::vector<TNameRef> Groups;  // "Group%d" below GroupCount
-  bool FirstOfName = false;      // the action its name finds
 };
 
-struct TGroupModel {
-  uint32_t ListLine;
-  std::string SectionName;
-  int Section;
-  uint32_t Line;
-  std::string Name;
+struct TGroupModel : TListedModel {
   TNameRef After;
-  bool FirstOfName = false;
 };
 
 // Where a file path or a string name is written.
@@ -104,6 +103,11 @@ struct TMediumModel {
   std::unordered_map<int, std::unordered_map<std::string, size_t>> FIndexes;
   const std::vector<TIniFileLines::TStoredLine>& Lines(int section);
   void CheckDuplicates();
+  // Places the list's line i in the file and reads nothing more; kind
+  // and missing word the warnings.
+  void PlaceListed(TListedModel& model, const TSectionValues& values, int i,
+                   const std::vector<TIniFileLines::TStoredLine>& lines, const char* prefix, const char* kind,
+                   const char* missing);
   void BuildActions();
   void BuildGroups();
   void CheckSections();
