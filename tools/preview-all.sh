@@ -31,16 +31,7 @@ while [ $# -gt 0 ]; do
     *) usage ;;
   esac
 done
-[ -d "$medium" ] || preview_fail "no such folder: $medium"
-medium=$(cd "$medium" && pwd)
-case $depth in 24 | 16 | 8) ;; *) preview_fail "depth must be 24, 16 or 8, not $depth" ;; esac
-if [ -n "$exe" ]; then
-  $own && preview_fail "--exe and --own-exe exclude each other"
-  [ -f "$exe" ] || preview_fail "no such program: $exe"
-  exe=$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")
-elif ! $own; then
-  exe=$(preview_default_exe "$root")
-fi
+preview_check_options
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 

@@ -1,4 +1,4 @@
-# shellcheck shell=bash disable=SC2034  # sourced; its variables are used by the sourcing scripts
+# shellcheck shell=bash disable=SC2034,SC2154  # sourced; its variables are used by the sourcing scripts
 # Shared by tools/preview.sh and tools/preview-all.sh (sourced, not run).
 
 PREVIEW_LANGUAGES="english french german spanish italian portuguese"
@@ -53,6 +53,22 @@ preview_prepare() {
     cp "$exe" "$work/$program"
   fi
   echo "$program"
+}
+
+# Checks the options both scripts share and makes their paths full: the
+# variables medium, depth, exe and own of the sourcing script, with root the
+# repository.
+preview_check_options() {
+  [ -d "$medium" ] || preview_fail "no such folder: $medium"
+  medium=$(cd "$medium" && pwd)
+  case $depth in 24 | 16 | 8) ;; *) preview_fail "depth must be 24, 16 or 8, not $depth" ;; esac
+  if [ -n "$exe" ]; then
+    $own && preview_fail "--exe and --own-exe exclude each other"
+    [ -f "$exe" ] || preview_fail "no such program: $exe"
+    exe=$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")
+  elif ! $own; then
+    exe=$(preview_default_exe "$root")
+  fi
 }
 
 # The x86_64 menu program of the win64 build, built first.
