@@ -237,6 +237,9 @@ void TControl::Changed(TPeerChange) {
 }
 
 void TControl::ParentResized(int dw, int dh) {
+  // Held by its top left corner only: nothing moves. A form that grows by
+  // a panel at a time reaches every earlier panel here, so this stays cheap.
+  if (FAlign == alNone && !(FAnchors & (akRight | akBottom))) return;
   if (FAlign != alNone) {
     SetBounds(FLeft, FTop, FWidth, FHeight);
     return;
@@ -375,9 +378,9 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TWinControl::ClientResized(int dw, int dh) {
-  // A copy: anchoring never adds or removes children, but be safe.
-  const std::vector<TControl*> children = FControls;
-  for (TControl* child : children) child->ParentResized(dw, dh);
+  // By index, not by iterator: anchoring never adds or removes children,
+  // but if it did this would still not read freed memory.
+  for (size_t i = 0; i < FControls.size(); ++i) FControls[i]->ParentResized(dw, dh);
 }
 
 void TWinControl::ChangeScale(int m, int d) {

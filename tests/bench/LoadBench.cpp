@@ -5,6 +5,10 @@
 //                            1,000 lines (each section read once: linear)
 //   repeated big group:      300 list lines naming one group of 10,000
 //                            entries (stopped by the load limit)
+//   repeated XP menu:        list lines naming one XP-style menu of 380
+//                            groups, the most its height allows, until the
+//                            load limit stops them (each menu built whole)
+//   repeated classic menu:   the same with a classic menu of 1,400 rows
 //
 // Each case runs in a child process of its own, so its peak memory is its
 // own. Built against the headless platform.
@@ -22,6 +26,7 @@
 #include "engine/StringPool.h"
 #include "menus/InstallerGroups.h"
 #include "platform/Exceptions.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -40,12 +45,33 @@ std::string RepeatedBigGroup() {
   return text;
 }
 
+std::string RepeatedXPMenu() {
+  std::string text = "[PelmoraActionsList]\n";
+  for (int i = 0; i < 300; ++i) text += "A" + std::to_string(i) + "=Menu\n";
+  text += "[PelmoraAction_Menu]\nType=InstallDialogXP\nName=Menu\nGroupCount=380\n";
+  for (int i = 0; i < 380; ++i) text += "Group" + std::to_string(i) + "=G\n";
+  text += "[InstallerGroupsList]\nG=G\n[InstallerGroup_G]\nName=G\nCount=1\nInstaller0_Caption=C\n";
+  return text;
+}
+
+std::string RepeatedClassicMenu() {
+  std::string text = "[PelmoraActionsList]\n";
+  for (int i = 0; i < 300; ++i) text += "A" + std::to_string(i) + "=Menu\n";
+  text += "[PelmoraAction_Menu]\nType=InstallDialog\nName=Menu\nGroupCount=1\nGroup0=G\n";
+  text += "[InstallerGroupsList]\nG=G\n[InstallerGroup_G]\nName=G\nCount=1400\n";
+  return text;
+}
+
 void RunCase(const char* name, const std::string& text) {
   std::fflush(stdout);
   const pid_t child = fork();
   if (child == 0) {
     const auto start = std::chrono::steady_clock::now();
     std::string outcome = "loaded";
+    // The menus are forms: they need the application and the screen.
+    Application = new TApplication();
+    Application->Initialize();
+    Screen = new TScreen();
     try {
       TMemIniFile ini(text);
       TLoadBudget::Reset();
@@ -59,8 +85,11 @@ void RunCase(const char* name, const std::string& text) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%-26s %6zu bytes  %9.1f ms  peak %7.1f MB  %s\n", name, text.size(), ms, usage.ru_maxrss / 1024.0,
-                outcome.c_str());
+    // Processor time too: on a busy machine it says more than the clock.
+    const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+                         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+    std::printf("%-22s %6zu bytes  %8.1f ms (cpu %8.1f ms)  peak %6.1f MB  %s\n", name, text.size(), ms, cpuMs,
+                usage.ru_maxrss / 1024.0, outcome.c_str());
     std::fflush(stdout);
     _exit(0);
   }
@@ -73,5 +102,7 @@ void RunCase(const char* name, const std::string& text) {
 int main() {
   RunCase("repeated action section", RepeatedActionSection());
   RunCase("repeated big group", RepeatedBigGroup());
+  RunCase("repeated XP menu", RepeatedXPMenu());
+  RunCase("repeated classic menu", RepeatedClassicMenu());
   return 0;
 }
