@@ -186,8 +186,9 @@ void TXPInstallDlgAction::CreateDialog() {
       Name,
       TXPInstallationDialogForm::DesignClientHeight + GroupCount() * (TXPInstallationGroupFrame::PanelHeight + gap),
       GroupCountKey);
-  // A panel per group and an entry in its list per installer.
-  int items = GroupCount();
+  // A panel per group, counted as the controls it is made of (a classic
+  // row is one button), and an entry in its list per installer.
+  int items = GroupCount() * TXPInstallationGroupFrame::ControlsPerPanel;
   for (TInstallerGroup* group : Groups) items += group->Count();
   SpendOnMenu(Name, items);
 

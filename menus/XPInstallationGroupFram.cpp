@@ -35,6 +35,7 @@ constexpr TControlDesign Layout[] = {
     Control<&T::InstallBtn>     ("InstallBtn",      259, 44, 112,  21).Order(1).OnClick<&T::InstallBtnClick>(),
 };
 // clang-format on
+static_assert(sizeof(Layout) / sizeof(Layout[0]) + 1 == T::ControlsPerPanel, "a panel's cost is its controls");
 
 }  // namespace
 

@@ -49,4 +49,7 @@ class TXPInstallationGroupFrame : public TFrame {
   TGroupInstallEvent OnInstall;
 
   static constexpr int PanelWidth = 483, PanelHeight = 82;
+  // The frame and the nine controls of its layout: what one panel costs,
+  // counted against the load limit as that many menu rows.
+  static constexpr int ControlsPerPanel = 10;
 };

@@ -494,10 +494,11 @@ TEST_F(XPInstallDialogActionTest, HeightsBeyondAnyWindowAreLoadingErrorsAndPanel
       EXPECT_NE(e.Message().find("\"Menu\""), std::string::npos) << c.what << ": " << e.Message();
     }
   }
-  // The groups hold 7 entries; the action, then two panels with 5 entries.
+  // The groups hold 7 entries; the action, then two panels of ten
+  // controls each with 5 entries.
   Restart();
   Load("GroupCount=2\nGroup0=A\nGroup1=B\n");
-  EXPECT_EQ(TLoadBudget::Spent(), 7 + 1 + 2 + 5);
+  EXPECT_EQ(TLoadBudget::Spent(), 7 + 1 + 2 * 10 + 5);
 }
 
 }  // namespace
