@@ -30,24 +30,28 @@
 
 namespace {
 
+// A list section whose count lines all name the same section.
+std::string ListNamingOne(const char* list, const char* key, const char* name, int count) {
+  std::string text = std::string("[") + list + "]\n";
+  for (int i = 0; i < count; ++i) text += key + std::to_string(i) + "=" + name + "\n";
+  return text;
+}
+
 std::string RepeatedActionSection() {
-  std::string text = "[PelmoraActionsList]\n";
-  for (int i = 0; i < 8000; ++i) text += "A" + std::to_string(i) + "=Same\n";
+  std::string text = ListNamingOne("PelmoraActionsList", "A", "Same", 8000);
   text += "[PelmoraAction_Same]\nType=ExecuteProgram\nName=Same\nExePath=setup.exe\n";
   for (int i = 0; i < 996; ++i) text += "Comment" + std::to_string(i) + "=text\n";
   return text;
 }
 
 std::string RepeatedBigGroup() {
-  std::string text = "[InstallerGroupsList]\n";
-  for (int i = 0; i < 300; ++i) text += "G" + std::to_string(i) + "=X\n";
+  std::string text = ListNamingOne("InstallerGroupsList", "G", "X", 300);
   text += "[InstallerGroup_X]\nName=X\nCount=10000\n";
   return text;
 }
 
 std::string RepeatedXPMenu() {
-  std::string text = "[PelmoraActionsList]\n";
-  for (int i = 0; i < 300; ++i) text += "A" + std::to_string(i) + "=Menu\n";
+  std::string text = ListNamingOne("PelmoraActionsList", "A", "Menu", 300);
   text += "[PelmoraAction_Menu]\nType=InstallDialogXP\nName=Menu\nGroupCount=380\n";
   for (int i = 0; i < 380; ++i) text += "Group" + std::to_string(i) + "=G\n";
   text += "[InstallerGroupsList]\nG=G\n[InstallerGroup_G]\nName=G\nCount=1\nInstaller0_Caption=C\n";
@@ -55,8 +59,7 @@ std::string RepeatedXPMenu() {
 }
 
 std::string RepeatedClassicMenu() {
-  std::string text = "[PelmoraActionsList]\n";
-  for (int i = 0; i < 300; ++i) text += "A" + std::to_string(i) + "=Menu\n";
+  std::string text = ListNamingOne("PelmoraActionsList", "A", "Menu", 300);
   text += "[PelmoraAction_Menu]\nType=InstallDialog\nName=Menu\nGroupCount=1\nGroup0=G\n";
   text += "[InstallerGroupsList]\nG=G\n[InstallerGroup_G]\nName=G\nCount=1400\n";
   return text;
