@@ -8,11 +8,9 @@
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/Thread.h"
 #include "platform/headless/Headless.h"
-
-namespace Platform {
-bool CheckSynchronize();
-}
+#include "platform/headless/MachineReset.h"
 
 namespace {
 WindowHandle const FakeAppWindow = reinterpret_cast<WindowHandle>(0x1000);
@@ -33,13 +31,11 @@ namespace Headless {
 std::function<int(const MessageBoxCall&)> OnMessageBox;
 std::function<void()> OnProcessMessages;
 
-void ResetFiles();
-void ResetThreads();
-void ResetForms();
-
 void Reset() {
   ResetFiles();
   ResetThreads();
+  ResetProcesses();
+  ResetRegistry();
   ResetForms();
   Ui() = UiState();
   OnMessageBox = nullptr;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/headless/Headless.h"
+#include "platform/headless/MachineReset.h"
 
 namespace {
 struct FakeFile {

@@ -37,9 +37,6 @@ struct TPeerState {
   int ItemIndex = -1;
 };
 
-// Called by Reset (Headless.h): no hook, no errors, the default screen.
-void ResetForms();
-
 // The screen: 1024 x 768 pixels at 96 dots per inch unless set.
 void SetScreenSize(int width, int height);
 void SetScreenPixelsPerInch(int pixelsPerInch);

@@ -7,6 +7,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Pictures.h"
 #include "platform/headless/FormControls.h"
+#include "platform/headless/MachineReset.h"
 
 namespace {
 

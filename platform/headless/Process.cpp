@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/headless/MachineReset.h"
 #include "platform/headless/ProcessControls.h"
 
 namespace {

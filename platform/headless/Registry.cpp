@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/Files.h"
+#include "platform/headless/MachineReset.h"
 #include "platform/headless/RegistryControls.h"
 
 namespace {

@@ -10,12 +10,8 @@
 #include <thread>
 
 #include "platform/Exceptions.h"
+#include "platform/headless/MachineReset.h"
 #include "platform/headless/ThreadControls.h"
-
-namespace Headless {
-void ResetProcesses();
-void ResetRegistry();
-}  // namespace Headless
 
 namespace {
 
@@ -179,13 +175,9 @@ bool CheckSynchronize() {
 namespace Headless {
 
 void ResetThreads() {
-  {
-    std::lock_guard<std::mutex> lock(Threads().Lock);
-    Threads().CreationFails = false;
-    Threads().PriorityFails = false;
-  }
-  ResetProcesses();
-  ResetRegistry();
+  std::lock_guard<std::mutex> lock(Threads().Lock);
+  Threads().CreationFails = false;
+  Threads().PriorityFails = false;
 }
 
 void SetThreadCreationFails(bool fails) {

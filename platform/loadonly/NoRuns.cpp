@@ -6,11 +6,12 @@
 #include "platform/Exceptions.h"
 #include "platform/Process.h"
 #include "platform/Thread.h"
+#include "platform/headless/MachineReset.h"
 
 namespace Headless {
-void ResetRegistry();
-// Called by Headless::Reset with the files and the forms.
-void ResetThreads() { ResetRegistry(); }
+// Nothing to forget: no thread or program is ever started.
+void ResetThreads() {}
+void ResetProcesses() {}
 }  // namespace Headless
 
 namespace {
