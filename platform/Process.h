@@ -13,13 +13,6 @@ constexpr uint32_t WaitObject0 = 0x0u;
 constexpr uint32_t WaitTimeout = 0x102u;
 constexpr uint32_t WaitFailed = 0xFFFFFFFFu;
 
-// Creation flags of every started program: CREATE_NEW_CONSOLE (0x10), so a
-// console program gets a console window of its own instead of sharing ours,
-// and NORMAL_PRIORITY_CLASS (0x20).
-constexpr uint32_t ProcessCreationFlags = 0x30u;
-// STARTF_USESHOWWINDOW: the show command applies to the first window.
-constexpr uint32_t StartfUseShowWindow = 0x1u;
-
 bool CloseHandle(void* handle);
 
 // Owns one handle of a kernel object (a process or a thread) and closes it
@@ -66,11 +59,12 @@ constexpr uint32_t ErrorCancelled = 1223;
 
 // CreateProcessA with no application name (the system takes the program
 // from the command line's first token), the command line as given, no
-// security attributes, no handle inheritance, ProcessCreationFlags, no
-// environment block (the program inherits ours), no current directory (it
-// inherits ours), and a start-up record that is all zeros except its size,
-// StartfUseShowWindow and the show command. True when the system created
-// the process; info then owns both handles.
+// security attributes, no handle inheritance, a console of its own for a
+// console program and normal priority, no environment block (the program
+// inherits ours), no current directory (it inherits ours), and a start-up
+// record that is all zeros except its size and the show command, which
+// applies to the program's first window. True when the system created the
+// process; info then owns both handles.
 bool StartProcess(const std::string& commandLine, uint16_t showCommand, TProcessInformation& info);
 
 // The same program started through the shell (ShellExecuteExA with the

@@ -7,6 +7,12 @@
 
 #include <vector>
 
+namespace {
+// Every started program: CREATE_NEW_CONSOLE, so a console program gets a
+// console window of its own instead of sharing ours, at normal priority.
+constexpr DWORD ProcessCreationFlags = CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS;
+}  // namespace
+
 namespace Platform {
 
 bool CloseHandle(void* handle) { return ::CloseHandle(static_cast<HANDLE>(handle)) != 0; }
@@ -16,7 +22,8 @@ bool StartProcess(const std::string& commandLine, uint16_t showCommand, TProcess
   ZeroMemory(&startup, sizeof startup);
   // The record's size differs between 32-bit and 64-bit builds.
   startup.cb = sizeof startup;
-  startup.dwFlags = StartfUseShowWindow;
+  // The show command applies to the program's first window.
+  startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = showCommand;
   PROCESS_INFORMATION process;
   ZeroMemory(&process, sizeof process);
