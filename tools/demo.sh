@@ -52,7 +52,7 @@ fi
 
 # No display: run headless and take a screenshot.
 export PELMORA_DEMO_DIR="$PWD/$medium"
-exec tools/with-wine-display.sh bash -c '
+exec tools/wine/with-wine-display.sh bash -c '
   cd "$PELMORA_DEMO_DIR"
   wine Pelmora.exe & app=$!
   if timeout 30 xdotool search --sync --onlyvisible --name "Quellonsoft Demo Medium" >/dev/null; then

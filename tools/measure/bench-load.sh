@@ -3,7 +3,7 @@
 # benchmarks' build folder (if needed) and prints time and peak memory of
 # loading configurations whose lists name one section many times.
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 dir=${BENCH_BUILD_DIR:-build/bench-ini}
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -5,9 +5,9 @@
 # build; the menus look the same in the shipped 32-bit one). Needs what
 # tools/bootstrap.sh installs (Wine, Xvfb, ImageMagick, xdotool).
 #
-# Usage: tools/screenshots.sh [output-folder]   (default docs/images)
+# Usage: tools/measure/screenshots.sh [output-folder]   (default docs/images)
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 out=${1:-docs/images}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
@@ -29,7 +29,7 @@ done
 sed -i 's/^\(Action[A-Za-z]*\)=Menu\r$/\1=MenuXP\r/' "$work/xp/Pelmora.ini"
 
 export SHOTS_WORK="$work" SHOTS_OUT="$out"
-XVFB_SCREEN=1024x768x24 tools/with-wine-display.sh bash -c '
+XVFB_SCREEN=1024x768x24 tools/wine/with-wine-display.sh bash -c '
   set -eu
   for menu in classic xp; do
     cd "$SHOTS_WORK/$menu"

@@ -13,9 +13,9 @@
 # The shipped program is 32-bit and Wine here runs only 64-bit programs, so
 # both are the x86_64 builds (build/win64 unless given), stripped of their
 # debug information as the shipped program is.
-# Usage: tools/measure-startup.sh [runs] [build-dir]
+# Usage: tools/measure/measure-startup.sh [runs] [build-dir]
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 runs=${1:-31}
 build=${2:-build/win64}
 if [ ! -f "$build/build.ninja" ]; then
@@ -38,6 +38,6 @@ sed -e '/^A[0-9]*=Menu\r$/d' -e 's/^\(Action[A-Za-z]*\)=Menu\r$/\1=MenuXP\r/' de
 x86_64-w64-mingw32-strip -o "$work/floor/testprog_minimal_dialog.exe" "$build/tests/programs/testprog_minimal_dialog.exe"
 windows() { echo "Z:$(echo "$1" | tr / '\\')"; }
 
-tools/with-wine-display.sh wine "$build/tests/programs/testprog_measure_startup.exe" "$runs" \
+tools/wine/with-wine-display.sh wine "$build/tests/programs/testprog_measure_startup.exe" "$runs" \
   "Quellonsoft Demo Medium" "$(windows "$work/menu/Pelmora.exe")" "$(windows "$work/menu-xp/PelmoraXP.exe")" \
   "$(windows "$work/floor/testprog_minimal_dialog.exe")"

@@ -5,14 +5,14 @@
 # per section, and how they grow from the smallest medium to the largest
 # (both must stay about flat: the checker is linear in the medium).
 #
-#   tools/measure-check.sh [sections...]
+#   tools/measure/measure-check.sh [sections...]
 #
 # The media: chains of program starts and questions, registry tests,
 # classic installation menus of ten groups each, every group with one
 # installer, texts in "Strings_All" and all six languages, a few program
 # files on the medium. The checker loads them twice (two screen depths).
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 dir=${BENCH_BUILD_DIR:-build/bench-ini}
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

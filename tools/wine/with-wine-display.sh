@@ -5,7 +5,7 @@
 # no crash dialog (a crash prints a backtrace and ends instead of waiting for
 # a click forever). The prefix is made once and reused.
 #
-#   TMPDIR=/tmp/me tools/with-wine-display.sh ctest --preset win64 -R Contract
+#   TMPDIR=/tmp/me tools/wine/with-wine-display.sh ctest --preset win64 -R Contract
 #
 # Several developers run this at once, each with a TMPDIR of their own. It
 # touches only its own X server (by process id) and the wineserver of a
@@ -97,7 +97,7 @@ done
 read -r display_number <"$work/display"
 export DISPLAY=":$display_number"
 
-# Wine without address-space randomization (see tools/wine-run.sh): about
+# Wine without address-space randomization (see tools/wine/wine-run.sh): about
 # one start in 3,000 dies otherwise before its first instruction.
 if setarch "$(uname -m)" -R true 2>/dev/null; then
   fixed() { setarch "$(uname -m)" -R "$@"; }

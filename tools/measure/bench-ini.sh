@@ -5,7 +5,7 @@
 # how much that grows from the smallest file to the largest. Extra arguments
 # go to the benchmark (e.g. --benchmark_filter=Load).
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 dir=${BENCH_BUILD_DIR:-build/bench-ini}
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
