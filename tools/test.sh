@@ -3,7 +3,7 @@
 # runs every test (native, fuzzer, Windows under Wine), then inspects the
 # shipped 32-bit programs and prints their sizes.
 set -u
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 tools/bootstrap.sh || exit 1
 
 failed_stages=()

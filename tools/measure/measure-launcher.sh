@@ -1,4 +1,5 @@
 #!/bin/bash
+# shellcheck disable=SC2154  # the launcher's figures, set by eval in run_launcher
 # Extraction figures of the setup launcher, under Wine. Packs a large setup
 # program (the test recorder with random bytes appended, which Windows
 # ignores when it runs it) into the test build's QuellonInstallerMeasured,
@@ -11,7 +12,7 @@
 #     same launcher carrying only the small recorder.
 #   tools/measure/measure-launcher.sh [win64 build folder] [payload MiB]   (defaults: build/win64, 256)
 set -u
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 build=${1:-build/win64}
 mib=${2:-256}
 runs=${RUNS:-5}
