@@ -9,7 +9,7 @@ g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw
 wine wine64 xvfb xauth x11-utils imagemagick fonts-wine fonts-liberation xdotool file locales unzip"
 
 # The locales the scripts and tests put in LC_ALL: en_US.UTF-8
-# (tools/with-wine-display.sh and the Wine tests), the languages of the
+# (tools/wine/with-wine-display.sh and the Wine tests), the languages of the
 # string pool's tests under Wine (tests/lang) and those of the preview
 # (tools/preview.sh). Wine takes its language from LC_ALL whether the locale
 # exists or not, but every shell started with a missing one complains

@@ -5,7 +5,9 @@
 #   tools/demo.sh [classic|xp]
 #
 # The medium has two installation menus: the classic one (the default) and
-# the XP-style one, chosen by the argument or by PELMORA_DEMO_MENU.
+# the XP-style one, chosen by the argument or by PELMORA_DEMO_MENU. The
+# choice is the medium's own registry switch (tools/lib/demo-menu.sh), set
+# in the demo's Wine prefix before the program starts.
 #
 # With a usable X display (DISPLAY set) the menu appears there and you can
 # click through it. Without one it runs on a private virtual display,
@@ -20,23 +22,14 @@ case "$menu" in
 esac
 tools/bootstrap.sh
 cmake --preset win64 >/dev/null
-cmake --build --preset win64 --target Pelmora QuellonInstaller QuellonDemoSetup demo_icons
+cmake --build --preset win64 --target demo_medium
 
+# A copy of the medium the build assembled, so that the screenshot does not
+# land on the one the tests and the release take.
 medium=build/demo-medium
 rm -rf "$medium"
-mkdir -p "$medium/Setup" "$medium/icons"
-cp demo/Pelmora.ini demo/Readme.txt "$medium/"
-cp build/win64/demo/icons/*.ico "$medium/icons/"
-if [ "$menu" = xp ]; then
-  # Every way into the menu leads to the XP-style one instead.
-  sed -i 's/^\(Action[A-Za-z]*\)=Menu\r$/\1=MenuXP\r/' "$medium/Pelmora.ini"
-fi
-cp build/win64/programs/Pelmora.exe "$medium/"
-# The menu's installers: the setup launcher with the demo setup program in
-# it, and the demo setup program alone.
-for program in QuellonInstaller QuellonDemoSetup; do
-  cp "$(find build/win64 -name "$program.exe" -print -quit)" "$medium/Setup/"
-done
+mkdir -p "$medium"
+cp -a build/win64/demo-medium/. "$medium/"
 echo "demo medium: $medium ($menu menu)"
 
 : "${WINEPREFIX:=${TMPDIR:-/tmp}/pelmora-demo-prefix}"
@@ -44,15 +37,22 @@ export WINEPREFIX WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVER
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+  . tools/lib/demo-menu.sh
+  demo_choose_menu "$menu" "$medium"
   cd "$medium"
-  wine Pelmora.exe
-  echo "Pelmora ended with exit code $?"
+  status=0
+  wine Pelmora.exe || status=$?
+  echo "Pelmora ended with exit code $status"
   exit 0
 fi
 
 # No display: run headless and take a screenshot.
-export PELMORA_DEMO_DIR="$PWD/$medium"
-exec tools/with-wine-display.sh bash -c '
+export PELMORA_DEMO_DIR="$PWD/$medium" PELMORA_DEMO_MENU="$menu" PELMORA_TOOLS="$PWD/tools"
+# shellcheck disable=SC2016  # expanded by the inner shell
+exec tools/wine/with-wine-display.sh bash -c '
+  set -eu
+  . "$PELMORA_TOOLS/lib/demo-menu.sh"
+  demo_choose_menu "$PELMORA_DEMO_MENU" "$PELMORA_DEMO_DIR"
   cd "$PELMORA_DEMO_DIR"
   wine Pelmora.exe & app=$!
   if timeout 30 xdotool search --sync --onlyvisible --name "Quellonsoft Demo Medium" >/dev/null; then
@@ -66,5 +66,7 @@ exec tools/with-wine-display.sh bash -c '
     xdotool key Escape 2>/dev/null || true
     sleep 0.5
   done
-  wait $app; echo "Pelmora ended with exit code $?"
+  status=0
+  wait $app || status=$?
+  echo "Pelmora ended with exit code $status"
 '

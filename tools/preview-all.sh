@@ -12,7 +12,7 @@
 # screenshots were made, 1 when one or more were not, 2 on wrong arguments.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-. "$root/tools/preview-lib.sh"
+. "$root/tools/lib/preview-lib.sh"
 
 usage() {
   echo "usage: tools/preview-all.sh MEDIUM_FOLDER OUT_DIR [--depth 24|16|8] [--exe PROGRAM.exe | --own-exe]" >&2
@@ -52,9 +52,9 @@ done
 export WINEPREFIX="${PREVIEW_WINEPREFIX:-$TMPDIR/pelmora-preview-$depth}"
 export XVFB_SCREEN="1024x768x$depth"
 export PREVIEW_PAIRS="$pairs" PREVIEW_WORK="$work/medium" PREVIEW_PROGRAM="$program" PREVIEW_OUT="$out"
-export PREVIEW_SHOT="$root/tools/preview-shot.sh"
+export PREVIEW_SHOT="$root/tools/lib/preview-shot.sh"
 # shellcheck disable=SC2016  # expanded by the inner shell
-"$root/tools/with-wine-display.sh" bash -c '
+"$root/tools/wine/with-wine-display.sh" bash -c '
   for pair in $PREVIEW_PAIRS; do
     "$PREVIEW_SHOT" "$PREVIEW_WORK" "$PREVIEW_PROGRAM" "${pair#*=}" "$PREVIEW_OUT/${pair%%=*}.png" || true
   done

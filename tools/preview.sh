@@ -27,7 +27,7 @@
 # appeared, 2 wrong arguments or set-up failure.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-. "$root/tools/preview-lib.sh"
+. "$root/tools/lib/preview-lib.sh"
 
 usage() {
   echo "usage: tools/preview.sh MEDIUM_FOLDER [--lang english|french|german|spanish|italian|portuguese]" >&2
@@ -93,7 +93,7 @@ rm -f "$shot"
 export WINEPREFIX="${PREVIEW_WINEPREFIX:-$TMPDIR/pelmora-preview-$depth}"
 export XVFB_SCREEN="1024x768x$depth"
 status=0
-"$root/tools/with-wine-display.sh" "$root/tools/preview-shot.sh" "$work/medium" "$program" "$locale" "$shot" ||
+"$root/tools/wine/with-wine-display.sh" "$root/tools/lib/preview-shot.sh" "$work/medium" "$program" "$locale" "$shot" ||
   status=$?
 if [ "$status" = 0 ] && [ -s "$shot" ]; then
   echo "preview: $lang, $depth bits: $shot ($(identify -format '%wx%h' "$shot"))"

@@ -3,7 +3,7 @@
 # runs every test (native, fuzzer, Windows under Wine), then inspects the
 # shipped 32-bit programs and prints their sizes.
 set -u
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 tools/bootstrap.sh || exit 1
 
 failed_stages=()
@@ -46,15 +46,15 @@ run_ctest native ctest --preset native
 for target in ini load launcher; do
   if [ -x "build/native/tests/fuzz/fuzz_$target" ]; then
     stage "fuzzing: $target (${FUZZ_SECONDS:-60} s)"
-    tools/fuzz.sh "${FUZZ_SECONDS:-60}" "$target" || failed_stages+=("fuzz-$target")
+    tools/measure/fuzz.sh "${FUZZ_SECONDS:-60}" "$target" || failed_stages+=("fuzz-$target")
   fi
 done
 
 stage "Windows tests under Wine"
-run_ctest win64 tools/with-wine-display.sh ctest --preset win64
+run_ctest win64 tools/wine/with-wine-display.sh ctest --preset win64
 
 stage "shipped 32-bit programs"
-tools/inspect-win32.sh || failed_stages+=("inspect-win32")
+tools/measure/inspect-win32.sh || failed_stages+=("inspect-win32")
 
 stage "release archive"
 tools/release.sh || failed_stages+=("release")

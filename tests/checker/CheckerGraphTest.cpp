@@ -114,8 +114,8 @@ TEST(DemoMediumCheckTest, TheAssembledDemoMediumHasNoErrors) {
   std::string shown;
   for (const TDiagnostic& d : findings)
     shown += std::to_string(d.Line) + (d.Severity == TSeverity::Error ? ": error: " : ": warning: ") + d.Message + "\n";
-  // Its XP-style menu is reached only when tools/demo.sh points the script
-  // at it; nothing else may be found.
+  // ChooseMenu reaches both menus (by a registry value); nothing may be
+  // found.
   EXPECT_EQ(ReadText(PELMORA_CHECKER_MEDIA "/demo.expected"), shown);
   EXPECT_LE(ExitCodeOf(findings), 1);
 }

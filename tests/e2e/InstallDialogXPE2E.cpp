@@ -351,8 +351,8 @@ std::string ReadHostFile(const std::string& unixPath) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The demo medium's own script, pointed at its XP-style menu as
-// tools/demo.sh xp does, with its icons: three panels, and a separator
+// The demo medium's own script, its menu lines pointed at its XP-style
+// menu, with its icons: three panels, and a separator
 // entry that starts nothing and goes on to the question of its group.
 TEST(InstallDialogXPE2E, TheDemoMediumsMenuShowsItsGroupsAndInstallsAndExits) {
   Medium medium("xp demo");

@@ -2,7 +2,7 @@
 // toolchain, with the same manifest (version 6 of the common controls) and
 // icon, that shows one dialog of about the same content (a caption line,
 // three radio buttons, two push buttons) and ends when it is closed.
-// tools/measure-startup.sh compares the time both take until their dialog
+// tools/measure/measure-startup.sh compares the time both take until their dialog
 // is visible.
 //
 //   testprog_minimal_dialog <title>

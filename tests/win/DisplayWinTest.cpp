@@ -1,5 +1,5 @@
 // The screen's colour depth as the system reads it, on the screen the tests
-// run on. tools/with-wine-display.sh starts Xvfb at depth 24, which Wine
+// run on. tools/wine/with-wine-display.sh starts Xvfb at depth 24, which Wine
 // reports as 32 bits per pixel; the same test runs again on an 8-bit screen.
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Helper of tools/preview.sh and tools/preview-all.sh; runs inside
-# tools/with-wine-display.sh (a private Xvfb with the virtual desktop).
+# tools/wine/with-wine-display.sh (a private Xvfb with the virtual desktop).
 # Starts a menu program in the given Windows language, waits for its first
 # window, saves it and ends the program without answering anything.
 #

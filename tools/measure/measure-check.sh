@@ -1,24 +1,20 @@
 #!/bin/sh
-# Builds PelmoraCheck optimised and without sanitizers (in the benchmarks'
-# build folder, if needed), generates media of about 1,000, 10,000 and
-# 100,000 sections and prints the checker's time and peak memory on each,
-# per section, and how they grow from the smallest medium to the largest
-# (both must stay about flat: the checker is linear in the medium).
+# Builds PelmoraCheck with the bench preset (optimised, no sanitizers,
+# build/bench), generates media of about 1,000, 10,000 and 100,000
+# sections and prints the checker's time and peak memory on each, per
+# section, and how they grow from the smallest medium to the largest (both
+# must stay about flat: the checker is linear in the medium).
 #
-#   tools/measure-check.sh [sections...]
+#   tools/measure/measure-check.sh [sections...]
 #
 # The media: chains of program starts and questions, registry tests,
 # classic installation menus of ten groups each, every group with one
 # installer, texts in "Strings_All" and all six languages, a few program
 # files on the medium. The checker loads them twice (two screen depths).
 set -eu
-cd "$(dirname "$0")/.."
-dir=${BENCH_BUILD_DIR:-build/bench-ini}
-if [ ! -f "$dir/build.ninja" ]; then
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DPELMORA_SANITIZE=OFF >/dev/null
-fi
-if ! log=$(cmake --build "$dir" --target PelmoraCheck 2>&1); then
+cd "$(dirname "$0")/../.."
+dir=build/bench
+if ! log=$({ cmake --preset bench && cmake --build --preset bench --target PelmoraCheck; } 2>&1); then
   echo "$log" >&2
   exit 1
 fi

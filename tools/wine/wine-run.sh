@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs one Windows program under wine64 in the test prefix. CTest uses it as
-# the emulator of the win64 build; tools/with-wine-display.sh sets the
+# the emulator of the win64 build; tools/wine/with-wine-display.sh sets the
 # prefix and display up first. A prefix this script has to create is bare
 # (no virtual desktop, fonts or crash settings); it marks it as made by our
 # scripts, so that with-wine-display.sh completes the set-up later.

@@ -5,9 +5,9 @@
 # example in all six languages side by side (tools/preview-all.sh). Needs
 # what tools/bootstrap.sh installs.
 #
-# Usage: tools/reference-shots.sh [output-folder]   (default docs/images)
+# Usage: tools/measure/reference-shots.sh [output-folder]   (default docs/images)
 set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 out=${1:-$root/docs/images}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)

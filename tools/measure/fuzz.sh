@@ -9,12 +9,12 @@
 # Exits non-zero when libFuzzer finds a crash, a leak, a sanitizer report or
 # a hang; the input that did it is left in build/native/tests/fuzz/artifacts/.
 #
-#   tools/fuzz.sh 60            # the reader
-#   tools/fuzz.sh 60 load
-#   tools/fuzz.sh 60 launcher
-#   FUZZ_BUILD=build/other tools/fuzz.sh 10 load
+#   tools/measure/fuzz.sh 60            # the reader
+#   tools/measure/fuzz.sh 60 load
+#   tools/measure/fuzz.sh 60 launcher
+#   FUZZ_BUILD=build/other tools/measure/fuzz.sh 10 load
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 target=${2:-ini}
 case "$target" in

@@ -1,4 +1,5 @@
 #!/bin/bash
+# shellcheck disable=SC2154  # the launcher's figures, set by eval in run_launcher
 # Extraction figures of the setup launcher, under Wine. Packs a large setup
 # program (the test recorder with random bytes appended, which Windows
 # ignores when it runs it) into the test build's QuellonInstallerMeasured,
@@ -9,9 +10,9 @@
 #     folder, and their ratio;
 #   - the launcher's peak working set and peak private memory, next to the
 #     same launcher carrying only the small recorder.
-#   tools/measure-launcher.sh [win64 build folder] [payload MiB]   (defaults: build/win64, 256)
+#   tools/measure/measure-launcher.sh [win64 build folder] [payload MiB]   (defaults: build/win64, 256)
 set -u
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.." || exit 1
 build=${1:-build/win64}
 mib=${2:-256}
 runs=${RUNS:-5}
@@ -23,7 +24,7 @@ packer="$build/launcher/QuellonPack.exe"
 for file in "$launcher" "$recorder" "$timer" "$packer"; do
   [ -f "$file" ] || { echo "missing: $file (build the win64 preset with tests first)"; exit 1; }
 done
-wine_run="$PWD/tools/wine-run.sh"
+wine_run="$PWD/tools/wine/wine-run.sh"
 win() { echo "Z:$(realpath "$1" | tr / '\\')"; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quellon-measure.XXXXXX")

@@ -3,9 +3,9 @@
 # size of QuellonInstaller.exe minus the size of its payload (the "AppData"
 # resource, built from the copy in QuellonInstaller.gen/AppData.bin).
 # Fails when that overhead is over 16 KB (16384 bytes).
-#   tools/launcher-size.sh [build folder]   (default: build/win32)
+#   tools/measure/launcher-size.sh [build folder]   (default: build/win32)
 set -u
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.." || exit 1
 build=${1:-build/win32}
 limit=16384
 exe="$build/launcher/QuellonInstaller.exe"

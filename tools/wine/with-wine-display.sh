@@ -5,15 +5,17 @@
 # no crash dialog (a crash prints a backtrace and ends instead of waiting for
 # a click forever). The prefix is made once and reused.
 #
-#   TMPDIR=/tmp/me tools/with-wine-display.sh ctest --preset win64 -R Contract
+#   TMPDIR=/tmp/me tools/wine/with-wine-display.sh ctest --preset win64 -R Contract
 #
 # Several developers run this at once, each with a TMPDIR of their own. It
 # touches only its own X server (by process id) and the wineserver of a
 # prefix it made: the default one, ${TMPDIR}/pelmora-wineprefix, or one
 # given in WINEPREFIX that carries its marker. A prefix made elsewhere is
 # used as it is, never set up, never stopped. It stops at the first step
-# that fails, and marks its prefix ready only after the whole set-up
-# succeeded, so an interrupted set-up is done again next time.
+# that fails, naming it and printing the last lines of what the set-up
+# printed (kept in the prefix, .pelmora-setup.log), and marks its prefix
+# ready only after the whole set-up succeeded, so an interrupted set-up is
+# done again next time.
 #
 # Environment: XVFB_SCREEN (default 1024x768x24), XVFB_START_TIMEOUT (seconds
 # the X server may take to start, default 30), LC_ALL (default en_US.UTF-8).
@@ -97,13 +99,40 @@ done
 read -r display_number <"$work/display"
 export DISPLAY=":$display_number"
 
-# Wine without address-space randomization (see tools/wine-run.sh): about
+# Wine without address-space randomization (see tools/wine/wine-run.sh): about
 # one start in 3,000 dies otherwise before its first instruction.
 if setarch "$(uname -m)" -R true 2>/dev/null; then
   fixed() { setarch "$(uname -m)" -R "$@"; }
 else
   fixed() { "$@"; }
 fi
+
+# What each step of the prefix's set-up and start prints goes to a log in
+# the prefix, which every run starts afresh; a failing step is named, with
+# the log's last lines, so that the cause shows where the failure does.
+setup_log=$WINEPREFIX/.pelmora-setup.log
+
+# Runs one step with its output in the log, or ends the script naming it.
+#   step DESCRIPTION COMMAND [ARGUMENT...]
+step() {
+  step_name=$1
+  shift
+  step_command=$*
+  step_command=${step_command#fixed }
+  echo "== $step_name: $step_command" >>"$setup_log"
+  step_status=0
+  "$@" </dev/null >>"$setup_log" 2>&1 || step_status=$?
+  [ "$step_status" = 0 ] && return 0
+  echo "with-wine-display.sh: failed while $stage: $step_name (exit code $step_status): $step_command" >&2
+  echo "with-wine-display.sh: last lines of $setup_log:" >&2
+  tail -n 20 "$setup_log" | sed 's/^/  | /' >&2
+  stage=""
+  exit 1
+}
+
+# The server writes the registry to disk when it exits.
+# shellcheck disable=SC2317  # run by step
+write_registry() { timeout 30 wineserver -w || wineserver -k; }
 
 prepare_prefix() {
   # A server left over from another display would tie the prefix to it.
@@ -112,24 +141,30 @@ prepare_prefix() {
     stage="setting up $WINEPREFIX (done again next time)"
     echo "with-wine-display.sh: setting up $WINEPREFIX" >&2
     mkdir -p "$WINEPREFIX"
+  fi
+  { : >"$setup_log"; } 2>/dev/null || fail "cannot write $setup_log: is $WINEPREFIX writable?"
+  if [ ! -f "$ready_marker" ]; then
     touch "$made_marker"
-    fixed wineboot -i >/dev/null 2>&1
-    fixed wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-    fixed wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-    fixed wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    step "making the prefix" fixed wineboot -i
+    step "turning the virtual desktop on" fixed wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
+    step "turning the virtual desktop on" \
+      fixed wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f
+    step "turning the crash dialog off" \
+      fixed wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
+    step "copying Wine's fonts" cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
     for pair in "Arial:Liberation Sans" "Times New Roman:Liberation Serif" "Courier New:Liberation Mono" \
                 "MS Sans Serif:Tahoma"; do
-      fixed wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%:*}" /d "${pair#*:}" /f >/dev/null 2>&1
+      step "replacing the font ${pair%%:*}" \
+        fixed wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%:*}" /d "${pair#*:}" /f
     done
-    # The server writes the registry to disk when it exits.
-    timeout 30 wineserver -w || wineserver -k
+    step "writing the registry" write_registry
     touch "$ready_marker"
   fi
   stage="starting the wineserver"
   # Exits with 2 when a server runs already; the next wine starts one anyway.
   fixed wineserver -p 2>/dev/null || true
-  fixed wine cmd /c exit </dev/null >/dev/null 2>&1   # start services and the desktop away from any pipe
+  # Services and the desktop start here, away from any pipe of the command.
+  step "starting Wine's services and desktop" fixed wine cmd /c exit
 }
 if $ours; then prepare_prefix 9>&-; fi
 

@@ -3,7 +3,7 @@
 # checker a console program) that need no DLL beyond Windows' own, and
 # prints their sizes.
 set -u
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.." || exit 1
 status=0
 # DLLs the programs may import: Windows' known DLLs, which the loader takes
 # from the system folder only, and the common controls, which the manifest
@@ -69,7 +69,7 @@ if [ -f "$launcher" ]; then
     grep -qF "$needle" "$launcher" || { echo "$launcher: manifest lacks $needle"; status=1; }
   done
 fi
-if [ -x tools/launcher-size.sh ]; then
-  tools/launcher-size.sh build/win32 || status=1
+if [ -x tools/measure/launcher-size.sh ]; then
+  tools/measure/launcher-size.sh build/win32 || status=1
 fi
 exit $status

@@ -6,11 +6,11 @@
 #     polling slice plus scheduling noise);
 #   - CPU time the menu program spends while it waits 10 s for a program;
 #   - handle count and memory over 1,000 programs started one after another.
-# Usage: tools/measure-runner.sh [build-dir]   (default build/win64)
+# Usage: tools/measure/measure-runner.sh [build-dir]   (default build/win64)
 # Scratch files go below TMPDIR (default /tmp), and Wine runs in that
-# TMPDIR's prefix (tools/with-wine-display.sh).
+# TMPDIR's prefix (tools/wine/with-wine-display.sh).
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 build=${1:-build/win64}
 if [ ! -f "$build/build.ninja" ]; then
   cmake --preset win64 -B "$build" >/dev/null
@@ -23,7 +23,7 @@ cp "$build/tests/programs/testprog_record.exe" "$work/child.exe"
 measure="$build/tests/programs/testprog_measure_runner.exe"
 child="Z:$(echo "$work" | tr / '\\')\\child.exe"
 
-tools/with-wine-display.sh bash -c '
+tools/wine/with-wine-display.sh bash -c '
   set -e
   wine "$0" latency "$1" 50
   wine "$0" cpu "$1" 10

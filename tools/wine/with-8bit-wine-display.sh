@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs a command like tools/with-wine-display.sh, but on an 8-bit screen (256
+# Runs a command like tools/wine/with-wine-display.sh, but on an 8-bit screen (256
 # colours with a palette), for the code paths of 256-colour displays. Wine
 # draws badly at this depth: use it for behaviour, never for screenshots.
 # The prefix is a separate one beside the usual, because a prefix's
