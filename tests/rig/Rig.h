@@ -72,7 +72,7 @@ std::string DescribeScreen();
 std::string WindowsPath(const std::string& unixPath);
 std::string Quoted(const std::string& path);
 // The folder that holds the build's programs, from the test's own path
-// (<build>\tests\<folder>\<test>.exe).
+// (<build>\tests\<folder>\...\<test>.exe).
 std::string BuildDir();
 std::string PelmoraExe();           // the menu program
 std::string PelmoraTestBuildExe();  // the menu program with the test-only action kinds
