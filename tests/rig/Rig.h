@@ -209,6 +209,8 @@ SIZE ClientSize(HWND window);
 // A control's rectangle in the client coordinates of another window (its
 // parent, its dialog, ...).
 RECT RectIn(HWND control, HWND window);
+// A rectangle as "left,top widthxheight", to compare a layout in one line.
+std::string Describe(const RECT& rect);
 
 enum class ControlKind { PushButton, RadioButton, CheckBox, GroupBox, Label, Icon, Picture, ComboBox, Edit, Other };
 ControlKind KindOf(HWND control);
