@@ -1,11 +1,13 @@
 #pragma once
-// The behaviour tests of the platform interface are written once and run
-// against both implementations: natively against the headless platform,
-// and under Wine against the Win32 one. What a test needs from the machine
-// beneath (files, registry keys, programs to start, someone to answer
-// message boxes) comes from a TContractMachine: the headless one scripts
-// the test controls, the Win32 one makes the real thing. Keep it small: a
-// behaviour the two cannot both set up is no contract.
+// The behaviour tests of the platform are written once and run against both
+// implementations: natively against the headless platform, and under Wine
+// against the Win32 one. What a test of the platform interface needs from
+// the machine beneath (files, registry keys, programs to start, someone to
+// answer message boxes) comes from a TContractMachine: the headless one
+// scripts the test controls, the Win32 one makes the real thing. Keep it
+// small: a behaviour the two cannot both set up is no contract. A test of
+// the form layer drives its forms through FormsDriver
+// (FormsContractDriver.h), the same way on both.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "tests/contract/FormsContractDriver.h"
 
 // A message box as the user saw it.
 struct TSeenBox {

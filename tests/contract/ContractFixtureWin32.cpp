@@ -21,6 +21,13 @@ std::string OwnDir() {
   return dir.substr(0, dir.find_last_of('\\'));
 }
 
+// The programs the tests start are built in tests\programs, beside this
+// test's own folder.
+std::string TestProgram(const std::string& name) {
+  const std::string dir = OwnDir();
+  return dir.substr(0, dir.find_last_of('\\')) + "\\programs\\" + name + ".exe";
+}
+
 void RemoveTree(const std::string& dir) {
   WIN32_FIND_DATAA data;
   HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &data);
@@ -149,8 +156,8 @@ class TWin32Machine : public TContractMachine {
     const std::string event =
         "PelmoraContract-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(FEvents.size());
     FEvents.push_back(CreateEventA(nullptr, TRUE, FALSE, event.c_str()));
-    const char* program = kind == TProgramKind::Console ? "contract_child.exe" : "contract_child_gui.exe";
-    return "\"" + OwnDir() + "\\" + program + "\" " + event + " " + std::to_string(exitCode) +
+    const char* program = kind == TProgramKind::Console ? "contract_child" : "contract_child_gui";
+    return "\"" + TestProgram(program) + "\" " + event + " " + std::to_string(exitCode) +
            (kind == TProgramKind::BusyWindow ? " busy" : "");
   }
   std::string MissingProgram() override { return "\"" + OwnDir() + "\\no such program.exe\""; }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Forms.h"
-#include "tests/contract/FormsContractDriver.h"
+#include "tests/contract/ContractFixture.h"
 
 namespace {
 

@@ -6,10 +6,12 @@
 #include <windows.h>
 
 #include "tests/e2e/ActionsE2E.h"
+#include "tests/e2e/MenuSteps.h"
 
 namespace {
 
 using namespace ActionsE2E;
+using MenuSteps::ExpectEndsWithZero;
 
 const char DialogTitle[] = "E2E Install Menu";
 
@@ -67,11 +69,6 @@ struct DialogView {
   ControlView Install, Exit;
 };
 
-std::string Describe(const RECT& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
-         std::to_string(r.bottom - r.top);
-}
-
 DialogView ReadDialog(HWND dialog) {
   DialogView view;
   const SIZE client = Rig::ClientSize(dialog);
@@ -100,24 +97,13 @@ void Click(HWND control) { Rig::Press(control); }
 // Waits for the menu and for its first row to be checked (it is checked
 // as the dialog is shown).
 HWND WaitForMenu(const Rig::Process& program, Rig::Here at = {}) {
-  HWND dialog = Rig::WaitForWindow(program.Pid(), nullptr, DialogTitle, Rig::DefaultWait, at);
-  if (!dialog) return nullptr;
-  Rig::WaitUntil(
-      "the first row to be checked",
-      [&] {
+  return MenuSteps::WaitForMenu(
+      program, DialogTitle, "the first row to be checked",
+      [](HWND dialog) {
         const DialogView view = ReadDialog(dialog);
         return !view.Rows.empty() && view.Rows[0].Checked;
       },
-      Rig::DefaultWait, at);
-  return dialog;
-}
-
-void ExpectEndsWithZero(Rig::Process& program, Rig::Here at = {}) {
-  DWORD code = 99;
-  if (!program.WaitExit(ExitWait, &code))
-    ADD_FAILURE_AT(at.File, at.Line) << "Pelmora did not end\n" << Rig::DescribeScreen();
-  else if (code != 0)
-    ADD_FAILURE_AT(at.File, at.Line) << "Pelmora ended with " << code << " instead of 0";
+      at);
 }
 
 // The program's icon as the system draws it at 32 x 32 on the dialog's
@@ -162,11 +148,11 @@ TEST(InstallDialogE2E, TheMenuShowsItsRowsIconAndButtonsWhereTheLayoutPutsThem) 
   ASSERT_EQ(view.Rows.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(view.Rows[i].Text, rows[i].text) << i;
-    EXPECT_EQ(Describe(view.Rows[i].Bounds), rows[i].bounds) << rows[i].text;
+    EXPECT_EQ(Rig::Describe(view.Rows[i].Bounds), rows[i].bounds) << rows[i].text;
     EXPECT_EQ(view.Rows[i].Checked, rows[i].checked) << rows[i].text;
   }
-  EXPECT_EQ(Describe(view.Install.Bounds), "159,166 100x23");
-  EXPECT_EQ(Describe(view.Exit.Bounds), "264,166 100x23");
+  EXPECT_EQ(Rig::Describe(view.Install.Bounds), "159,166 100x23");
+  EXPECT_EQ(Rig::Describe(view.Exit.Bounds), "264,166 100x23");
   EXPECT_EQ(Rig::Focused(dialog), view.Install.Handle) << "the focus starts on Install";
   EXPECT_TRUE(GetWindowLongA(view.Install.Handle, GWL_STYLE) & BS_DEFPUSHBUTTON) << "Install is the default button";
 
@@ -383,7 +369,7 @@ TEST(InstallDialogE2E, OnA120DpiScreenTheDesignIsScaledAndTheRowsAreNot) {
   const int width = view.Client.right;
   if (width == 374) GTEST_SKIP() << "this Wine does not give new programs a resolution of 120 dots per inch";
   std::printf("at 120 dpi: client %ldx%ld, Install %s\n", view.Client.right, view.Client.bottom,
-              Describe(view.Install.Bounds).c_str());
+              Rig::Describe(view.Install.Bounds).c_str());
   // The stored layout grows by the text's ratio: 374 x 88 and the buttons.
   const double ratio = width / 374.0;
   EXPECT_GT(ratio, 1.1);

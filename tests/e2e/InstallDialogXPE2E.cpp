@@ -7,15 +7,15 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "tests/e2e/ActionsE2E.h"
+#include "tests/e2e/MenuSteps.h"
 #include "tests/shared/PictureFiles.h"
 
 namespace {
 
 using namespace ActionsE2E;
+using MenuSteps::ExpectEndsWithZero;
 
 const char DialogTitle[] = "E2E XP Menu";
 
@@ -59,18 +59,6 @@ struct MenuMedium : Medium {
 
 // ---- Reading the dialog from outside ----------------------------------------
 
-RECT InDialog(HWND dialog, HWND control) {
-  RECT r;
-  GetWindowRect(control, &r);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
-std::string Describe(const RECT& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
-         std::to_string(r.bottom - r.top);
-}
-
 struct PanelView {
   HWND Handle = nullptr, List = nullptr, Button = nullptr;
   RECT Bounds = {};
@@ -88,7 +76,7 @@ DialogView ReadDialog(HWND dialog) {
   GetClientRect(dialog, &view.Client);
   for (const Rig::Control& c : Rig::Controls(dialog)) {
     if (c.ClassName != "PelmoraPanel" || GetParent(c.Handle) != dialog) continue;
-    const RECT r = InDialog(dialog, c.Handle);
+    const RECT r = Rig::RectIn(c.Handle, dialog);
     if (r.right - r.left == 483) {
       PanelView panel;
       panel.Handle = c.Handle;
@@ -108,74 +96,24 @@ DialogView ReadDialog(HWND dialog) {
   return view;
 }
 
-// The entries of a drop-down list (wide calls: the ANSI ones return one
-// character across processes).
-std::vector<std::string> Entries(HWND list) {
-  std::vector<std::string> entries;
-  const int count = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    wchar_t text[256] = {};
-    SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-    std::string entry;
-    for (const wchar_t* p = text; *p; ++p) entry += static_cast<char>(*p);
-    entries.push_back(entry);
-  }
-  return entries;
-}
-
-int Selected(HWND list) { return static_cast<int>(SendMessageA(list, CB_GETCURSEL, 0, 0)); }
-
-// Picks an entry as the user does: the selection, then the notice to the
-// list's parent that it changed.
-void Choose(HWND list, int index) {
-  SendMessageA(list, CB_SETCURSEL, index, 0);
-  SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_SELCHANGE),
-               reinterpret_cast<LPARAM>(list));
-}
-
-// A click of the left button at a point of a window's client area.
-void ClickAt(HWND window, int x, int y) {
-  PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-  PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-}
-
-HWND FocusOf(HWND dialog) {
-  GUITHREADINFO info = {};
-  info.cbSize = sizeof info;
-  GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
-  return info.hwndFocus;
-}
-
-template <class Condition>
-bool WaitUntil(Condition condition, DWORD timeoutMs = 20000) {
-  const DWORD start = GetTickCount();
-  while (!condition()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(10);
-  }
-  return true;
-}
-
 // Waits for the menu and for every list to show its first entry (they are
 // selected as the dialog is shown).
-HWND WaitForMenu(const Rig::Process& program) {
-  HWND dialog = Rig::WaitForWindow(program.Pid(), nullptr, DialogTitle);
-  if (!dialog) return nullptr;
-  EXPECT_TRUE(WaitUntil([&] {
-    const DialogView view = ReadDialog(dialog);
-    return view.Panels.size() == 2 && Selected(view.Panels[0].List) == 0 && Selected(view.Panels[1].List) == 0;
-  })) << "the lists do not show their first entries";
-  return dialog;
-}
-
-void ExpectEndsWithZero(Rig::Process& program) {
-  DWORD code = 99;
-  ASSERT_TRUE(program.WaitExit(ExitWait, &code)) << "Pelmora did not end";
-  EXPECT_EQ(code, 0u);
+HWND WaitForMenu(const Rig::Process& program, Rig::Here at = {}) {
+  return MenuSteps::WaitForMenu(
+      program, DialogTitle, "both lists to show their first entries",
+      [](HWND dialog) {
+        const DialogView view = ReadDialog(dialog);
+        return view.Panels.size() == 2 && Rig::ComboSelection(view.Panels[0].List) == 0 &&
+               Rig::ComboSelection(view.Panels[1].List) == 0;
+      },
+      at);
 }
 
 // The exit link: a label at the right edge of its 109-pixel panel.
-void ClickExitLink(const DialogView& view) { ClickAt(view.ExitPanel, 104, 9); }
+void ClickExitLink(const DialogView& view, Rig::Here at = {}) { Rig::ClickAt(view.ExitPanel, 104, 9, at); }
+
+// A click on a panel's icon, which installs as its button does.
+void ClickIcon(const PanelView& panel, Rig::Here at = {}) { Rig::ClickAt(panel.Handle, 17 + 24, 17 + 24, at); }
 
 // ---- Tests ---------------------------------------------------------------------
 
@@ -191,20 +129,20 @@ TEST(InstallDialogXPE2E, TheMenuShowsItsPanelsListsAndExitLinkWhereTheLayoutPuts
   const char* panels[] = {"44,142 483x82", "44,227 483x82"};
   for (size_t i = 0; i < 2; ++i) {
     const PanelView& panel = view.Panels[i];
-    EXPECT_EQ(Describe(panel.Bounds), panels[i]) << i;
-    const RECT list = InDialog(dialog, panel.List), button = InDialog(dialog, panel.Button);
+    EXPECT_EQ(Rig::Describe(panel.Bounds), panels[i]) << i;
+    const RECT list = Rig::RectIn(panel.List, dialog), button = Rig::RectIn(panel.Button, dialog);
     EXPECT_EQ(list.left, panel.Bounds.left + 75) << i;
     EXPECT_EQ(list.top, panel.Bounds.top + 44) << i;
     EXPECT_EQ(list.right - list.left, 174) << i;
-    EXPECT_EQ(Describe(button), std::to_string(44 + 259) + "," + std::to_string(panel.Bounds.top + 44) + " 112x21")
+    EXPECT_EQ(Rig::Describe(button), std::to_string(44 + 259) + "," + std::to_string(panel.Bounds.top + 44) + " 112x21")
         << i;
     EXPECT_EQ(Rig::Text(panel.Button), "&Install") << i;
     EXPECT_EQ(GetWindowLongA(panel.List, GWL_STYLE) & 3, CBS_DROPDOWNLIST) << i << ": pick only, no typing";
   }
-  EXPECT_EQ(Entries(view.Panels[0].List), (std::vector<std::string>{"Product X", "-", "Product Y"}));
-  EXPECT_EQ(Entries(view.Panels[1].List), (std::vector<std::string>{"Product Z", "Product W"}));
-  EXPECT_EQ(Describe(view.ExitBounds), "451,329 109x19") << "28 pixels above the bottom";
-  EXPECT_EQ(FocusOf(dialog), view.Panels[0].List) << "the focus starts in the first panel's list";
+  EXPECT_EQ(Rig::ComboItems(view.Panels[0].List), (std::vector<std::string>{"Product X", "-", "Product Y"}));
+  EXPECT_EQ(Rig::ComboItems(view.Panels[1].List), (std::vector<std::string>{"Product Z", "Product W"}));
+  EXPECT_EQ(Rig::Describe(view.ExitBounds), "451,329 109x19") << "28 pixels above the bottom";
+  EXPECT_EQ(Rig::Focused(dialog), view.Panels[0].List) << "the focus starts in the first panel's list";
 
   ClickExitLink(view);
   ExpectEndsWithZero(program);
@@ -231,12 +169,12 @@ TEST(InstallDialogXPE2E, AnEntryChosenInAPanelRunsToItsEndByTheButtonOrTheIconTh
     ASSERT_NE(dialog, nullptr);
     const DialogView view = ReadDialog(dialog);
     const PanelView& panel = view.Panels[c.panel];
-    Choose(panel.List, c.entry);
-    ASSERT_TRUE(WaitUntil([&] { return Selected(panel.List) == c.entry; }));
+    Rig::SelectComboItem(panel.List, c.entry);
+    ASSERT_TRUE(Rig::WaitUntil("the entry to be chosen", [&] { return Rig::ComboSelection(panel.List) == c.entry; }));
     if (c.byIcon)
-      ClickAt(panel.Handle, 17 + 24, 17 + 24);
+      ClickIcon(panel);
     else
-      PostMessageA(panel.Button, BM_CLICK, 0, 0);
+      Rig::Press(panel.Button);
     EXPECT_TRUE(Rig::WaitGone(dialog)) << "the menu closes for the installer";
     ExpectEndsWithZero(program);
     const auto installer = medium.Runs(c.installer);
@@ -257,15 +195,11 @@ TEST(InstallDialogXPE2E, EscWithAListFocusedTheExitLinkAndTheCloseBoxEachEndTheR
   } cases[] = {
       {"Esc to the focused list",
        [](HWND d, const DialogView&) {
-         HWND list = FocusOf(d);
-         char className[32] = {};
-         GetClassNameA(list, className, sizeof className);
-         EXPECT_STREQ(className, "ComboBox") << "a list has the focus";
-         PostMessageA(list, WM_KEYDOWN, VK_ESCAPE, 1);
-         PostMessageA(list, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+         EXPECT_EQ(Rig::ClassOf(Rig::Focused(d)), "ComboBox") << "a list has the focus";
+         Rig::PressKey(d, VK_ESCAPE);
        }},
       {"the exit link", [](HWND, const DialogView& v) { ClickExitLink(v); }},
-      {"the close box", [](HWND d, const DialogView&) { PostMessageA(d, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"the close box", [](HWND d, const DialogView&) { Rig::CloseBox(d); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -274,7 +208,7 @@ TEST(InstallDialogXPE2E, EscWithAListFocusedTheExitLinkAndTheCloseBoxEachEndTheR
     HWND dialog = WaitForMenu(program);
     ASSERT_NE(dialog, nullptr);
     const DialogView view = ReadDialog(dialog);
-    Choose(view.Panels[1].List, 1);  // a choice made, then left
+    Rig::SelectComboItem(view.Panels[1].List, 1);  // a choice made, then left
     c.leave(dialog, view);
     ExpectEndsWithZero(program);
     for (const char* name : {"x.exe", "y.exe", "z.exe", "w.exe", "after-a.exe", "after-b.exe"})
@@ -291,15 +225,16 @@ TEST(InstallDialogXPE2E, StayOpenStartsTheChosenProgramsAndTheExitLinkEndsTheRun
   ASSERT_NE(dialog, nullptr);
   const DialogView view = ReadDialog(dialog);
   // W by the second panel's button, then X by the first panel's icon.
-  Choose(view.Panels[1].List, 1);
-  PostMessageA(view.Panels[1].Button, BM_CLICK, 0, 0);
-  ASSERT_TRUE(WaitUntil([&] { return medium.Runs("w.exe").size() == 1; }));
+  Rig::SelectComboItem(view.Panels[1].List, 1);
+  Rig::Press(view.Panels[1].Button);
+  ASSERT_TRUE(Rig::WaitUntil("W to start", [&] { return medium.Runs("w.exe").size() == 1; }));
   EXPECT_EQ(medium.Runs("w.exe")[0].CommandLine, "\"w.exe\" /w");
-  ClickAt(view.Panels[0].Handle, 17 + 24, 17 + 24);
-  ASSERT_TRUE(WaitUntil([&] { return medium.Runs("x.exe").size() == 1; }));
-  EXPECT_TRUE(IsWindowVisible(dialog)) << "install clicks never close a StayOpen menu";
+  ClickIcon(view.Panels[0]);
+  ASSERT_TRUE(Rig::WaitUntil("X to start", [&] { return medium.Runs("x.exe").size() == 1; }));
+  EXPECT_TRUE(Rig::IsVisible(dialog)) << "install clicks never close a StayOpen menu";
   // Both programs wait for input before the exit link is taken.
-  ASSERT_TRUE(WaitUntil([&] { return medium.ReadFile("x.log").find("idle=") != std::string::npos; }));
+  ASSERT_TRUE(Rig::WaitUntil("X to wait for input",
+                             [&] { return medium.ReadFile("x.log").find("idle=") != std::string::npos; }));
   ClickExitLink(view);
   ExpectEndsWithZero(program);
   for (const char* name : {"x.exe", "w.exe"}) EXPECT_LT(medium.Runs(name)[0].End, 0) << name << " outlives the menu";
@@ -310,7 +245,7 @@ TEST(InstallDialogXPE2E, StayOpenStartsTheChosenProgramsAndTheExitLinkEndsTheRun
     const size_t pid = log.find("pid=");
     if (pid == std::string::npos) continue;
     const std::string title = "testprog_idle " + log.substr(pid + 4, log.find('\n', pid) - pid - 4);
-    if (HWND window = FindWindowA("TestProgIdle", title.c_str())) PostMessageA(window, WM_CLOSE, 0, 0);
+    if (HWND window = Rig::FindWindowOf(0, "TestProgIdle", title.c_str())) Rig::Close(window);
   }
 }
 
@@ -346,17 +281,12 @@ TEST(InstallDialogXPE2E, AnIconThatCannotBeLoadedEndsTheProgramWithAnErrorNaming
   }
 }
 
-std::string ReadHostFile(const std::string& unixPath) {
-  std::ifstream in(Rig::WindowsPath(unixPath), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The demo medium's own script, its menu lines pointed at its XP-style
 // menu, with its icons: three panels, and a separator
 // entry that starts nothing and goes on to the question of its group.
 TEST(InstallDialogXPE2E, TheDemoMediumsMenuShowsItsGroupsAndInstallsAndExits) {
   Medium medium("xp demo");
-  std::string ini = ReadHostFile(PELMORA_DEMO_DIR "/Pelmora.ini");
+  std::string ini = Rig::ReadWholeFile(Rig::WindowsPath(PELMORA_DEMO_DIR "/Pelmora.ini"));
   ASSERT_FALSE(ini.empty());
   for (const char* key : {"ActionIfNotExists=Menu\r", "ActionIfYes=Menu\r", "ActionAfter=Menu\r"})
     for (size_t at = ini.find(key); at != std::string::npos; at = ini.find(key, at + 1))
@@ -365,22 +295,22 @@ TEST(InstallDialogXPE2E, TheDemoMediumsMenuShowsItsGroupsAndInstallsAndExits) {
   medium.MakeDir("icons");
   for (const char* icon : {"Products", "Products16", "Documents", "Documents16", "Tools", "Tools16"})
     medium.WriteFile(std::string("icons\\") + icon + ".ico",
-                     ReadHostFile(std::string(PELMORA_DEMO_ICONS "/") + icon + ".ico"));
+                     Rig::ReadWholeFile(Rig::WindowsPath(std::string(PELMORA_DEMO_ICONS "/") + icon + ".ico")));
   Rig::Process program(medium.Exe, medium.Dir());
   HWND dialog = Rig::WaitForWindow(program.Pid(), nullptr, "Quellonsoft Demo Medium");
   ASSERT_NE(dialog, nullptr);
   DialogView view;
-  ASSERT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(Rig::WaitUntil("three panels, each at its first entry", [&] {
     view = ReadDialog(dialog);
-    return view.Panels.size() == 3 && Selected(view.Panels[0].List) == 0;
-  })) << "three panels, each at its first entry";
+    return view.Panels.size() == 3 && Rig::ComboSelection(view.Panels[0].List) == 0;
+  }));
   EXPECT_EQ(view.Client.bottom, 187 + 3 * 85);
-  EXPECT_EQ(Entries(view.Panels[0].List),
+  EXPECT_EQ(Rig::ComboItems(view.Panels[0].List),
             (std::vector<std::string>{"Demo product (with the setup launcher)", "-", "Demo setup program alone"}));
-  EXPECT_EQ(Entries(view.Panels[1].List), (std::vector<std::string>{"Text editor"}));
-  EXPECT_EQ(Entries(view.Panels[2].List), (std::vector<std::string>{"Read the notes"}));
-  Choose(view.Panels[0].List, 1);
-  PostMessageA(view.Panels[0].Button, BM_CLICK, 0, 0);
+  EXPECT_EQ(Rig::ComboItems(view.Panels[1].List), (std::vector<std::string>{"Text editor"}));
+  EXPECT_EQ(Rig::ComboItems(view.Panels[2].List), (std::vector<std::string>{"Read the notes"}));
+  Rig::SelectComboItem(view.Panels[0].List, 1);
+  Rig::Press(view.Panels[0].Button);
   // The group's ActionAfter asks whether to go back to the menu: No ends.
   HWND box = Rig::WaitForMessageBox(program.Pid());
   ASSERT_NE(box, nullptr);
@@ -420,17 +350,13 @@ TEST(InstallDialogXPE2E, TheScreenShowsTheHeaderTheGradientThePanelBorderAndTheF
       {"the second panel's bottom border", 44 + 200, 227 + 81, RGB(160, 182, 235)},
       {"the inside of a panel", 44 + 10, 142 + 70, RGB(90, 126, 220)},
   };
-  HDC screen = GetDC(nullptr);
   for (const Point& p : points) {
-    POINT at = {p.x, p.y};
-    ClientToScreen(dialog, &at);
     COLORREF shown = CLR_INVALID;
-    WaitUntil([&] { return (shown = GetPixel(screen, at.x, at.y)) == p.colour; }, 5000);
+    Rig::Poll([&] { return (shown = Rig::PixelAt(dialog, p.x, p.y)) == p.colour; }, 5000);
     EXPECT_EQ(shown, p.colour) << p.what << " at " << p.x << "," << p.y << ": expected " << std::hex << p.colour
                                << ", shown " << shown;
   }
-  ReleaseDC(nullptr, screen);
-  PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+  Rig::CloseBox(dialog);
   ExpectEndsWithZero(program);
 }
 

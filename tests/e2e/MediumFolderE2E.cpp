@@ -82,7 +82,7 @@ TEST(MediumFolderE2E, AMediumInAFolderWithACyrillicNameFindsItsConfiguration) {
 TEST(MediumFolderE2E, ADllPlantedBesideTheMenuIsNotLoadedOnItsBehalf) {
   Rig::ScratchMedium medium("planted dll");
   const std::string exe = medium.AddProgram(Rig::PelmoraTestBuildExe(), "Pelmora.exe");
-  medium.AddProgram(Rig::BuildDir() + "\\tests\\launcher\\QuellonPlanted.dll", "plantedprobe.dll");
+  medium.AddProgram(Rig::BuildDir() + "\\tests\\win\\launcher\\QuellonPlanted.dll", "plantedprobe.dll");
   medium.WriteFile("Pelmora.ini",
                    "[PelmoraMain]\r\nFirstAction=Probe\r\n[PelmoraActionsList]\r\nA=Probe\r\n"
                    "[PelmoraAction_Probe]\r\nType=TestLoadLibrary\r\nName=Probe\r\nLibrary=plantedprobe.dll\r\n");

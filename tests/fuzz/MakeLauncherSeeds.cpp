@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/launcher/ProgramImage.h"
+#include "tests/native/launcher/ProgramImage.h"
 
 namespace {
 

@@ -132,7 +132,7 @@ Bytes ReadFile(const std::string& path) {
 
 // The decoder itself, on streams small enough to read: it must take what is
 // valid and refuse what would let a broken picture through.
-TEST(Rle8DecoderTest, TakesValidStreamsAndRefusesIncompleteOnes) {
+TEST(XPBitmapsTest, OurRle8DecoderTakesValidStreamsAndRefusesIncompleteOnes) {
   Bytes literal255 = {0, 255};
   literal255.insert(literal255.end(), 256, 3);  // 255 pixels and the padding byte
   literal255.insert(literal255.end(), {0, 1});

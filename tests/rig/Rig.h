@@ -72,7 +72,7 @@ std::string DescribeScreen();
 std::string WindowsPath(const std::string& unixPath);
 std::string Quoted(const std::string& path);
 // The folder that holds the build's programs, from the test's own path
-// (<build>\tests\<folder>\<test>.exe).
+// (<build>\tests\<folder>\...\<test>.exe).
 std::string BuildDir();
 std::string PelmoraExe();           // the menu program
 std::string PelmoraTestBuildExe();  // the menu program with the test-only action kinds
@@ -209,6 +209,8 @@ SIZE ClientSize(HWND window);
 // A control's rectangle in the client coordinates of another window (its
 // parent, its dialog, ...).
 RECT RectIn(HWND control, HWND window);
+// A rectangle as "left,top widthxheight", to compare a layout in one line.
+std::string Describe(const RECT& rect);
 
 enum class ControlKind { PushButton, RadioButton, CheckBox, GroupBox, Label, Icon, Picture, ComboBox, Edit, Other };
 ControlKind KindOf(HWND control);

@@ -25,9 +25,10 @@ std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 std::string BuildDir() {
   char path[MAX_PATH * 2] = {};
   GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string dir = path;
-  for (int up = 0; up < 3; ++up) dir = dir.substr(0, dir.find_last_of('\\'));
-  return dir;
+  // Every test program lies below <build>\tests\, as deep as its folder in
+  // the sources: the build is what comes before the last "\tests\".
+  const std::string dir = path;
+  return dir.substr(0, dir.rfind("\\tests\\"));
 }
 
 std::string PelmoraExe() { return BuildDir() + "\\programs\\Pelmora.exe"; }

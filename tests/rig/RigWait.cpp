@@ -12,11 +12,6 @@ namespace {
 const DWORD PollInterval = 10;
 // A failure message lists at most this much.
 const size_t DescriptionLimit = 4000;
-
-std::string Rectangle(const RECT& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
-         std::to_string(r.bottom - r.top);
-}
 }  // namespace
 
 bool Poll(const std::function<bool()>& done, DWORD timeoutMs) {
@@ -42,7 +37,7 @@ std::string DescribeScreen() {
     RECT rect = {};
     GetWindowRect(window, &rect);
     text += "\n  pid " + std::to_string(ProcessOf(window)) + " " + ClassOf(window) + " \"" + Text(window) + "\" at " +
-            Rectangle(rect);
+            Describe(rect);
     // Controls indented by their depth, at client coordinates of the window.
     for (const Control& c : Controls(window)) {
       if (text.size() > DescriptionLimit) break;
@@ -51,7 +46,7 @@ std::string DescribeScreen() {
            parent = GetAncestor(parent, GA_PARENT))
         indent += "  ";
       text += indent + KindName(c.Kind) + " (" + c.ClassName + ") id " + std::to_string(c.Id) + " \"" + c.Text +
-              "\" at " + Rectangle(RectIn(c.Handle, window)) + (c.Visible ? "" : ", hidden") +
+              "\" at " + Describe(RectIn(c.Handle, window)) + (c.Visible ? "" : ", hidden") +
               (c.Enabled ? "" : ", disabled");
     }
     if (text.size() > DescriptionLimit) {

@@ -149,6 +149,11 @@ SIZE ClientSize(HWND window) {
   return SIZE{rect.right, rect.bottom};
 }
 
+std::string Describe(const RECT& rect) {
+  return std::to_string(rect.left) + "," + std::to_string(rect.top) + " " + std::to_string(rect.right - rect.left) +
+         "x" + std::to_string(rect.bottom - rect.top);
+}
+
 RECT RectIn(HWND control, HWND window) {
   RECT rect = {};
   GetWindowRect(control, &rect);

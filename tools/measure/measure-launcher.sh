@@ -16,10 +16,10 @@ cd "$(dirname "$0")/../.." || exit 1
 build=${1:-build/win64}
 mib=${2:-256}
 runs=${RUNS:-5}
-tests="$build/tests/launcher"
-launcher="$tests/QuellonInstallerMeasured.exe"
-recorder="$tests/LauncherRecorder.exe"
-timer="$tests/LauncherCopyTimer.exe"
+programs="$build/tests/programs"
+launcher="$programs/QuellonInstallerMeasured.exe"
+recorder="$programs/LauncherRecorder.exe"
+timer="$programs/LauncherCopyTimer.exe"
 packer="$build/launcher/QuellonPack.exe"
 for file in "$launcher" "$recorder" "$timer" "$packer"; do
   [ -f "$file" ] || { echo "missing: $file (build the win64 preset with tests first)"; exit 1; }

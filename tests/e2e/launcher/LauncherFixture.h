@@ -40,6 +40,8 @@ class LauncherFixture : public ::testing::Test {
                            Rig::Here at = {});
   // Runs the packer with these arguments, its output captured.
   static Rig::Outcome RunPacker(const std::string& arguments, Rig::Here at = {});
+  // The packer's three arguments, quoted.
+  static std::string PackArguments(const std::string& launcher, const std::string& payload, const std::string& output);
 
   std::unique_ptr<Rig::ScratchFolder> ScratchFolder;
   std::string Scratch;  // with a trailing backslash

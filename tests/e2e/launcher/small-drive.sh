@@ -6,7 +6,7 @@
 set -u
 test_program=$1 size=$2 enough=$3
 here=$(cd "$(dirname "$0")" && pwd)
-wine_run="$here/../../tools/wine/wine-run.sh"
+wine_run="$here/../../../tools/wine/wine-run.sh"
 : "${WINEPREFIX:=${TMPDIR:-/tmp}/pelmora-wineprefix}"
 export WINEPREFIX
 [ -d "$WINEPREFIX/dosdevices" ] || "$wine_run" cmd /c exit >/dev/null 2>&1

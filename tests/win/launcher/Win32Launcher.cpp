@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <string>
 
-#include "LauncherTestPaths.h"
 #include "platform/win32/launcher/Win32LauncherSystem.h"
 #include "tests/rig/Rig.h"
 
@@ -26,7 +25,7 @@ class Win32Launcher : public ::testing::Test {
   // launcher's own file functions.
   std::string ExtractRecorder(TWin32LauncherSystem& system, const std::string& folder) {
     const std::string program = folder + "\\Installer.exe";
-    const std::string image = Rig::ReadWholeFile(Rig::WindowsPath(QUELLON_TEST_RECORDER));
+    const std::string image = Rig::ReadWholeFile(Rig::TestProgram("LauncherRecorder"));
     EXPECT_FALSE(image.empty());
     EXPECT_EQ(TCreateResult::Created, system.CreateNewFile(U16(program).c_str()));
     EXPECT_TRUE(system.WriteNewFile(image.data(), static_cast<uint32_t>(image.size())));

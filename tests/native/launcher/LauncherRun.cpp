@@ -5,19 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "FakeLauncherSystem.h"
 #include "launcher/LauncherSettings.h"
-#include "launcher/PrivateFolderAccess.h"
 #include "launcher/QuellonInstaller.h"
 
 namespace {
 
-const TLauncherSettings Settings = {"SOFTWARE\\\"Quellonsoft\\Lexivane\"\\System", "Lexivane_Standard_ENU_Quellonsoft"};
 const char* const KeyUsed = "SOFTWARE\\Quellonsoft\\Lexivane\\System";
 const char* const Temp = "C:\\Users\\Ann\\AppData\\Local\\Temp\\";
 // The first folder name the fake's counting random source gives.
@@ -27,7 +23,7 @@ class LauncherRun : public ::testing::Test {
  protected:
   int Run() {
     Before = System.Files;
-    TQuellonInstaller installer(System, Settings);
+    TQuellonInstaller installer(System, TestSettings);
     return installer.Run();
   }
   // The disk holds exactly what it held before the run.
@@ -102,7 +98,7 @@ TEST_F(LauncherRun, TemporaryPathsGetExactlyOneBackslash) {
     TFakeLauncherSystem system;
     system.TempPath = row.TempPath;
     system.AddFolder(row.TempPath);
-    TQuellonInstaller installer(system, Settings);
+    TQuellonInstaller installer(system, TestSettings);
     EXPECT_EQ(0, installer.Run()) << row.Comment;
     ASSERT_EQ(1u, system.CommandLines.size()) << row.Comment;
     EXPECT_EQ(row.ExpectedCommandLine, system.CommandLines[0]) << row.Comment;
@@ -157,7 +153,7 @@ TEST_F(LauncherRun, LongTemporaryPathsTakeTheLongFormOnlyWhereThePlainOneIsTooLo
     system.TempPath = row.TempPath;
     system.AddFolder(row.TempPath);
     auto before = system.Files;
-    TQuellonInstaller installer(system, Settings);
+    TQuellonInstaller installer(system, TestSettings);
     if (!row.Runs) {
       EXPECT_EQ(1, installer.Run());
       EXPECT_EQ(std::vector<std::string>{"An error occurred while executing installation program."}, system.ErrorBoxes);
@@ -177,40 +173,6 @@ TEST_F(LauncherRun, LongTemporaryPathsTakeTheLongFormOnlyWhereThePlainOneIsTooLo
     // Removed again, through the same form.
     EXPECT_EQ(before.size(), system.Files.size());
     for (const auto& entry : system.Files) EXPECT_TRUE(before.count(entry.first)) << "left behind: " << entry.first;
-  }
-}
-
-TEST(PrivateFolderName, CarriesAllSixtyFourRandomBitsInThirteenCharacters) {
-  auto nameFor = [](const std::vector<uint8_t>& draw) {
-    TFakeLauncherSystem system;
-    system.RandomDraws = {draw};
-    TQuellonInstaller installer(system, Settings);
-    EXPECT_EQ(0, installer.Run());
-    std::string line = system.CommandLines.empty() ? "" : system.CommandLines[0];
-    size_t start = line.find("qi-"), end = line.find("\\Installer.exe");
-    return start == std::string::npos || end == std::string::npos ? line : line.substr(start, end - start);
-  };
-  struct TRow {
-    const char* Comment;
-    std::vector<uint8_t> Draw;
-    const char* Expected;
-  };
-  const TRow rows[] = {
-      {"all zeros", {0, 0, 0, 0, 0, 0, 0, 0}, "qi-0000000000000"},
-      {"all ones: the last character holds the last 4 bits",
-       {255, 255, 255, 255, 255, 255, 255, 255},
-       "qi-vvvvvvvvvvvvu"},
-      {"counting bytes", {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17}, "qi-208h44ok2kb1e"},
-  };
-  for (const TRow& row : rows) EXPECT_EQ(row.Expected, nameFor(row.Draw)) << row.Comment;
-  // Every single bit changes the name: none is lost on the way.
-  std::set<std::string> names = {nameFor(std::vector<uint8_t>(8, 0))};
-  for (int bit = 0; bit < 64; ++bit) {
-    std::vector<uint8_t> draw(8, 0);
-    draw[bit / 8] = static_cast<uint8_t>(0x80 >> (bit % 8));
-    std::string name = nameFor(draw);
-    EXPECT_TRUE(names.insert(name).second) << "bit " << bit << " gives a name seen before: " << name;
-    EXPECT_EQ(16u, name.size()) << name;
   }
 }
 
@@ -239,7 +201,7 @@ TEST_F(LauncherRun, FreeSpaceLimitIsTenMillionBytesOnTheTempDrive) {
     system.FreeClusters = row.FreeClusters;
     system.DiskFails = row.DiskFails;
     auto before = system.Files;
-    TQuellonInstaller installer(system, Settings);
+    TQuellonInstaller installer(system, TestSettings);
     int exitCode = installer.Run();
     // The current drive is measured while the temporary folder is current.
     ASSERT_EQ(1u, system.DiskRootsAsked.size());
@@ -258,31 +220,6 @@ TEST_F(LauncherRun, FreeSpaceLimitIsTenMillionBytesOnTheTempDrive) {
       EXPECT_EQ(before.size(), system.Files.size());
       EXPECT_TRUE(system.CommandLines.empty());
     }
-  }
-}
-
-TEST(GetFreeDiskBytes, DriveNumbersAndArithmetic) {
-  struct TRow {
-    const char* Comment;
-    uint8_t Drive;
-    bool Fails;
-    const char* ExpectedRoot;
-    double Expected;
-  };
-  const TRow rows[] = {
-      {"drive 0: no root path, the current drive", 0, false, "(current)", 4096.0 * 1000000},
-      {"drive 1 is A:", 1, false, "A:\\", 4096.0 * 1000000},
-      {"drive 3 is C:", 3, false, "C:\\", 4096.0 * 1000000},
-      {"drive 26 is Z:", 26, false, "Z:\\", 4096.0 * 1000000},
-      {"failure gives -1", 3, true, "C:\\", -1.0},
-  };
-  for (const TRow& row : rows) {
-    TFakeLauncherSystem system;
-    system.DiskFails = row.Fails;
-    TQuellonInstaller installer(system, Settings);
-    EXPECT_EQ(row.Expected, installer.GetFreeDiskBytes(row.Drive)) << row.Comment;
-    ASSERT_EQ(1u, system.DiskRootsAsked.size()) << row.Comment;
-    EXPECT_EQ(row.ExpectedRoot, system.DiskRootsAsked[0]) << row.Comment;
   }
 }
 
@@ -322,7 +259,7 @@ TEST_F(LauncherRun, ExtractionFailuresReportAndLeaveNothingBehind) {
     TFakeLauncherSystem system;
     row.Arrange(system);
     auto before = system.Files;
-    TQuellonInstaller installer(system, Settings);
+    TQuellonInstaller installer(system, TestSettings);
     EXPECT_EQ(1, installer.Run());
     EXPECT_EQ(std::vector<std::string>{"An error occurred while extracting installation program."}, system.ErrorBoxes);
     EXPECT_TRUE(system.CommandLines.empty());
@@ -354,7 +291,7 @@ TEST_F(LauncherRun, RunFailuresReportAndRemoveTheExtractedProgram) {
     system.WaitFails = row.WaitFails;
     system.ExitCode = row.ExitCode;
     auto before = system.Files;
-    TQuellonInstaller installer(system, Settings);
+    TQuellonInstaller installer(system, TestSettings);
     EXPECT_EQ(row.ExpectedExit, installer.Run());
     std::vector<std::string> expectedBoxes;
     if (row.ExpectedExit != 0) expectedBoxes.push_back("An error occurred while executing installation program.");
@@ -394,7 +331,7 @@ TEST_F(LauncherRun, SetupProgramThatNeedsElevationIsStartedThroughTheShellOnlyTh
     system.ConsentRefused = row.ConsentRefused;
     system.ExitCode = row.ExitCode;
     auto before = system.Files;
-    TQuellonInstaller installer(system, Settings);
+    TQuellonInstaller installer(system, TestSettings);
     EXPECT_EQ(row.ExpectedExit, installer.Run());
     std::vector<std::string> expectedBoxes;
     if (row.ExpectedExit != 0) expectedBoxes.push_back("An error occurred while executing installation program.");
@@ -414,54 +351,6 @@ TEST_F(LauncherRun, SetupProgramThatNeedsElevationIsStartedThroughTheShellOnlyTh
   }
 }
 
-TEST(PrivateFolderSecurity, EachKindOfTokenGetsItsDescriptor) {
-  const std::string base = "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
-  struct TRow {
-    const char* Comment;
-    bool Elevated, HasIntegrityLevels;
-    const char* UserSid;
-    bool Builds;
-    std::string Expected;
-  };
-  const TRow rows[] = {
-      // 1-2: an ordinary token: the user too, as before
-      {"not elevated, with integrity levels", false, true, "S-1-5-21-7-8-9-1001", true,
-       base + "(A;OICI;FA;;;S-1-5-21-7-8-9-1001)"},
-      {"a user before integrity levels", false, false, "S-1-5-21-7-8-9-1001", true,
-       base + "(A;OICI;FA;;;S-1-5-21-7-8-9-1001)"},
-      // 3: elevated: not the user (whose other processes share the SID),
-      // and a high label against writes from below
-      {"elevated", true, true, "S-1-5-21-7-8-9-1001", true, base + "S:(ML;OICI;NW;;;HI)"},
-      // 4: an administrator before integrity levels: no label, which that
-      // system would refuse
-      {"an administrator before integrity levels", true, false, "S-1-5-21-7-8-9-1001", true, base},
-      // 5: an elevated token's user is not needed
-      {"elevated, user unknown", true, true, "", true, base + "S:(ML;OICI;NW;;;HI)"},
-      // 6-8: no descriptor: the folder is not made
-      {"not elevated, user unknown", false, true, "", false, ""},
-      {"a SID that would add an entry", false, true, "S-1-5-21-1)(A;OICI;FA;;;WD", false, ""},
-      {"not a SID", false, true, "Everyone", false, ""},
-  };
-  for (const TRow& row : rows) {
-    SCOPED_TRACE(row.Comment);
-    TTokenFacts token;
-    token.Elevated = row.Elevated;
-    token.HasIntegrityLevels = row.HasIntegrityLevels;
-    std::strcpy(token.UserSid, row.UserSid);
-    char sddl[SecurityDescriptorCapacity];
-    EXPECT_EQ(row.Builds, PrivateFolderSecurity(token, sddl, sizeof(sddl)));
-    if (row.Builds) EXPECT_EQ(row.Expected, std::string(sddl));
-  }
-  // The longest SID text fits; a buffer too small fails.
-  TTokenFacts longest;
-  std::string sid = "S-1-5";
-  while (sid.size() + 11 < sizeof(longest.UserSid)) sid += "-4294967295";
-  std::strcpy(longest.UserSid, sid.c_str());
-  char sddl[SecurityDescriptorCapacity];
-  EXPECT_TRUE(PrivateFolderSecurity(longest, sddl, sizeof(sddl)));
-  EXPECT_FALSE(PrivateFolderSecurity(longest, sddl, 60));
-}
-
 TEST_F(LauncherRun, EveryRunHoldsTheFolderUntilRemovalAndTheFileUntilTheStart) {
   struct TRow {
     const char* Comment;
@@ -479,7 +368,7 @@ TEST_F(LauncherRun, EveryRunHoldsTheFolderUntilRemovalAndTheFileUntilTheStart) {
     TFakeLauncherSystem system;
     system.Token.Elevated = row.Elevated;
     system.StartNeedsElevation = row.NeedsElevation;
-    TQuellonInstaller installer(system, Settings);
+    TQuellonInstaller installer(system, TestSettings);
     EXPECT_EQ(0, installer.Run());
     EXPECT_EQ(std::vector<std::string>{}, system.ErrorBoxes);
     EXPECT_TRUE(system.FileHeldAtStart);
@@ -490,9 +379,8 @@ TEST_F(LauncherRun, EveryRunHoldsTheFolderUntilRemovalAndTheFileUntilTheStart) {
     // Held from the file's closing to the start, let go before the wait
     // (the setup program may replace its own file) and before removal.
     const std::string file = std::string(FirstFolder) + "\\Installer.exe";
-    std::vector<std::string> expected = {
-        "CreatePrivateFolder " + std::string(FirstFolder) + " (held)", "CreateNewFile " + file,
-        "CloseNewFile"};
+    std::vector<std::string> expected = {"CreatePrivateFolder " + std::string(FirstFolder) + " (held)",
+                                         "CreateNewFile " + file, "CloseNewFile"};
     expected.push_back("HoldFile " + file);
     expected.push_back("StartProgram");
     if (row.NeedsElevation) expected.push_back("StartProgramWithConsent");
@@ -527,7 +415,7 @@ TEST_F(LauncherRun, FolderRightsThatCannotBeHadAreAnExtractionFailure) {
     TFakeLauncherSystem system;
     row.Arrange(system);
     auto before = system.Files;
-    TQuellonInstaller installer(system, Settings);
+    TQuellonInstaller installer(system, TestSettings);
     EXPECT_EQ(1, installer.Run());
     EXPECT_EQ(std::vector<std::string>{"An error occurred while extracting installation program."}, system.ErrorBoxes);
     EXPECT_TRUE(system.CommandLines.empty());
@@ -594,56 +482,13 @@ TEST_F(LauncherRun, TemporaryFolderThatCannotBeUsedIsReportedAsAnError) {
     SCOPED_TRACE(row.Comment);
     TFakeLauncherSystem system;
     row.Arrange(system);
-    TQuellonInstaller installer(system, Settings);
+    TQuellonInstaller installer(system, TestSettings);
     EXPECT_EQ(1, installer.Run());
     EXPECT_EQ(1, system.SystemErrorReports);
     EXPECT_TRUE(system.ErrorBoxes.empty());
     EXPECT_TRUE(system.RegistryWrites.empty());
     EXPECT_TRUE(system.DiskRootsAsked.empty());
   }
-}
-
-TEST(PathBuffer, AppendsOnlyWhatFits) {
-  TPathBuffer path;
-  std::string almost(TPathBuffer::Capacity - 2, 'a');
-  ASSERT_TRUE(path.Assign(Utf16(almost).c_str()));
-  EXPECT_TRUE(path.AppendChar('b'));  // Capacity - 1 characters and the NUL
-  EXPECT_FALSE(path.AppendChar('c'));
-  EXPECT_FALSE(path.Append(u"longer"));
-  EXPECT_FALSE(path.AppendAscii("longer"));
-  EXPECT_EQ(almost + "b", Utf8(path.Text()));
-  EXPECT_FALSE(path.Assign(Utf16(almost + "xyz").c_str()));
-  EXPECT_EQ(almost + "b", Utf8(path.Text()));  // a failed Assign keeps the old text
-}
-
-TEST(PathBuffer, LongPathForm) {
-  struct TRow {
-    const char* Comment;
-    std::u16string Path;
-    std::u16string Expected;  // as before when the form does not apply
-  };
-  const TRow rows[] = {
-      {"a drive path", u"C:\\Temp\\x", u"\\\\?\\C:\\Temp\\x"},
-      {"a lower-case drive letter", u"d:\\x", u"\\\\?\\d:\\x"},
-      {"a share", u"\\\\server\\share\\x", u"\\\\?\\UNC\\server\\share\\x"},
-      {"already in the long form", u"\\\\?\\C:\\x", u"\\\\?\\C:\\x"},
-      {"a device path has no long form", u"\\\\.\\pipe\\x", u"\\\\.\\pipe\\x"},
-      {"a relative path has none", u"Temp\\x", u"Temp\\x"},
-      {"a drive-relative path has none", u"C:x", u"C:x"},
-  };
-  for (const TRow& row : rows) {
-    TPathBuffer path;
-    ASSERT_TRUE(path.Assign(row.Path.c_str()));
-    EXPECT_TRUE(MakeLongPathForm(path)) << row.Comment;
-    EXPECT_EQ(Utf8(row.Expected.c_str()), Utf8(path.Text())) << row.Comment;
-    EXPECT_EQ(row.Expected.size(), path.Length()) << row.Comment;
-  }
-  // A path that has no room for the prefix stays as it was.
-  std::u16string full = u"C:\\" + std::u16string(TPathBuffer::Capacity - 6, u'a');
-  TPathBuffer path;
-  ASSERT_TRUE(path.Assign(full.c_str()));
-  EXPECT_FALSE(MakeLongPathForm(path));
-  EXPECT_EQ(Utf8(full.c_str()), Utf8(path.Text()));
 }
 
 }  // namespace

@@ -58,10 +58,14 @@ Rig::Outcome LauncherFixture::RunPacker(const std::string& arguments, Rig::Here 
   return Rig::RunAnswering(Rig::WindowsPath(QUELLON_TEST_PACKER), arguments, "", Rig::Streams::Captured, 30000, at);
 }
 
+std::string LauncherFixture::PackArguments(const std::string& launcher, const std::string& payload,
+                                           const std::string& output) {
+  return Rig::Quoted(launcher) + " " + Rig::Quoted(payload) + " " + Rig::Quoted(output);
+}
+
 std::string LauncherFixture::PackLauncher(const std::string& launcher, const std::string& payload, Rig::Here at) {
   const std::string output = Medium + "\\QuellonInstaller.exe";
-  const Rig::Outcome packed =
-      RunPacker(Rig::Quoted(launcher) + " " + Rig::Quoted(payload) + " " + Rig::Quoted(output), at);
+  const Rig::Outcome packed = RunPacker(PackArguments(launcher, payload, output), at);
   if (!packed.Ended || packed.ExitCode != 0)
     ADD_FAILURE_AT(at.File, at.Line) << "QuellonPack " << Rig::Describe(packed);
   return output;

@@ -19,6 +19,9 @@ void Put32(std::string& image, size_t at, uint32_t value) {
 }
 }  // namespace
 
+const TLauncherSettings TestSettings = {"SOFTWARE\\\"Quellonsoft\\Lexivane\"\\System",
+                                        "Lexivane_Standard_ENU_Quellonsoft"};
+
 std::string Utf8(const TPathChar* text) {
   std::string out;
   for (const TPathChar* c = text; *c != 0; ++c) {
@@ -65,8 +68,8 @@ std::u16string Utf16(const std::string& utf8) {
 }
 
 std::string LauncherImage(const std::string& payload, bool hasPayload, bool pe32Plus, uint32_t* payloadOffset) {
-  const uint32_t peAt = 0x40, optionalAt = peAt + 24, optionalSize = pe32Plus ? 240 : 224;
-  const uint32_t sectionAt = optionalAt + optionalSize, rawAt = 0x200, rva = 0x1000;
+  const uint32_t peAt = LauncherImageLayout::PeAt, optionalAt = peAt + 24, optionalSize = pe32Plus ? 240 : 224;
+  const uint32_t sectionAt = LauncherImageLayout::SectionAt(pe32Plus), rawAt = LauncherImageLayout::RawAt, rva = 0x1000;
   std::string image(rawAt, '\0');
   image[0] = 'M';
   image[1] = 'Z';

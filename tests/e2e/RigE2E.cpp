@@ -18,8 +18,7 @@ class RigE2E : public ::testing::Test {
     Medium = std::make_unique<Rig::ScratchMedium>("rig");
     LogPath = Medium->Path("events.log");
     Seen = 0;
-    Target = std::make_unique<Rig::Process>(Rig::BuildDir() + "\\tests\\rig\\rig_target.exe", Medium->Dir(),
-                                            Rig::Quoted(LogPath));
+    Target = std::make_unique<Rig::Process>(Rig::TestProgram("rig_target"), Medium->Dir(), Rig::Quoted(LogPath));
     Window = Rig::WaitForWindow(Target->Pid(), "RigTarget", "Rig target");
     ASSERT_NE(Window, nullptr);
   }

@@ -15,7 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "launcher/LauncherSettings.h"
 #include "launcher/LauncherSystem.h"
+
+// The built-in values of the launcher under test: the key path as stored,
+// with the quotes the launcher deletes, and the edition identifier.
+extern const TLauncherSettings TestSettings;
 
 std::string Utf8(const TPathChar* text);
 std::u16string Utf16(const std::string& utf8);
@@ -26,6 +31,13 @@ std::u16string Utf16(const std::string& utf8);
 // the payload's position in the image.
 std::string LauncherImage(const std::string& payload, bool hasPayload = true, bool pe32Plus = false,
                           uint32_t* payloadOffset = nullptr);
+// Where LauncherImage puts its parts, for tests that damage one.
+namespace LauncherImageLayout {
+// The PE signature, and the resource section's data.
+constexpr uint32_t PeAt = 0x40, RawAt = 0x200;
+// The one section header, after the optional header.
+constexpr uint32_t SectionAt(bool pe32Plus) { return PeAt + 24 + (pe32Plus ? 240 : 224); }
+}  // namespace LauncherImageLayout
 
 class TFakeLauncherSystem : public TLauncherSystem {
  public:

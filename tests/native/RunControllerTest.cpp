@@ -165,19 +165,4 @@ TEST_F(RunControllerTest, SingletonsAreFreedAtTheEnd) {
   EXPECT_EQ(Application, nullptr);
 }
 
-TEST(StandardReport, AddsAFullStopOnlyAfterCharactersAboveIt) {
-  struct Row {
-    const char* message;
-    const char* shown;
-  } rows[] = {
-      {"Disk full", "Disk full."},  // letter: above '.'
-      {"Done.", "Done."},           // '.' itself
-      {"Really!", "Really!"},       // '!' is below '.'
-      {"x-", "x-"},                 // '-' is below '.'
-      {"path/", "path/."},          // '/' is above '.'
-      {"", ""},
-  };
-  for (const Row& r : rows) EXPECT_EQ(StandardReportText(r.message), r.shown) << r.message;
-}
-
 }  // namespace
