@@ -26,6 +26,7 @@
 
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
+#include "platform/StdCtrls.h"
 #include "platform/win32/Owned.h"
 #include "platform/win32/Win32Error.h"
 #include "platform/win32/Win32Graphics.h"
@@ -146,6 +147,9 @@ class TWin32Peer : public TFormPeer {
         break;
       case TPeerChange::TabStop:
         UpdateGroupStyle();
+        break;
+      case TPeerChange::Picture:
+        // Images have no window: their parent paints them.
         break;
     }
   }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Exceptions.h"
-#include "platform/Forms.h"
+#include "platform/FormDesign.h"
 #include "platform/Platform.h"
 #include "platform/headless/FormControls.h"
 #include "platform/headless/Headless.h"
