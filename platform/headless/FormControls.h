@@ -37,7 +37,8 @@ struct TPeerState {
   int ItemIndex = -1;
 };
 
-// Called by Reset (Headless.h): no hook, no errors, the default screen.
+// Called by Reset (Headless.h): no hook, no errors, the default screen, and
+// no bitmap resources.
 void ResetForms();
 
 // The screen: 1024 x 768 pixels at 96 dots per inch unless set.
@@ -82,8 +83,8 @@ bool Focus(TWinControl& control);
 // l,t,r,b pen color brush color" (none: clear).
 //
 // Pictures: a file is checked as on Windows (platform/Pictures.h) and then
-// stands for a picture of the size its header gives; the bitmap resources
-// are the program's own three, at their sizes.
+// stands for a picture of the size its header gives; a bitmap resource is
+// one the test added (Headless::AddBitmapResource), at the size it gave.
 std::vector<std::string> Paint(TWinControl& control);
 
 }  // namespace Headless
