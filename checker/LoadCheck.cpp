@@ -14,6 +14,7 @@
 #include "engine/PelmoraMain.h"
 #include "engine/StringPool.h"
 #include "menus/InstallerGroups.h"
+#include "menus/XPInstallationGroupFram.h"
 #include "platform/Application.h"
 #include "platform/Text.h"
 #include "platform/headless/DisplayControls.h"
@@ -80,6 +81,9 @@ TLoadResult LoadOnce(const TMediumModel& model, const TMediumFolder& folder, con
                      int bitsPerPixel) {
   Headless::Reset();
   Headless::SetModuleFileName(ProgramPath);
+  // The bitmaps the program is built with; their sizes change nothing a
+  // load can refuse.
+  for (const char* bitmap : XPBitmaps::All) Headless::AddBitmapResource(bitmap, 1, 1);
   Headless::AddFile(IniPath, text);
   std::set<std::string> added;
   for (const std::string& picture : model.Pictures) {

@@ -115,7 +115,7 @@ void TInstallDlgAction::CreateDialog() {
   Dialog->SetCaption(Caption);
   Dialog->SetInstallButtonCaption(InstallButtonCaption);
   Dialog->SetExitButtonCaption(ExitButtonCaption);
-  if (StayOpen) Dialog->SetInstallHandler([this](int index) { RunInstallerInPlace(index); });
+  if (StayOpen) Dialog->SetInstallHandler(Bind<&TInstallDlgAction::RunInstallerInPlace>(this));
   for (int i = 0; i < GroupCount(); ++i) {
     for (const auto& entry : Group(i)->Installers) {
       // The test is made on the final text: a caption name whose text is

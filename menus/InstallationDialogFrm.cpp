@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/Application.h"
+#include "platform/FormDesign.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ std::string TInstallationDialogForm::GetTitle() const { return TForm::Caption();
 void TInstallationDialogForm::SetCaption(const std::string& text) { CaptionLbl->SetCaption(text); }
 void TInstallationDialogForm::SetInstallButtonCaption(const std::string& text) { InstallBtn->SetCaption(text); }
 void TInstallationDialogForm::SetExitButtonCaption(const std::string& text) { ExitBtn->SetCaption(text); }
-void TInstallationDialogForm::SetInstallHandler(TInstallEvent handler) { OnInstall = std::move(handler); }
+void TInstallationDialogForm::SetInstallHandler(TInstallEvent handler) { OnInstall = handler; }
 
 void TInstallationDialogForm::AddInstaller(const std::string& text) {
   RadioButtons.emplace_back(new TRadioButton(nullptr));
@@ -55,7 +56,7 @@ void TInstallationDialogForm::AddInstaller(const std::string& text) {
   SetHeight(Height() + RowPitch);
   row->SetBounds(RowLeft, NextTop, RowWidth, RowHeight);
   row->SetCaption(text);
-  row->OnClick = FormEvent<&T::RadioButtonClick>(this);
+  row->OnClick = Bind<&T::RadioButtonClick>(this);
   row->Tag = NextIndex++;
   NextTop += RowPitch;
   // On the form last: the row's window is made once, with its place and

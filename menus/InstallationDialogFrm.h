@@ -10,12 +10,13 @@
 // Rows and spaces are laid out at run time, unscaled: the first row stands
 // at top 40, rows follow every 20 pixels, and every row or space makes the
 // form taller, so the buttons (anchored to the bottom) move down with it.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
+#include "platform/StdCtrls.h"
 
 class TInstallationDialogForm : public TForm {
  public:
@@ -23,7 +24,7 @@ class TInstallationDialogForm : public TForm {
   ~TInstallationDialogForm() override;
 
   // The install handler: given the selected row's flat index.
-  using TInstallEvent = std::function<void(int index)>;
+  using TInstallEvent = TMethod<int>;
 
   void SetTitle(const std::string& text);
   std::string GetTitle() const;

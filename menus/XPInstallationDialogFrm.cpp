@@ -4,6 +4,7 @@
 
 #include "menus/DisplayColors.h"
 #include "platform/Application.h"
+#include "platform/FormDesign.h"
 
 namespace {
 
@@ -15,9 +16,6 @@ constexpr TFont DialogFont = {"MS Sans Serif", -11, 0, clWindowText, DefaultChar
 constexpr TFont HeaderFont = {"Tahoma", -29, 0, clWhite, DefaultCharset};
 constexpr TFont CaptionFont = {"Arial", -16, fsBold, clWhite, DefaultCharset};
 constexpr TFont ExitFont = {"Arial", -15, 0, clWhite, DefaultCharset};
-const char GradientBitmap[] = "GRADIENTLINE";
-const char TopBitmap[] = "XPTOP";
-const char BackgroundBitmap[] = "XPBACKGROUND";
 
 // Centred on the screen, not scaled: the panels' arithmetic is in pixels.
 constexpr TFormDesign Design = Form("XPInstallationDialogForm", 571, T::DesignClientHeight)
@@ -65,15 +63,15 @@ TXPInstallationDialogForm::TXPInstallationDialogForm(TComponent* AOwner) : TForm
 TXPInstallationDialogForm::~TXPInstallationDialogForm() { GroupFrames.clear(); }
 
 void TXPInstallationDialogForm::FormCreate(TObject*) {
-  GradientLineBmp->LoadFromResourceName(GradientBitmap);
-  TopBackground->LoadFromResourceName(TopBitmap);
+  GradientLineBmp->LoadFromResourceName(XPBitmaps::GradientLine);
+  TopBackground->LoadFromResourceName(XPBitmaps::Top);
   if (IsHighColorDisplay()) {
     // The form's own colour is exact on such a screen.
     FormBackground->SetVisible(false);
     ExitBtnPanelBackground->SetVisible(false);
   } else {
-    FormBackground->LoadFromResourceName(BackgroundBitmap);
-    ExitBtnPanelBackground->LoadFromResourceName(BackgroundBitmap);
+    FormBackground->LoadFromResourceName(XPBitmaps::Background);
+    ExitBtnPanelBackground->LoadFromResourceName(XPBitmaps::Background);
   }
   if (!HasAtLeast256Colors()) {
     SetColor(clGray);
@@ -86,7 +84,7 @@ void TXPInstallationDialogForm::SetTitle(const std::string& text) { TForm::SetCa
 void TXPInstallationDialogForm::SetHeaderCaption(const std::string& text) { HeaderCaptionLbl->SetCaption(text); }
 void TXPInstallationDialogForm::SetCaption(const std::string& text) { CaptionLbl->SetCaption(text); }
 void TXPInstallationDialogForm::SetExitButtonCaption(const std::string& text) { ExitBtn->SetCaption(text); }
-void TXPInstallationDialogForm::SetInstallHandler(TInstallEvent handler) { InstallHandler = handler; }
+void TXPInstallationDialogForm::SetInstallHandler(TInstallEvent handler) { OnInstall = handler; }
 
 void TXPInstallationDialogForm::SetInstallButtonCaption(const std::string& text) {
   InstallButtonCaption = text;
@@ -121,8 +119,8 @@ int TXPInstallationDialogForm::ShowModal() {
 void TXPInstallationDialogForm::PanelInstallClick(TXPInstallationGroupFrame* Panel, int Index) {
   SelectedGroup = Panel->Group;
   SelectedInstaller = Index;
-  if (InstallHandler)
-    InstallHandler(SelectedGroup, Index);
+  if (OnInstall)
+    OnInstall(SelectedGroup, Index);
   else
     SetModalResult(ModalResults::Ok);
 }

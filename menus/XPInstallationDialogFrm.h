@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "menus/XPInstallationGroupFram.h"
+#include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
+#include "platform/StdCtrls.h"
 
 class TXPInstallationDialogForm : public TForm {
  public:
@@ -70,7 +72,7 @@ class TXPInstallationDialogForm : public TForm {
   // The last click's choice: read after ShowModal returned OK.
   TInstallerGroup* SelectedGroup = nullptr;
   int SelectedInstaller = 0;
-  TInstallEvent InstallHandler;
+  TInstallEvent OnInstall;
 
   // Run-time layout, in pixels.
   static constexpr int FirstPanelTop = 139, PanelLeft = 44, DesignClientHeight = 187;

@@ -2,6 +2,7 @@
 #include "menus/XPInstallationGroupFram.h"
 
 #include "menus/DisplayColors.h"
+#include "platform/FormDesign.h"
 
 namespace {
 
@@ -10,7 +11,6 @@ using T = TXPInstallationGroupFrame;
 // Red 160, green 182, blue 235: the light border on the blue panel.
 constexpr TColor LineColor = 15447712;
 constexpr TFont TitleFont = {"Tahoma", -19, fsBold, clWhite, DefaultCharset};
-const char BackgroundBitmap[] = "XPBACKGROUND";
 
 constexpr TFrameDesign Design = Frame("XPInstallationGroupFrame", T::PanelWidth, T::PanelHeight);
 
@@ -54,7 +54,7 @@ void TXPInstallationGroupFrame::SetGroup(TInstallerGroup* AGroup) {
     for (TShape* line : {Line01, Line02, Line03, Line04}) line->SetPenColor(clSilver);
     iconPath = &Group->Icon16FilePath;
   }
-  FrameBackground->LoadFromResourceName(BackgroundBitmap);
+  FrameBackground->LoadFromResourceName(XPBitmaps::Background);
   TitleLbl->SetCaption(Group->Title);
   if (iconPath->empty()) {
     IconImage->SetVisible(false);

@@ -10,7 +10,17 @@
 #include <string>
 
 #include "menus/InstallerGroups.h"
-#include "platform/Forms.h"
+#include "platform/ExtCtrls.h"
+#include "platform/StdCtrls.h"
+
+// The bitmap resources of the program's file that the XP-style menu draws
+// with.
+namespace XPBitmaps {
+constexpr char GradientLine[] = "GRADIENTLINE";
+constexpr char Top[] = "XPTOP";
+constexpr char Background[] = "XPBACKGROUND";
+constexpr const char* All[] = {GradientLine, Top, Background};
+}  // namespace XPBitmaps
 
 class TXPInstallationGroupFrame;
 // The owner's handler: the panel, and the list's index (-1 when nothing is

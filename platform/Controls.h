@@ -1,11 +1,13 @@
 #pragma once
-// Controls of the form layer: components with an owner, and the two kinds of
-// control the component library has.
+// The control base of the form layer (the component library's Controls
+// unit): components with an owner, controls, and the two kinds of control,
+// windowed and graphic, with the peer a windowed control talks to. The
+// controls themselves are in StdCtrls.h and ExtCtrls.h; how the units fit
+// together is told in Forms.h.
 //
-// How it works: every property lives here, in portable objects; the rules
-// (anchoring, fonts and colours taken from the parent, radio buttons that
-// exclude each other, labels that size themselves to their text, a click
-// that reports its handler's error) are written once, here.
+// Every property lives here, in portable objects; the rules (anchoring,
+// fonts and colours taken from the parent, a click that reports its
+// handler's error) are written once, here.
 // - A windowed control (push button, radio button, combo box, panel,
 //   frame, the form) is a real child window. It holds a peer, made by the
 //   platform as soon as the control has a parent that has one, and tells
@@ -18,64 +20,22 @@
 //   the parent hands it the clicks that land on it.
 // The platform calls back through UserClick when the user clicks, and
 // through TWinControl::PaintWindow when a window needs painting.
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/Events.h"
 #include "platform/Graphics.h"
 
-// Virtual functions of these classes are defined in Controls.cpp, not in
-// the class: an inline virtual function is emitted in every file that
-// needs the class's table, in a shared section with unwind information of
-// its own, which costs the program more than the function.
+// Virtual functions of the form layer's classes are defined in their .cpp
+// files, not in the class: an inline virtual function is emitted in every
+// file that needs the class's table, in a shared section with unwind
+// information of its own, which costs the program more than the function.
 class TObject {
  public:
   virtual ~TObject();
 };
-
-// An event handler, given the object whose event it is.
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-
-// A method bound to its object, as the component library's method
-// pointers ("procedure of object"): the object and the code, two plain
-// pointers. Made with Bind<&TClass::Method>(object).
-template <class... A>
-struct TMethod {
-  void* Object = nullptr;
-  void (*Code)(void* object, A... args) = nullptr;
-  explicit operator bool() const { return Code != nullptr; }
-  void operator()(A... args) const { Code(Object, args...); }
-};
-namespace ControlsDetail {
-// Internal: each binding is used by one file alone (see FormsDetail).
-namespace {
-template <class M>
-struct TMethodTraits;
-template <class T, class... A>
-struct TMethodTraits<void (T::*)(A...)> {
-  using Object = T;
-  using Method = TMethod<A...>;
-  template <auto M>
-  static void Call(void* object, A... args) {
-    (static_cast<T*>(object)->*M)(args...);
-  }
-};
-}  // namespace
-}  // namespace ControlsDetail
-template <auto M>
-typename ControlsDetail::TMethodTraits<decltype(M)>::Method Bind(
-    typename ControlsDetail::TMethodTraits<decltype(M)>::Object* object) {
-  using Traits = ControlsDetail::TMethodTraits<decltype(M)>;
-  return {object, &Traits::template Call<M>};
-}
-
-// Binds a method as an event handler, as a form's design binds
-// "OnClick = InstallBtnClick".
-template <class T>
-TNotifyEvent MethodEvent(T* object, void (T::*method)(TObject*)) {
-  return [object, method](TObject* sender) { (object->*method)(sender); };
-}
 
 // A component belongs to its owner, which frees it when it is freed itself;
 // one made without an owner belongs to whoever made it.
@@ -131,7 +91,9 @@ enum class TPeerChange : uint8_t {
   TabOrder,
   TabStop,
   Items,
-  ItemIndex
+  ItemIndex,
+  // An image's picture or the way it places it.
+  Picture
 };
 
 // The kinds of window a peer makes.
@@ -343,172 +305,6 @@ class TGraphicControl : public TControl {
 namespace ModalResults {
 constexpr int None = 0, Ok = 1, Cancel = 2;
 }
-
-class TButton : public TWinControl {
- public:
-  explicit TButton(TComponent* owner);
-  ~TButton() override;
-  // Enter presses the default button, Esc the cancel button.
-  bool Default() const { return FDefault; }
-  void SetDefault(bool value);
-  bool Cancel() const { return FCancel; }
-  void SetCancel(bool value) { FCancel = value; }
-  // When not None, a click sets it as its form's modal result.
-  int ModalResult = ModalResults::None;
-  void Click() override;
-
- private:
-  bool FDefault = false;
-  bool FCancel = false;
-};
-
-// Radio buttons with the same parent form one exclusive choice.
-class TRadioButton : public TWinControl {
- public:
-  explicit TRadioButton(TComponent* owner);
-  ~TRadioButton() override;
-  bool Checked() const { return FChecked; }
-  // Checking a button unchecks its siblings, makes it the group's tab stop
-  // and, when it was not checked before, runs its OnClick.
-  void SetChecked(bool value);
-
- protected:
-  void DoUserClick() override;
-
- private:
-  bool FChecked = false;
-};
-
-class TLabel : public TGraphicControl {
- public:
-  explicit TLabel(TComponent* owner);
-  ~TLabel() override;
-  // Sizes itself to its text in its font (the width; with WordWrap only
-  // the height). A label that sizes itself keeps that size when anchors
-  // would stretch it.
-  bool AutoSize() const { return FAutoSize; }
-  void SetAutoSize(bool value);
-  bool Transparent() const { return FTransparent; }
-  void SetTransparent(bool value);
-  bool WordWrap() const { return FWordWrap; }
-  void SetWordWrap(bool value);
-  void Paint(TCanvas& canvas) override;
-  void ChangeScale(int m, int d) override;
-
- protected:
-  void FontChanged() override;
-  void TextChanged() override;
-
- private:
-  void AdjustBounds();
-  unsigned TextFlags() const;
-  bool FTransparent = false;
-  bool FWordWrap = false;
-};
-
-class TImage : public TGraphicControl {
- public:
-  explicit TImage(TComponent* owner);
-  ~TImage() override;
-  const TPicture& Picture() const { return FPicture; }
-  void SetPicture(const TPicture& picture);
-  // The program's own icon.
-  void LoadApplicationIcon();
-  // A picture file, its kind by its extension (platform/Pictures.h);
-  // EInvalidGraphic naming the file when it cannot be loaded, and the
-  // image keeps what it showed.
-  void LoadFromFile(const std::string& path);
-  // A bitmap resource of the program; EResNotFound when it is missing.
-  void LoadFromResourceName(const char* name);
-  // Takes the size of its picture whenever the picture changes.
-  bool AutoSize() const { return FAutoSize; }
-  void SetAutoSize(bool value);
-  bool Stretch() const { return FStretch; }
-  void SetStretch(bool value);
-  bool Center() const { return FCenter; }
-  void SetCenter(bool value);
-  void Paint(TCanvas& canvas) override;
-
- private:
-  TPicture FPicture;
-  bool FStretch = false;
-  bool FCenter = false;
-};
-
-// A rectangle, filled with its brush and outlined in its pen, each of
-// which may be clear. A shape one pixel wide or high draws a line.
-class TShape : public TGraphicControl {
- public:
-  explicit TShape(TComponent* owner);
-  ~TShape() override;
-  TColor PenColor() const { return FPenColor; }
-  void SetPenColor(TColor color);
-  bool ClearPen() const { return FClearPen; }
-  void SetClearPen(bool value);
-  TColor BrushColor() const { return FBrushColor; }
-  void SetBrushColor(TColor color);
-  bool ClearBrush() const { return FClearBrush; }
-  void SetClearBrush(bool value);
-  void Paint(TCanvas& canvas) override;
-
- private:
-  TColor FPenColor = clBlack;
-  TColor FBrushColor = clWhite;
-  bool FClearPen = false;
-  bool FClearBrush = false;
-};
-
-// A plain window that holds controls and paints its graphic children on
-// its colour; it draws no bevel.
-class TPanel : public TWinControl {
- public:
-  explicit TPanel(TComponent* owner);
-  ~TPanel() override;
-};
-
-class TComboBox;
-
-// The entries of a combo box's list. Between BeginUpdate and EndUpdate the
-// window is told nothing; EndUpdate gives it the whole list at once.
-class TComboItems {
- public:
-  explicit TComboItems(TComboBox& box) : FBox(box) {}
-  int Count() const { return static_cast<int>(FItems.size()); }
-  const std::string& Strings(int index) const { return FItems[static_cast<size_t>(index)]; }
-  void Add(const std::string& text);
-  // No entries, and no selection.
-  void Clear();
-  void BeginUpdate() { ++FUpdating; }
-  void EndUpdate();
-
- private:
-  void Changed();
-  TComboBox& FBox;
-  std::vector<std::string> FItems;
-  int FUpdating = 0;
-};
-
-// A drop-down list: the user picks an entry and cannot type.
-class TComboBox : public TWinControl {
- public:
-  explicit TComboBox(TComponent* owner);
-  ~TComboBox() override;
-  TComboItems Items{*this};
-  // The selected entry, -1 for none; an index outside the list selects
-  // none.
-  int ItemIndex() const { return FItemIndex; }
-  void SetItemIndex(int index);
-  // The height of an entry in the dropped-down list.
-  int ItemHeight() const { return FItemHeight; }
-  void SetItemHeight(int height);
-  // How many entries the dropped-down list shows before it scrolls.
-  static constexpr int DropDownCount = 8;
-
- private:
-  friend class TComboItems;
-  int FItemIndex = -1;
-  int FItemHeight = 13;
-};
 
 namespace Platform {
 // The window of a windowed control on this platform; raises EOSError naming

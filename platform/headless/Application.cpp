@@ -37,6 +37,7 @@ void Reset() {
   ResetProcesses();
   ResetRegistry();
   ResetForms();
+  ResetGraphics();
   Ui() = UiState();
   OnMessageBox = nullptr;
   OnProcessMessages = nullptr;

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Forms.h"
+#include "platform/FormDesign.h"
 
 namespace Headless {
 
@@ -79,8 +79,8 @@ bool Focus(TWinControl& control);
 // l,t,r,b pen color brush color" (none: clear).
 //
 // Pictures: a file is checked as on Windows (platform/Pictures.h) and then
-// stands for a picture of the size its header gives; the bitmap resources
-// are the program's own three, at their sizes.
+// stands for a picture of the size its header gives; a bitmap resource is
+// one the test added (Headless::AddBitmapResource), at the size it gave.
 std::vector<std::string> Paint(TWinControl& control);
 
 }  // namespace Headless

@@ -17,6 +17,11 @@ namespace Headless {
 void Reset();
 
 void SetModuleFileName(const std::string& path);
+// A bitmap resource of the program's own file, by name, at that size in
+// pixels (TImage::LoadFromResourceName). The program's file carries none
+// until a test, or the tool that runs the program headless, adds the ones
+// the program is built with; Reset removes them.
+void AddBitmapResource(const std::string& name, int width, int height);
 void SetUserDefaultLangID(uint16_t langId);
 
 // The in-memory file system. Paths are looked up as the system does: a

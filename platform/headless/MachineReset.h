@@ -15,8 +15,9 @@ void ResetRegistry();
 void ResetThreads();
 // Started programs, held ones and their failures.
 void ResetProcesses();
-// The modal hook, modal errors and the screen; windows still alive stay
-// counted.
+// The modal hook and modal errors; windows still alive stay counted.
 void ResetForms();
+// The screen, text measurement and the program's bitmap resources.
+void ResetGraphics();
 
 }  // namespace Headless

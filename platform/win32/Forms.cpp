@@ -1,4 +1,5 @@
-// Forms and windowed controls on Win32.
+// Forms on Win32: the form's window, its procedure, painting and the modal
+// loop.
 //
 // A form is a top-level window of our own class with the dialog manager's
 // default processing (DefDlgProc, and DLGWINDOWEXTRA bytes for it), so it
@@ -6,213 +7,36 @@
 // through IsDialogMessage, which gives Tab and Shift+Tab, the arrow keys
 // within a group of radio buttons, Alt plus an underlined letter, Enter
 // (the focused push button, or the default one named with DM_SETDEFID)
-// and Esc (WM_COMMAND IDCANCEL). Push and radio buttons are the system's
-// BUTTON windows; their z-order is the tab order, a radio button after
-// another radio button continues its group (no WS_GROUP), and only the
-// checked radio button of a group is a tab stop. Combo boxes are the
-// system's COMBOBOX in its drop-down list style. Panels and frames are
-// windows of a class of our own with the form's handling but the plain
-// default processing; WS_EX_CONTROLPARENT lets the dialog manager's
-// keyboard handling go through them to the controls they hold.
+// and Esc (WM_COMMAND IDCANCEL). Panels and frames are windows of another
+// class of our own with the form's handling but the plain default
+// processing. The windowed controls themselves are win32/Controls.cpp.
 //
-// The form's window procedure is an edge: it turns the system's
-// notifications into calls of the portable controls and lets no exception
-// through (an error of an event handler is shown by the standard report).
-#include "platform/Forms.h"
-
-#include <windows.h>
-
+// The window procedures are an edge: they turn the system's notifications
+// into calls of the portable controls and let no exception through (an
+// error of an event handler is shown by the standard report).
+#include <utility>
 #include <vector>
 
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
+#include "platform/StdCtrls.h"
 #include "platform/win32/Owned.h"
 #include "platform/win32/Win32Error.h"
+#include "platform/win32/Win32Forms.h"
 #include "platform/win32/Win32Graphics.h"
 
-namespace {
+namespace Win32Forms {
 
 using namespace Win32Graphics;
 
 const char FormClassName[] = "PelmoraForm";
 const char PanelClassName[] = "PelmoraPanel";
-const DWORD FormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | DS_MODALFRAME;
-const DWORD FormExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_APPWINDOW;
-// Control ids stay clear of IDOK and IDCANCEL, which the dialog manager
-// sends for Enter and Esc.
-const int FirstControlId = 100;
 
+namespace {
+
+// The control a window of ours belongs to; null for another window, or
+// one whose control is being destroyed.
 TWinControl* ControlOf(HWND window) { return reinterpret_cast<TWinControl*>(GetWindowLongPtrA(window, GWLP_USERDATA)); }
-
-HWND WindowOf(const TWinControl* control) {
-  return control && control->Peer() ? static_cast<HWND>(control->Peer()->Handle()) : nullptr;
-}
-
-LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-void RegisterWindowClasses() {
-  static bool registered = false;
-  if (registered) return;
-  WNDCLASSA windowClass = {};
-  windowClass.style = CS_DBLCLKS;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  const struct {
-    const char* Name;
-    WNDPROC Proc;
-    int Extra;
-  } classes[] = {{FormClassName, FormWindowProc, DLGWINDOWEXTRA}, {PanelClassName, PanelWindowProc, 0}};
-  for (const auto& c : classes) {
-    windowClass.lpfnWndProc = c.Proc;
-    windowClass.cbWndExtra = c.Extra;
-    windowClass.lpszClassName = c.Name;
-    if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-      RaiseLastError("Cannot register a window class");
-  }
-  registered = true;
-}
-
-// A drop-down list's window is as tall as its field and its dropped-down
-// list together; the system keeps the field at the height its font needs.
-int WindowHeight(const TWinControl& control) {
-  if (control.WindowKind() != TWindowKind::ComboBox) return control.Height();
-  const auto& box = static_cast<const TComboBox&>(control);
-  return control.Height() + TComboBox::DropDownCount * box.ItemHeight() + 2;
-}
-
-// What every window of ours does with a change of its control.
-class TWin32Peer : public TFormPeer {
- public:
-  TWin32Peer(TWinControl& control, HWND window) : FControl(&control), FWindow(window) {
-    SetWindowLongPtrA(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
-  }
-  ~TWin32Peer() override {
-    SetWindowLongPtrA(FWindow, GWLP_USERDATA, 0);
-    DestroyWindow(FWindow);
-  }
-
-  void Changed(TPeerChange what) override {
-    if (!FControl) return;
-    switch (what) {
-      case TPeerChange::Bounds:
-        SetWindowPos(FWindow, nullptr, FControl->Left(), FControl->Top(), FControl->Width(), WindowHeight(*FControl),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        break;
-      case TPeerChange::Text:
-        SetWindowTextA(FWindow, FControl->Caption().c_str());
-        break;
-      case TPeerChange::Visible:
-        // A form's window shows only while it is shown modally.
-        if (!IsForm()) ShowWindow(FWindow, FControl->Visible() ? SW_SHOWNA : SW_HIDE);
-        break;
-      case TPeerChange::Enabled:
-        EnableWindow(FWindow, FControl->Enabled());
-        break;
-      case TPeerChange::Font:
-        SendMessageA(FWindow, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(FControl->Font())), TRUE);
-        break;
-      case TPeerChange::Color:
-        InvalidateRect(FWindow, nullptr, TRUE);
-        break;
-      case TPeerChange::Checked:
-        if (FControl->WindowKind() == TWindowKind::RadioButton)
-          SendMessageA(FWindow, BM_SETCHECK,
-                       static_cast<TRadioButton*>(FControl)->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
-        break;
-      case TPeerChange::Items:
-      case TPeerChange::ItemIndex:
-        if (FControl->WindowKind() == TWindowKind::ComboBox) {
-          const auto& box = static_cast<const TComboBox&>(*FControl);
-          if (what == TPeerChange::Items) {
-            SendMessageA(FWindow, CB_RESETCONTENT, 0, 0);
-            for (int i = 0; i < box.Items.Count(); ++i)
-              SendMessageA(FWindow, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(box.Items.Strings(i).c_str()));
-            SendMessageA(FWindow, CB_SETITEMHEIGHT, 0, box.ItemHeight());
-          }
-          SendMessageA(FWindow, CB_SETCURSEL, static_cast<WPARAM>(box.ItemIndex()), 0);
-        }
-        break;
-      case TPeerChange::Default:
-        if (FControl->WindowKind() == TWindowKind::Button) {
-          auto* button = static_cast<TButton*>(FControl);
-          SendMessageA(FWindow, BM_SETSTYLE, button->Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
-          if (button->Default())
-            if (HWND form = WindowOf(button->ParentForm())) SendMessageA(form, DM_SETDEFID, GetDlgCtrlID(FWindow), 0);
-        }
-        break;
-      case TPeerChange::TabOrder:
-        PlaceInTabOrder();
-        break;
-      case TPeerChange::TabStop:
-        UpdateGroupStyle();
-        break;
-    }
-  }
-
-  void Invalidate() override { InvalidateRect(FWindow, nullptr, TRUE); }
-
-  void SetFocus() override {
-    if (IsForm()) {
-      ::SetFocus(FWindow);
-      return;
-    }
-    HWND form = WindowOf(FControl ? FControl->ParentForm() : nullptr);
-    if (!form || !IsWindowVisible(form)) return;
-    // Through the dialog manager, so the default button follows the focus.
-    SendMessageA(form, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(FWindow), TRUE);
-  }
-
-  bool Focused() const override { return GetFocus() == FWindow; }
-
-  void Detach() override {
-    FControl = nullptr;
-    SetWindowLongPtrA(FWindow, GWLP_USERDATA, 0);
-  }
-  void* Handle() const override { return FWindow; }
-
-  TSize FrameExtent() const override {
-    RECT r = {0, 0, 0, 0};
-    AdjustWindowRectEx(&r, FormStyle, FALSE, FormExStyle);
-    return TSize{r.right - r.left, r.bottom - r.top};
-  }
-
-  void RunModal() override;
-
-  void PlaceInTabOrder() {
-    if (!FControl || !FControl->Parent()) return;
-    const auto& list = FControl->Parent()->TabList();
-    const size_t order = static_cast<size_t>(FControl->TabOrder());
-    HWND after = order > 0 ? WindowOf(list[order - 1]) : HWND_TOP;
-    if (after) SetWindowPos(FWindow, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    UpdateGroupStyle(list, order, FWindow);
-    if (order + 1 < list.size()) UpdateGroupStyle(list, order + 1, WindowOf(list[order + 1]));
-  }
-
- private:
-  // A radio button after a radio button continues its group; every other
-  // control starts one.
-  // The window is passed: a control gets its peer only after the peer has
-  // placed its new window.
-  static void UpdateGroupStyle(const std::vector<TWinControl*>& list, size_t index, HWND window) {
-    if (!window) return;
-    const bool continuesGroup = index > 0 && list[index]->WindowKind() == TWindowKind::RadioButton &&
-                                list[index - 1]->WindowKind() == TWindowKind::RadioButton;
-    LONG style = GetWindowLongA(window, GWL_STYLE) & ~(WS_GROUP | WS_TABSTOP);
-    if (!continuesGroup) style |= WS_GROUP;
-    if (list[index]->TabStop()) style |= WS_TABSTOP;
-    SetWindowLongA(window, GWL_STYLE, style);
-  }
-  void UpdateGroupStyle() {
-    if (FControl && FControl->Parent())
-      UpdateGroupStyle(FControl->Parent()->TabList(), static_cast<size_t>(FControl->TabOrder()), FWindow);
-  }
-
-  bool IsForm() const { return (GetWindowLongA(FWindow, GWL_STYLE) & WS_CHILD) == 0; }
-
-  TWinControl* FControl;
-  HWND FWindow;
-};
 
 // The program's visible windows other than the modal form, disabled for
 // the time of its showing.
@@ -223,44 +47,6 @@ BOOL CALLBACK DisableOther(HWND window, LPARAM param) {
     state->second.push_back(window);
   }
   return TRUE;
-}
-
-void TWin32Peer::RunModal() {
-  auto& form = static_cast<TCustomForm&>(*FControl);
-  std::pair<HWND, std::vector<HWND>> disabled(FWindow, {});
-  EnumThreadWindows(GetCurrentThreadId(), DisableOther, reinterpret_cast<LPARAM>(&disabled));
-  HWND previous = GetActiveWindow();
-  // The taskbar entry and the reports carry the application's title.
-  if (Application && Application->Handle())
-    SetWindowTextA(static_cast<HWND>(Application->Handle()), Application->Title.c_str());
-  ShowWindow(FWindow, SW_SHOWNORMAL);
-  SetForegroundWindow(FWindow);
-  if (TWinControl* first = form.InitialFocus()) first->SetFocus();
-
-  MSG message;
-  while (form.ModalResult() == ModalResults::None) {
-    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
-    if (got == 0 || got == -1) {
-      // Someone asked the program to end: leave the loop that owns the
-      // message to it, and this showing with Cancel.
-      if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
-      form.SetModalResult(ModalResults::Cancel);
-      break;
-    }
-    if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) &&
-        (message.hwnd == FWindow || IsChild(FWindow, message.hwnd))) {
-      uint16_t key = static_cast<uint16_t>(message.wParam);
-      if (!form.PreviewKey(key)) continue;
-      message.wParam = key;
-    }
-    if (IsDialogMessageA(FWindow, &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-
-  for (auto it = disabled.second.rbegin(); it != disabled.second.rend(); ++it) EnableWindow(*it, TRUE);
-  ShowWindow(FWindow, SW_HIDE);
-  if (previous && previous != FWindow && IsWindow(previous)) SetActiveWindow(previous);
 }
 
 // Paints the window's background and graphic children through a bitmap,
@@ -391,60 +177,65 @@ LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
   return Handled(window, message, wParam, lParam, result) ? result : DefWindowProcA(window, message, wParam, lParam);
 }
 
-int NextControlId() {
-  static int next = 0;
-  const int id = FirstControlId + next;
-  next = (next + 1) % 60000;
-  return id;
-}
-
 }  // namespace
 
-std::unique_ptr<TWindowPeer> Platform::CreateWindowPeer(TWinControl& control) {
-  HWND parent = WindowOf(control.Parent());
-  DWORD style = WS_CHILD | WS_CLIPSIBLINGS, exStyle = 0;
-  if (control.Visible()) style |= WS_VISIBLE;
-  if (!control.Enabled()) style |= WS_DISABLED;
-  const char* className = "BUTTON";
-  switch (control.WindowKind()) {
-    case TWindowKind::Button:
-      style |= static_cast<const TButton&>(control).Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-      break;
-    case TWindowKind::RadioButton:
-      style |= BS_AUTORADIOBUTTON;
-      break;
-    case TWindowKind::ComboBox:
-      className = "COMBOBOX";
-      style |= CBS_DROPDOWNLIST | WS_VSCROLL;
-      break;
-    case TWindowKind::Panel:
-      RegisterWindowClasses();
-      className = PanelClassName;
-      style |= WS_CLIPCHILDREN;
-      exStyle = WS_EX_CONTROLPARENT;
-      break;
-    case TWindowKind::Form:
-      break;
+void RegisterWindowClasses() {
+  static bool registered = false;
+  if (registered) return;
+  WNDCLASSA windowClass = {};
+  windowClass.style = CS_DBLCLKS;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  const struct {
+    const char* Name;
+    WNDPROC Proc;
+    int Extra;
+  } classes[] = {{FormClassName, FormWindowProc, DLGWINDOWEXTRA}, {PanelClassName, PanelWindowProc, 0}};
+  for (const auto& c : classes) {
+    windowClass.lpfnWndProc = c.Proc;
+    windowClass.cbWndExtra = c.Extra;
+    windowClass.lpszClassName = c.Name;
+    if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+      RaiseLastError("Cannot register a window class");
   }
-  HWND window = CreateWindowExA(exStyle, className, control.Caption().c_str(), style, control.Left(), control.Top(),
-                                control.Width(), WindowHeight(control), parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
-                                GetModuleHandleA(nullptr), nullptr);
-  if (!window) throw EOSError(WindowCreationError(control, SystemErrorText(GetLastError())));
-  std::unique_ptr<TWin32Peer> peer(new TWin32Peer(control, window));
-  peer->Changed(TPeerChange::Font);
-  peer->Changed(TPeerChange::Checked);
-  peer->Changed(TPeerChange::Default);
-  peer->Changed(TPeerChange::Items);
-  peer->PlaceInTabOrder();
-  return std::unique_ptr<TWindowPeer>(peer.release());
+  registered = true;
 }
 
-std::unique_ptr<TFormPeer> Platform::CreateFormPeer(TCustomForm& form) {
-  RegisterWindowClasses();
-  HWND owner = Application ? static_cast<HWND>(Application->Handle()) : nullptr;
-  HWND window = CreateWindowExA(FormExStyle, FormClassName, form.Caption().c_str(), FormStyle, 0, 0, 0, 0, owner,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
-  if (!window) throw EOSError(WindowCreationError(form, SystemErrorText(GetLastError())));
-  return std::unique_ptr<TFormPeer>(new TWin32Peer(form, window));
+void RunModal(TCustomForm& form, HWND window) {
+  std::pair<HWND, std::vector<HWND>> disabled(window, {});
+  EnumThreadWindows(GetCurrentThreadId(), DisableOther, reinterpret_cast<LPARAM>(&disabled));
+  HWND previous = GetActiveWindow();
+  // The taskbar entry and the reports carry the application's title.
+  if (Application && Application->Handle())
+    SetWindowTextA(static_cast<HWND>(Application->Handle()), Application->Title.c_str());
+  ShowWindow(window, SW_SHOWNORMAL);
+  SetForegroundWindow(window);
+  if (TWinControl* first = form.InitialFocus()) first->SetFocus();
+
+  MSG message;
+  while (form.ModalResult() == ModalResults::None) {
+    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    if (got == 0 || got == -1) {
+      // Someone asked the program to end: leave the loop that owns the
+      // message to it, and this showing with Cancel.
+      if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
+      form.SetModalResult(ModalResults::Cancel);
+      break;
+    }
+    if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) &&
+        (message.hwnd == window || IsChild(window, message.hwnd))) {
+      uint16_t key = static_cast<uint16_t>(message.wParam);
+      if (!form.PreviewKey(key)) continue;
+      message.wParam = key;
+    }
+    if (IsDialogMessageA(window, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+
+  for (auto it = disabled.second.rbegin(); it != disabled.second.rend(); ++it) EnableWindow(*it, TRUE);
+  ShowWindow(window, SW_HIDE);
+  if (previous && previous != window && IsWindow(previous)) SetActiveWindow(previous);
 }
+
+}  // namespace Win32Forms

@@ -25,8 +25,10 @@
 #include "engine/PelmoraActions.h"
 #include "engine/StringPool.h"
 #include "menus/InstallerGroups.h"
+#include "menus/XPInstallationGroupFram.h"
 #include "platform/Exceptions.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 
 namespace {
 
@@ -75,6 +77,8 @@ void RunCase(const char* name, const std::string& text) {
     Application = new TApplication();
     Application->Initialize();
     Screen = new TScreen();
+    // The bitmaps the program is built with, which the XP-style menu loads.
+    for (const char* bitmap : XPBitmaps::All) Headless::AddBitmapResource(bitmap, 1, 1);
     try {
       TMemIniFile ini(text);
       TLoadBudget::Reset();

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Forms.h"
+#include "platform/FormDesign.h"
 
 namespace FormsDriver {
 
@@ -54,6 +54,13 @@ struct TPeerState {
   int ItemIndex = -1;
 };
 TPeerState Window(const TWinControl& control);
+
+// A handler a test writes in place, bound as every event is: a method of
+// an object (Bind<&TTestHandler::Click>(&handler)).
+struct TTestHandler {
+  std::function<void()> Run;
+  void Click(TObject*) { Run(); }
+};
 
 // Sets the platform up for a test (headless: a fresh machine), and ends it.
 void SetUp();

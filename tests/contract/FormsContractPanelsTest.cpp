@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Forms.h"
+#include "platform/FormDesign.h"
 #include "tests/contract/ContractFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Forms.h"
+#include "platform/FormDesign.h"
 #include "tests/contract/ContractFixture.h"
 
 namespace {
@@ -164,13 +164,14 @@ TEST_F(FormsContract, AFormShownFromAModalFormDisablesItUntilItEnds) {
   auto inner = CreateForm<TContractForm>(nullptr);
   std::vector<std::string> seen;
   outer->OkBtn->ModalResult = ModalResults::None;
-  outer->OkBtn->OnClick = [&](TObject*) {
+  FormsDriver::TTestHandler showInner{[&] {
     const int result = FormsDriver::ShowModal(*inner, {[&] {
       seen.push_back(FormsDriver::Window(*outer).Enabled ? "outer enabled" : "outer disabled");
       FormsDriver::PressKey(*inner, VkEscape);
     }});
     seen.push_back("inner " + std::to_string(result));
-  };
+  }};
+  outer->OkBtn->OnClick = Bind<&FormsDriver::TTestHandler::Click>(&showInner);
   const int result = FormsDriver::ShowModal(
       *outer, {[&] { FormsDriver::Click(*outer->OkBtn); },
                [&] {

@@ -13,6 +13,7 @@
 #include "engine/PelmoraMain.h"
 #include "engine/StringPool.h"
 #include "menus/InstallerGroups.h"
+#include "menus/XPInstallationGroupFram.h"
 #include "platform/Platform.h"
 #include "platform/headless/Headless.h"
 
@@ -37,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Application = new TApplication();
   Application->Initialize();
   Screen = new TScreen();
+  // The bitmaps the program is built with, so the XP-style menus load too.
+  for (const char* bitmap : XPBitmaps::All) Headless::AddBitmapResource(bitmap, 1, 1);
   Headless::AddFile("C:\\Medium\\Pelmora.ini", std::string(reinterpret_cast<const char*>(data), size));
   try {
     TPelmora::Instance()->LoadConfiguration();

@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/Exceptions.h"
-#include "platform/Forms.h"
+#include "platform/FormDesign.h"
 #include "platform/Platform.h"
 #include "platform/headless/FormControls.h"
 #include "platform/headless/Headless.h"
+#include "tests/shared/ExpectedXPBitmaps.h"
 
 namespace {
 
@@ -52,6 +53,9 @@ class FormsPanelsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Headless::Reset();
+    // The program's bitmaps, which the images below load.
+    for (const auto& bitmap : ExpectedXPBitmaps::Pictures())
+      Headless::AddBitmapResource(bitmap.ResourceName, bitmap.Width, bitmap.Height);
     Application = new TApplication();
     Screen = new TScreen();
     Form = CreateForm<TForm>(nullptr);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Forms.h"
+#include "platform/FormDesign.h"
 #include "platform/Platform.h"
 #include "platform/headless/FormControls.h"
 #include "platform/headless/Headless.h"
@@ -79,6 +79,13 @@ TSampleForm::TSampleForm(TComponent* owner, bool scaled) : TForm(owner) {
   LoadLayout(*this, scaled ? SampleDesign : UnscaledDesign, SampleLayout);
   TitleLbl->SetCaption("&Title");
 }
+
+// A handler the test writes in place, bound as every event is: a method of
+// an object.
+struct TTestHandler {
+  std::function<void()> Run;
+  void Click(TObject*) { Run(); }
+};
 
 std::string RectText(const TRect& r) {
   return std::to_string(r.Left) + "," + std::to_string(r.Top) + " " + std::to_string(r.Width()) + "x" +
@@ -360,14 +367,15 @@ TEST_F(FormsTest, AModalFormDisablesTheOtherShowingFormsUntilItEnds) {
   auto outer = CreateForm<TSampleForm>(nullptr);
   auto inner = CreateForm<TSampleForm>(nullptr);
   std::vector<std::string> seen;
-  outer->OkBtn->OnClick = [&](TObject*) {
+  TTestHandler showInner{[&] {
     ShowWith(*inner, [&](TCustomForm& f) {
       seen.push_back(std::string("outer enabled: ") + (Headless::Window(*outer).Enabled ? "yes" : "no"));
       seen.push_back(std::string("outer takes a click: ") + (Headless::Click(*outer->CancelBtn) ? "yes" : "no"));
       Headless::PressKey(f, VkEscape);
     });
     Headless::OnShowModal = [&](TCustomForm&) {};
-  };
+  }};
+  outer->OkBtn->OnClick = Bind<&TTestHandler::Click>(&showInner);
   const int result = ShowWith(*outer, [&](TCustomForm& f) {
     Headless::Click(*outer->OkBtn);
     seen.push_back(std::string("outer enabled again: ") + (Headless::Window(f).Enabled ? "yes" : "no"));
@@ -398,7 +406,8 @@ TEST_F(FormsTest, AShowingWithoutAResultIsAnErrorNeverAHang) {
 
 TEST_F(FormsTest, AnErrorInAClickHandlerIsReportedAndTheFormStaysOpen) {
   auto form = CreateForm<TSampleForm>(nullptr);
-  form->OkBtn->OnClick = [](TObject*) { throw EOSError("The handler failed"); };
+  TTestHandler failing{[] { throw EOSError("The handler failed"); }};
+  form->OkBtn->OnClick = Bind<&TTestHandler::Click>(&failing);
   const int result = ShowWith(*form, [&](TCustomForm& f) {
     Headless::Click(*form->OkBtn);
     EXPECT_TRUE(f.Modal());

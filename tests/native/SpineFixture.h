@@ -14,11 +14,13 @@
 #include "menus/InstallerGroups.h"
 #include "platform/Platform.h"
 #include "platform/headless/Headless.h"
+#include "tests/shared/ExpectedXPBitmaps.h"
 
 class SpineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Headless::Reset();
+    AddProgramBitmaps();
     SavedClasses = TPelmoraActionRepository::Instance()->ActionClasses;
     FreeAll();
     TPelmoraActionRepository::Instance()->ActionClasses = SavedClasses;
@@ -39,8 +41,14 @@ class SpineTest : public ::testing::Test {
   // kinds, so they are put back each time.
   void Restart() {
     Headless::Reset();
+    AddProgramBitmaps();
     FreeAll();
     TPelmoraActionRepository::Instance()->ActionClasses = SavedClasses;
+  }
+  // The program's file carries the bitmaps the build makes for it.
+  static void AddProgramBitmaps() {
+    for (const auto& bitmap : ExpectedXPBitmaps::Pictures())
+      Headless::AddBitmapResource(bitmap.ResourceName, bitmap.Width, bitmap.Height);
   }
   static void FreeAll() {
     TPelmora::FreeInstance();

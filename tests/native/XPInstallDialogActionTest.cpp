@@ -339,7 +339,7 @@ TEST_F(XPInstallDialogActionTest, EveryShowingStartsEveryListAtItsFirstEntry) {
 TEST_F(XPInstallDialogActionTest, StayOpenStartsEachChoiceInPlaceAndNestedClicksStartMore) {
   TXPInstallDlgAction& action = Load("GroupCount=2\nGroup0=A\nGroup1=B\nStayOpen=True\n");
   ASSERT_TRUE(action.StayOpen);
-  ASSERT_TRUE(action.XPDialog->InstallHandler);
+  ASSERT_TRUE(action.XPDialog->OnInstall);
   Headless::HoldProcesses(true);
   std::vector<std::string> seen;
   int starts = 0;

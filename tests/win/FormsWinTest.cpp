@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Forms.h"
+#include "platform/FormDesign.h"
 #include "platform/Platform.h"
 #include "tests/contract/FormsContractDriver.h"
 
@@ -245,7 +245,8 @@ std::string AnswerMessageBox() {
 TEST_F(FormsWin, AHandlersErrorIsReportedByTheStandardReportAndTheFormStaysOpen) {
   auto form = CreateForm<TKeysForm>(nullptr);
   form->OkBtn->ModalResult = ModalResults::None;
-  form->OkBtn->OnClick = [](TObject*) { throw EOSError("The handler failed"); };
+  FormsDriver::TTestHandler failing{[] { throw EOSError("The handler failed"); }};
+  form->OkBtn->OnClick = Bind<&FormsDriver::TTestHandler::Click>(&failing);
   std::string reported;
   // The report's own loop runs the timer too: the second step answers it.
   const int result =

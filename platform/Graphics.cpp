@@ -1,0 +1,27 @@
+// The portable part of the graphics objects: fonts, pictures and the
+// scaling arithmetic.
+#include "platform/Graphics.h"
+
+#include <cstring>
+
+int MulDivRounded(int a, int b, int c) {
+  if (c == 0) return -1;  // as the system's MulDiv
+  long long n = static_cast<long long>(a) * b;
+  long long d = c;
+  if (d < 0) n = -n, d = -d;
+  // Rounded to the nearest, halves away from zero.
+  const long long q = n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d);
+  if (q > 2147483647LL || q < -2147483647LL - 1) return -1;
+  return static_cast<int>(q);
+}
+
+bool TFont::SameFace(const TFont& o) const {
+  return Height == o.Height && Style == o.Style && Charset == o.Charset && std::strcmp(Name, o.Name) == 0;
+}
+
+bool TFont::operator==(const TFont& o) const { return SameFace(o) && Color == o.Color; }
+
+TSize TPicture::Size() const { return FGraphic ? FGraphic->Size() : TSize(); }
+
+TGraphic::~TGraphic() = default;
+TCanvas::~TCanvas() = default;
