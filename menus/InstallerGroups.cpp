@@ -1,9 +1,12 @@
 // Installer groups: loading from "InstallerGroupsList" and the
 // "InstallerGroup_<value>" sections. Paths, parameters, titles and captions
 // are string names resolved through the string pool, so they may differ by
-// the user's language.
+// the user's language. And the launch of an entry: the process runner with
+// the same waiting loop as every other start, the caller choosing whether
+// to wait for the program's exit or only until it is ready for input.
 #include "menus/InstallerGroups.h"
 
+#include "actions/ThreadExec.h"
 #include "engine/StringPool.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
@@ -20,6 +23,8 @@ std::string PoolText(const std::string& name) { return TStringPool::Instance()->
 
 std::string InstallerKey(int index, const char* suffix) { return Concat({"Installer", IntToStr(index), "_", suffix}); }
 }  // namespace
+
+void TInstallerExe::Execute(bool wait) { RunProgram(ExePath, ExeParams, ShowNormal, wait); }
 
 void TInstallerGroup::LoadFromSection(const TSectionValues& section) {
   Name = section.Values("Name");

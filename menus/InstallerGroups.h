@@ -15,8 +15,8 @@ class TInstallerExe {
       : Caption(caption), ExePath(exePath), ExeParams(exeParams) {}
 
   // Starts the entry's program through the process runner and keeps the
-  // message loop turning until it has exited (Wait) or is ready for input.
-  void Execute(bool Wait);
+  // message loop turning until it has exited (wait) or is ready for input.
+  void Execute(bool wait);
 
   const std::string Caption;  // "-" marks a separator
   const std::string ExePath;
