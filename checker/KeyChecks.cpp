@@ -256,14 +256,14 @@ void TMediumModel::CheckRootKey(const TIniFileLines::TStoredLine* line, const TS
 void TMediumModel::CheckNumbered(int section, const TScriptKeys& table, const TScriptKey& count, int countValue) {
   const TIniFileLines::TStoredLine* countLine = Key(section, count.Name);
   const std::string countText = Concat({count.Name, "=", countLine ? countLine->Value() : std::string_view("0")});
-  // Numbered group names report a missing one as a name that finds no
-  // group; other numbered keys report the gap here.
+  // A missing numbered group name or next action is reported as a name
+  // that finds nothing; other numbered keys report the gap here.
   bool gaps = true;
   const char* first = nullptr;
   for (const TScriptKey& key : table) {
     if (!IsNumberedKey(key.Name)) continue;
     if (!first) first = key.Name;
-    gaps = gaps && key.Role != TKeyRole::GroupName;
+    gaps = gaps && key.Role != TKeyRole::GroupName && key.Role != TKeyRole::NextAction;
   }
   const std::string_view prefix = Prefix(first);
   std::vector<bool> present(static_cast<size_t>(countValue > 0 && countValue <= MaxListCount ? countValue : 0));
