@@ -3,24 +3,21 @@
 #include "platform/Files.h"
 #include "platform/Registry.h"
 
-namespace {
-const char RootKeyKey[] = "RootKey";
-const char KeyKey[] = "Key";
-const char ValueNameKey[] = "ValueName";
-const char ActionIfExistsKey[] = "ActionIfExists";
-const char ActionIfNotExistsKey[] = "ActionIfNotExists";
-
-struct TRootKeyName {
-  const char* Name;
-  uint32_t RootKey;
-};
-// The first equal name wins.
-const TRootKeyName RootKeyNames[] = {
+const TDetectProgramAction::TRootKeyName TDetectProgramAction::RootKeyNames[5] = {
     {"HKEY_CLASSES_ROOT", Platform::HKeyClassesRoot},
     {"HKEY_CURRENT_CONFIG", Platform::HKeyCurrentConfig},
     {"HKEY_CURRENT_USER", Platform::HKeyCurrentUser},
     {"HKEY_LOCAL_MACHINE", Platform::HKeyLocalMachine},
     {"HKEY_USERS", Platform::HKeyUsers},
+};
+
+namespace {
+constexpr TScriptKey DetectProgramKeys[] = {
+    {"RootKey", TKeyRole::RootKey, 3},  // HKEY_LOCAL_MACHINE
+    {"Key", TKeyRole::Text, 0},
+    {"ValueName", TKeyRole::Text, 0},
+    {"ActionIfExists", TKeyRole::NextAction, 0},
+    {"ActionIfNotExists", TKeyRole::NextAction, 0},
 };
 
 bool DirectoryExists(const std::string& path) {
@@ -29,23 +26,26 @@ bool DirectoryExists(const std::string& path) {
 }
 }  // namespace
 
-PELMORA_REGISTER_ACTION(PELMORA_REGISTER_ORDER_DETECT_PROGRAM, TDetectProgramAction, "DetectProgram");
+const TScriptKeys TDetectProgramAction::Keys = KeyTable(DetectProgramKeys, &TPelmoraAction::Keys);
+
+PELMORA_REGISTER_ACTION(PELMORA_REGISTER_ORDER_DETECT_PROGRAM, TDetectProgramAction, "DetectProgram",
+                        TDetectProgramAction::Keys);
 
 TDetectProgramAction::~TDetectProgramAction() = default;
 
 uint32_t TDetectProgramAction::RootKeyFromName(const std::string& name) {
   for (const TRootKeyName& entry : RootKeyNames)
     if (name == entry.Name) return entry.RootKey;
-  return Platform::HKeyLocalMachine;
+  return RootKeyNames[DetectProgramKeys[RootKeyKey].Default].RootKey;
 }
 
 void TDetectProgramAction::LoadFromSection(const TSectionValues& section) {
   TPelmoraAction::LoadFromSection(section);
-  Key = section.Values(KeyKey);
-  ValueName = section.Values(ValueNameKey);
-  ActionIfExists = section.Values(ActionIfExistsKey);
-  ActionIfNotExists = section.Values(ActionIfNotExistsKey);
-  RootKey = RootKeyFromName(section.Values(RootKeyKey));
+  Key = section.Values(DetectProgramKeys[KeyKey].Name);
+  ValueName = section.Values(DetectProgramKeys[ValueNameKey].Name);
+  ActionIfExists = section.Values(DetectProgramKeys[ActionIfExistsKey].Name);
+  ActionIfNotExists = section.Values(DetectProgramKeys[ActionIfNotExistsKey].Name);
+  RootKey = RootKeyFromName(section.Values(DetectProgramKeys[RootKeyKey].Name));
 }
 
 void TDetectProgramAction::Execute(std::string& nextAction) {

@@ -23,4 +23,14 @@ class TDetectProgramAction : public TPelmoraAction {
   // The root key a "RootKey" value names: exact, case-sensitive names of
   // the five root keys; anything else is HKEY_LOCAL_MACHINE.
   static uint32_t RootKeyFromName(const std::string& name);
+
+  // The keys of its section besides those of every action (places in Keys).
+  enum : uint8_t { RootKeyKey, KeyKey, ValueNameKey, ActionIfExistsKey, ActionIfNotExistsKey };
+  static const TScriptKeys Keys;
+  struct TRootKeyName {
+    const char* Name;
+    uint32_t RootKey;
+  };
+  // The names a "RootKey" value may hold; the first equal name wins.
+  static const TRootKeyName RootKeyNames[5];
 };

@@ -3,20 +3,25 @@
 #include "actions/ThreadExec.h"
 
 namespace {
-const char ExePathKey[] = "ExePath";
-const char ExeParametersKey[] = "ExeParameters";
-const char ActionAfterKey[] = "ActionAfter";
+constexpr TScriptKey ExecuteProgramKeys[] = {
+    {"ExePath", TKeyRole::Program, 0},
+    {"ExeParameters", TKeyRole::Text, 0},
+    {"ActionAfter", TKeyRole::NextAction, 0},
+};
 }  // namespace
 
-PELMORA_REGISTER_ACTION(PELMORA_REGISTER_ORDER_EXECUTE_PROGRAM, TExecuteProgramAction, "ExecuteProgram");
+const TScriptKeys TExecuteProgramAction::Keys = KeyTable(ExecuteProgramKeys, &TPelmoraAction::Keys);
+
+PELMORA_REGISTER_ACTION(PELMORA_REGISTER_ORDER_EXECUTE_PROGRAM, TExecuteProgramAction, "ExecuteProgram",
+                        TExecuteProgramAction::Keys);
 
 TExecuteProgramAction::~TExecuteProgramAction() = default;
 
 void TExecuteProgramAction::LoadFromSection(const TSectionValues& section) {
   TPelmoraAction::LoadFromSection(section);
-  ExePath = section.Values(ExePathKey);
-  ExeParameters = section.Values(ExeParametersKey);
-  ActionAfter = section.Values(ActionAfterKey);
+  ExePath = section.Values(ExecuteProgramKeys[ExePathKey].Name);
+  ExeParameters = section.Values(ExecuteProgramKeys[ExeParametersKey].Name);
+  ActionAfter = section.Values(ExecuteProgramKeys[ActionAfterKey].Name);
 }
 
 void TExecuteProgramAction::Execute(std::string& nextAction) {

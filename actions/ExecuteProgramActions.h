@@ -15,4 +15,8 @@ class TExecuteProgramAction : public TPelmoraAction {
   std::string ExePath;
   std::string ExeParameters;
   std::string ActionAfter;
+
+  // The keys of its section besides those of every action (places in Keys).
+  enum : uint8_t { ExePathKey, ExeParametersKey, ActionAfterKey };
+  static const TScriptKeys Keys;
 };

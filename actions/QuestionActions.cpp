@@ -4,18 +4,26 @@
 #include "platform/Application.h"
 
 namespace {
-const char QuestionKey[] = "Question";
-const char TitleKey[] = "Title";
-const char ActionIfYesKey[] = "ActionIfYes";
-const char ActionIfNoKey[] = "ActionIfNo";
+constexpr TScriptKey QuestionKeys[] = {
+    {"Question", TKeyRole::StringName, 0},
+    {"Title", TKeyRole::StringName, 0},
+};
+constexpr TScriptKey YesNoQuestionKeys[] = {
+    {"ActionIfYes", TKeyRole::NextAction, 0},
+    {"ActionIfNo", TKeyRole::NextAction, 0},
+};
 }  // namespace
 
-PELMORA_REGISTER_ACTION(PELMORA_REGISTER_ORDER_QUESTIONS, TAskYesNoQuestionAction, "YesNoQuestion");
+const TScriptKeys TAskQuestionAction::Keys = KeyTable(QuestionKeys, &TPelmoraAction::Keys);
+const TScriptKeys TAskYesNoQuestionAction::Keys = KeyTable(YesNoQuestionKeys, &TAskQuestionAction::Keys);
+
+PELMORA_REGISTER_ACTION(PELMORA_REGISTER_ORDER_QUESTIONS, TAskYesNoQuestionAction, "YesNoQuestion",
+                        TAskYesNoQuestionAction::Keys);
 
 void TAskQuestionAction::LoadFromSection(const TSectionValues& section) {
   TPelmoraAction::LoadFromSection(section);
-  Question = TStringPool::Instance()->GetString(section.Values(QuestionKey));
-  Title = TStringPool::Instance()->GetString(section.Values(TitleKey));
+  Question = TStringPool::Instance()->GetString(section.Values(QuestionKeys[QuestionKey].Name));
+  Title = TStringPool::Instance()->GetString(section.Values(QuestionKeys[TitleKey].Name));
 }
 
 void TAskQuestionAction::Execute(std::string& nextAction) {
@@ -30,8 +38,8 @@ TAskYesNoQuestionAction::~TAskYesNoQuestionAction() = default;
 
 void TAskYesNoQuestionAction::LoadFromSection(const TSectionValues& section) {
   TAskQuestionAction::LoadFromSection(section);
-  ActionIfYes = section.Values(ActionIfYesKey);
-  ActionIfNo = section.Values(ActionIfNoKey);
+  ActionIfYes = section.Values(YesNoQuestionKeys[ActionIfYesKey].Name);
+  ActionIfNo = section.Values(YesNoQuestionKeys[ActionIfNoKey].Name);
 }
 
 uint32_t TAskYesNoQuestionAction::GetMessageBoxFlags() {

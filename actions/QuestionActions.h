@@ -18,6 +18,10 @@ class TAskQuestionAction : public TPelmoraAction {
 
   std::string Question;  // the text, looked up once at load
   std::string Title;     // the caption, looked up once at load
+
+  // The keys of its section besides those of every action (places in Keys).
+  enum : uint8_t { QuestionKey, TitleKey };
+  static const TScriptKeys Keys;
 };
 
 class TAskYesNoQuestionAction : public TAskQuestionAction {
@@ -31,4 +35,9 @@ class TAskYesNoQuestionAction : public TAskQuestionAction {
 
   std::string ActionIfYes;
   std::string ActionIfNo;
+
+  // The keys of its section besides those of every question (places in
+  // Keys).
+  enum : uint8_t { ActionIfYesKey, ActionIfNoKey };
+  static const TScriptKeys Keys;
 };

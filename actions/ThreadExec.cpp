@@ -11,9 +11,9 @@ std::string BuildCommandLine(const std::string& exePath, const std::string& para
   return commandLine;
 }
 
-TThreadExecInternal::TThreadExecInternal(const std::string& ExePath, const std::string& Params, uint16_t ShowCommand,
-                                         bool Wait)
-    : TThread(), ExePath(ExePath), Params(Params), Wait(Wait), ShowCommand(ShowCommand) {
+TThreadExecInternal::TThreadExecInternal(const std::string& exePath, const std::string& params, uint16_t showCommand,
+                                         bool wait)
+    : TThread(), ExePath(exePath), Params(params), Wait(wait), ShowCommand(showCommand) {
   SetPriority(ThreadPriority::BelowNormal);
 }
 
@@ -47,11 +47,11 @@ void TThreadExecInternal::Execute() {
   process.Process.Close();
 }
 
-TThreadExec::TThreadExec(const std::string& ExePath, const std::string& Params, uint16_t ShowCommand, bool Wait)
-    : Thread(new TThreadExecInternal(ExePath, Params, ShowCommand, Wait)) {
+TThreadExec::TThreadExec(const std::string& exePath, const std::string& params, uint16_t showCommand, bool wait)
+    : Thread(new TThreadExecInternal(exePath, params, showCommand, wait)) {
   // The handler is in place before the worker can run, so its end cannot
   // go unnoticed.
-  Thread->OnTerminate = [this](TThread* Sender) { ThreadTerminated(Sender); };
+  Thread->OnTerminate = [this](TThread* sender) { ThreadTerminated(sender); };
   Thread->Resume();
 }
 
@@ -73,10 +73,10 @@ TThreadExec::~TThreadExec() {
   Thread.reset();
 }
 
-void TThreadExec::ThreadTerminated(TThread* Sender) {
+void TThreadExec::ThreadTerminated(TThread* sender) {
   // Runs on the main thread after the worker has written its fields; the
   // thread class's hand-over orders the accesses.
-  const auto* worker = static_cast<const TThreadExecInternal*>(Sender);
+  const auto* worker = static_cast<const TThreadExecInternal*>(sender);
   Started = worker->Started;
   ExitCode = worker->ExitCode;
   Finished = true;
@@ -95,6 +95,6 @@ void RunProgram(const std::string& exePath, const std::string& params, uint16_t 
   WaitUntilFinished(*exec);
 }
 
-void ExecuteAndWait(const std::string& ExePath, const std::string& Params, uint16_t ShowCommand) {
-  RunProgram(ExePath, Params, ShowCommand, true);
+void ExecuteAndWait(const std::string& exePath, const std::string& params, uint16_t showCommand) {
+  RunProgram(exePath, params, showCommand, true);
 }

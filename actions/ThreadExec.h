@@ -35,7 +35,7 @@ class TThreadExecInternal : public TThread {
  public:
   // Created suspended, priority one step below normal; raises EThread when
   // the thread cannot be created or its priority set.
-  TThreadExecInternal(const std::string& ExePath, const std::string& Params, uint16_t ShowCommand, bool Wait);
+  TThreadExecInternal(const std::string& exePath, const std::string& params, uint16_t showCommand, bool wait);
   ~TThreadExecInternal() override;
 
   // Written by the worker; read on the main thread once it has ended.
@@ -55,14 +55,14 @@ class TThreadExec {
  public:
   // Returns at once; the program is started on the worker thread. Raises
   // EThread when the worker cannot be created.
-  TThreadExec(const std::string& ExePath, const std::string& Params, uint16_t ShowCommand, bool Wait);
+  TThreadExec(const std::string& exePath, const std::string& params, uint16_t showCommand, bool wait);
   // Waits for the worker thread to end, then frees it.
   virtual ~TThreadExec();
   TThreadExec(const TThreadExec&) = delete;
   TThreadExec& operator=(const TThreadExec&) = delete;
 
   // The worker's OnTerminate handler; runs on the main thread.
-  void ThreadTerminated(TThread* Sender);
+  void ThreadTerminated(TThread* sender);
 
   std::unique_ptr<TThreadExecInternal> Thread;
   uint32_t ExitCode = 0;  // valid once Finished
@@ -74,10 +74,10 @@ class TThreadExec {
 // has not finished, sleep 55 ms, then process all pending messages.
 void WaitUntilFinished(const TThreadExec& exec);
 
-// Runs one program with the runner and returns when it has exited (Wait) or
+// Runs one program with the runner and returns when it has exited (wait) or
 // waits for input, keeping the main thread's messages flowing meanwhile.
 // Whether it started and how it ended are not reported.
 void RunProgram(const std::string& exePath, const std::string& params, uint16_t showCommand, bool wait);
 
 // Runs the program and returns once it has exited.
-void ExecuteAndWait(const std::string& ExePath, const std::string& Params, uint16_t ShowCommand);
+void ExecuteAndWait(const std::string& exePath, const std::string& params, uint16_t showCommand);

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "checker/MediumModel.h"
+#include "engine/PelmoraActions.h"
+#include "engine/PelmoraMain.h"
 #include "platform/Text.h"
 
 namespace {
-const char ExitActionName[] = "Exit";
 
 enum class TShape { Start, Action, Group, Exit, Missing };
 
@@ -74,7 +75,8 @@ struct TGraph {
       if (Model.Groups[i].FirstOfName)
         Nodes.push_back(TNode{Concat({"g", IntToStr(static_cast<long long>(i))}),
                               Concat({"group ", Model.Groups[i].Name}), TShape::Group});
-    if (Model.HasFirstAction) Edges.push_back(TEdge{"start", ActionNode(Model.FirstAction.Target), "FirstAction"});
+    if (Model.HasFirstAction)
+      Edges.push_back(TEdge{"start", ActionNode(Model.FirstAction.Target), Model.FirstAction.Key});
     for (size_t i = 0; i < Model.Actions.size(); ++i) {
       const TActionModel& action = Model.Actions[i];
       if (!action.FirstOfName) continue;
@@ -84,9 +86,9 @@ struct TGraph {
     }
     for (size_t i = 0; i < Model.Groups.size(); ++i) {
       const TGroupModel& group = Model.Groups[i];
-      if (group.FirstOfName && group.Section >= 0)
-        Edges.push_back(
-            TEdge{Concat({"g", IntToStr(static_cast<long long>(i))}), ActionNode(group.After.Target), "ActionAfter"});
+      if (!group.FirstOfName || group.Section < 0) continue;
+      for (const TNameRef& ref : group.Next)
+        Edges.push_back(TEdge{Concat({"g", IntToStr(static_cast<long long>(i))}), ActionNode(ref.Target), ref.Key});
     }
   }
 };

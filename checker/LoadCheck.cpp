@@ -125,6 +125,16 @@ TLoadResult LoadOnce(const TMediumModel& model, const TMediumFolder& folder, con
   return result;
 }
 
+// The keys of an item's table, with those of the tables it derives from,
+// that have the role.
+std::vector<const char*> KeysOf(const TScriptKeys* keys, TKeyRole role) {
+  std::vector<const char*> names;
+  for (const TScriptKeys* table = keys; table; table = table->Base)
+    for (const TScriptKey& key : *table)
+      if (key.Role == role) names.push_back(key.Name);
+  return names;
+}
+
 // The line of the key that made the load fail, as near as the message and
 // the place where the load stopped tell.
 uint32_t FailureLine(TMediumModel& model, const TLoadResult& result) {
@@ -132,10 +142,13 @@ uint32_t FailureLine(TMediumModel& model, const TLoadResult& result) {
     const TIniFileLines::TStoredLine* line = model.Key(section, key);
     return line ? line->Number : otherwise;
   };
-  if (result.Groups < model.Groups.size()) {
-    const TGroupModel& group = model.Groups[result.Groups];
-    return result.Message.find("Count") != std::string::npos ? keyLine(group.Section, "Count", group.Line) : group.Line;
-  }
+  // A count the program refuses names its key.
+  auto countLine = [&](const TListedModel& item) {
+    for (const char* count : KeysOf(item.Keys, TKeyRole::Count))
+      if (result.Message.find(count) != std::string::npos) return keyLine(item.Section, count, item.Line);
+    return item.Line;
+  };
+  if (result.Groups < model.Groups.size()) return countLine(model.Groups[result.Groups]);
   if (result.Actions < model.Actions.size()) {
     const TActionModel& action = model.Actions[result.Actions];
     if (result.Message.compare(0, sizeof(PictureErrorStart) - 1, PictureErrorStart) == 0) {
@@ -145,14 +158,12 @@ uint32_t FailureLine(TMediumModel& model, const TLoadResult& result) {
       for (const TNameRef& ref : action.Groups) {
         auto group = model.GroupByName.find(ref.Target);
         if (group == model.GroupByName.end()) continue;
-        const int section = model.Groups[group->second].Section;
-        for (const char* key : {"IconFilePath", "Icon16FilePath"})
-          if (model.Value(section, key) == path) return keyLine(section, key, action.Line);
+        const TGroupModel& shown = model.Groups[group->second];
+        for (const char* key : KeysOf(shown.Keys, TKeyRole::Picture))
+          if (model.Value(shown.Section, key) == path) return keyLine(shown.Section, key, action.Line);
       }
     }
-    if (result.Message.find("GroupCount") != std::string::npos)
-      return keyLine(action.Section, "GroupCount", action.Line);
-    return action.Line;
+    return countLine(action);
   }
   return 1;
 }

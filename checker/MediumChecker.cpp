@@ -5,17 +5,16 @@
 #include <algorithm>
 #include <map>
 
+#include "actions/DetectProgramActions.h"
 #include "checker/ActionGraph.h"
 #include "checker/LoadCheck.h"
 #include "checker/MediumFolder.h"
 #include "checker/MediumModel.h"
+#include "engine/PelmoraActions.h"
+#include "engine/PelmoraMain.h"
 #include "platform/Text.h"
 
 namespace {
-const char ExitActionName[] = "Exit";
-const char AllStringsSection[] = "Strings_All";
-const char DetectProgramKind[] = "DetectProgram";
-
 std::string Quoted(std::string_view text) { return Concat({"\"", text, "\""}); }
 std::string Line(uint32_t line) { return Concat({"line ", IntToStr(line)}); }
 
@@ -35,7 +34,7 @@ struct TMediumChecker::Impl {
   bool Built = false;
 
   TStrings All;
-  TStrings Languages[6];
+  TStrings Languages[LanguageCount];
 
   void Build() {
     if (Built) return;
@@ -79,7 +78,8 @@ std::vector<TDiagnostic> TMediumChecker::Check() {
     for (const TNameRef& ref : action.Groups) m.CheckGroupRef(ref);
   }
   for (const TGroupModel& group : m.Model.Groups)
-    if (group.Section >= 0) m.CheckNext(group.After);
+    if (group.Section >= 0)
+      for (const TNameRef& ref : group.Next) m.CheckNext(ref);
   m.CheckChain();
   m.CheckLoops();
   m.CheckStrings();
@@ -95,18 +95,18 @@ std::vector<TDiagnostic> TMediumChecker::Check() {
 void TMediumChecker::Impl::CheckNext(const TNameRef& ref) {
   if (ref.Target == ExitActionName || Model.ActionByName.count(ref.Target)) return;
   if (!ref.Present) {
-    Model.Warn(ref.Line,
-               Concat({"no ", ref.Key, ": the run ends here; write ", ref.Key, "=Exit to end it on purpose"}));
+    Model.Warn(ref.Line, Concat({"no ", ref.Key, ": the run ends here; write ", ref.Key, "=", ExitActionName,
+                                 " to end it on purpose"}));
     return;
   }
   if (ref.Target.empty()) {
-    Model.Warn(ref.Line,
-               Concat({ref.Key, " is empty: the run ends here; write ", ref.Key, "=Exit to end it on purpose"}));
+    Model.Warn(ref.Line, Concat({ref.Key, " is empty: the run ends here; write ", ref.Key, "=", ExitActionName,
+                                 " to end it on purpose"}));
     return;
   }
   std::string hint;
   if (SameName(ref.Target, ExitActionName)) {
-    hint = "; the end of the run is written exactly \"Exit\"";
+    hint = Concat({"; the end of the run is written exactly ", Quoted(ExitActionName)});
   } else {
     for (const TActionModel& action : Model.Actions)
       if (action.FirstOfName && SameName(action.Name, ref.Target)) {
@@ -120,7 +120,7 @@ void TMediumChecker::Impl::CheckNext(const TNameRef& ref) {
 void TMediumChecker::Impl::CheckGroupRef(const TNameRef& ref) {
   if (Model.GroupByName.count(ref.Target)) return;
   if (!ref.Present) {
-    Model.Fail(ref.Line, Concat({"no ", ref.Key, " although GroupCount counts it: the menu leaves it out"}));
+    Model.Fail(ref.Line, Concat({"no ", ref.Key, " although ", ref.Count, " counts it: the menu leaves it out"}));
     return;
   }
   std::string hint;
@@ -155,7 +155,7 @@ void TMediumChecker::Impl::CheckChain() {
       auto group = Model.GroupByName.find(ref.Target);
       if (group == Model.GroupByName.end()) continue;
       groupShown[group->second] = true;
-      visit(Model.Groups[group->second].After.Target);
+      for (const TNameRef& after : Model.Groups[group->second].Next) visit(after.Target);
     }
   }
   // When FirstAction itself finds nothing, that one error says it all.
@@ -163,7 +163,8 @@ void TMediumChecker::Impl::CheckChain() {
   for (size_t i = 0; i < Model.Actions.size() && started; ++i) {
     const TActionModel& action = Model.Actions[i];
     if (action.FirstOfName && !reached[i] && action.Section >= 0)
-      Model.Warn(action.Line, Concat({"action ", Quoted(action.Name), " is never reached from FirstAction"}));
+      Model.Warn(action.Line, Concat({"action ", Quoted(action.Name), " is never reached from ",
+                                      TPelmora::Keys.Keys[TPelmora::FirstActionKey].Name}));
   }
   // Groups that no menu names at all (whether reached or not).
   std::vector<bool> named(Model.Groups.size());
@@ -185,7 +186,7 @@ void TMediumChecker::Impl::CheckLoops() {
   // long chains cannot exhaust the stack).
   const size_t n = Model.Actions.size();
   auto isTest = [&](long long i) {
-    return i >= 0 && Model.Actions[static_cast<size_t>(i)].Kind == DetectProgramKind &&
+    return i >= 0 && Model.Actions[static_cast<size_t>(i)].Keys == &TDetectProgramAction::Keys &&
            Model.Actions[static_cast<size_t>(i)].FirstOfName;
   };
   std::vector<std::vector<size_t>> edges(n);
@@ -265,8 +266,8 @@ void TMediumChecker::Impl::ReadStrings() {
       if (line.NameLength != std::string_view::npos) strings.Names.emplace(FoldedName(line.Name()), line);
     }
   };
-  read(AllStringsSection, All);
-  for (int i = 0; i < 6; ++i) read(LanguageSections[i], Languages[i]);
+  read(TStringPool::AllLanguagesSection, All);
+  for (int i = 0; i < LanguageCount; ++i) read(LanguageSection(i), Languages[i]);
 }
 
 void TMediumChecker::Impl::CheckStrings() {
@@ -287,10 +288,10 @@ void TMediumChecker::Impl::CheckStrings() {
                                    " is defined in no strings section: every user sees an empty text"}));
       continue;
     }
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < LanguageCount; ++i)
       if (Languages[i].Exists && !Languages[i].Names.count(entry.first))
-        Model.Warn(ref.Line, Concat({"string ", Quoted(ref.Value), " is missing from [", LanguageSections[i],
-                                     "]: ", LanguageNames[i], " users see an empty text"}));
+        Model.Warn(ref.Line, Concat({"string ", Quoted(ref.Value), " is missing from [", LanguageSection(i),
+                                     "]: ", LanguageName(i), " users see an empty text"}));
   }
   // A language without a section of its own gets no language texts at all.
   bool someOnlyInLanguages = false;
@@ -300,18 +301,18 @@ void TMediumChecker::Impl::CheckStrings() {
     if (language.Exists && (firstLanguageLine == 0 || language.HeaderLine < firstLanguageLine))
       firstLanguageLine = language.HeaderLine;
   if (someOnlyInLanguages && firstLanguageLine != 0)
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < LanguageCount; ++i)
       if (!Languages[i].Exists)
-        Model.Warn(firstLanguageLine, Concat({"there is no [", LanguageSections[i], "] section: ", LanguageNames[i],
+        Model.Warn(firstLanguageLine, Concat({"there is no [", LanguageSection(i), "] section: ", LanguageName(i),
                                               " users see empty texts where the other languages have theirs"}));
   // "Strings_All" comes first in the pool: a language cannot override it.
-  for (int i = 0; i < 6; ++i)
+  for (int i = 0; i < LanguageCount; ++i)
     for (const auto& entry : Languages[i].Names) {
       auto all = All.Names.find(entry.first);
       if (all != All.Names.end())
-        Model.Warn(entry.second.Number,
-                   Concat({"string ", Quoted(entry.second.Name()), " is hidden by the one in [Strings_All] at ",
-                           Line(all->second.Number), ": ", LanguageNames[i], " users see that one"}));
+        Model.Warn(entry.second.Number, Concat({"string ", Quoted(entry.second.Name()), " is hidden by the one in [",
+                                                TStringPool::AllLanguagesSection, "] at ", Line(all->second.Number),
+                                                ": ", LanguageName(i), " users see that one"}));
     }
 }
 
@@ -324,21 +325,22 @@ void TMediumChecker::Impl::CheckFiles() {
   std::map<uint32_t, bool> checked;
   for (const TTextRef& ref : Model.FileStrings) {
     const std::string folded = FoldedName(ref.Value);
-    auto check = [&](const TIniFileLines::TStoredLine& line, const char* language) {
+    auto check = [&](const TIniFileLines::TStoredLine& line, std::string_view language) {
       if (!checked.emplace(line.Number, true).second) return;
       const std::string path(line.Value());
       if (path.empty() || TMediumFolder::IsOutsideMedium(path) || !Folder.FindFile(path).empty()) return;
-      Model.Fail(line.Number, Concat({"file ", Quoted(path), " (string ", Quoted(ref.Value), language[0] ? " for " : "",
-                                      language, ", ", ref.What, ") is not on the medium"}));
+      Model.Fail(line.Number,
+                 Concat({"file ", Quoted(path), " (string ", Quoted(ref.Value), language.empty() ? "" : " for ",
+                         language, ", ", ref.What, ") is not on the medium"}));
     };
     auto all = All.Names.find(folded);
     if (all != All.Names.end()) {
       check(all->second, "");
       continue;
     }
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < LanguageCount; ++i) {
       auto found = Languages[i].Names.find(folded);
-      if (found != Languages[i].Names.end()) check(found->second, LanguageNames[i]);
+      if (found != Languages[i].Names.end()) check(found->second, LanguageName(i));
     }
   }
 }

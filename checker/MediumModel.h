@@ -1,8 +1,9 @@
 #pragma once
 // The checker's model of a medium's script, built from the configuration by
 // the rules the loaders follow: which section each list line loads, which
-// action and group each name finds, which keys hold next-action names,
-// string names and file paths. Internal to the checker.
+// action and group each name finds, and, from the key tables of the action
+// kinds and the installer group, which keys hold next-action names, group
+// names, string names and file paths. Internal to the checker.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@
 
 #include "checker/MediumChecker.h"
 #include "engine/IniFileLines.h"
+#include "engine/ScriptKeys.h"
+#include "engine/StringPool.h"
 
 // A name folded as the reader compares names.
 std::string FoldedName(std::string_view name);
@@ -24,29 +27,29 @@ struct TNameRef {
   std::string Target;  // the value, as the loader reads it
   uint32_t Line;       // the key's line, or the section's when the key is missing
   bool Present;
+  const char* Count = nullptr;  // of a numbered key: the key that counts it
 };
 
 // What an action and a group share: a line of their list names the
-// section they are loaded from.
+// section they are loaded from, whose keys a table tells.
 struct TListedModel {
   uint32_t ListLine;  // its line in the list
   std::string SectionName;
   int Section;    // place in the file of the section loaded, or -1
   uint32_t Line;  // of the section's header, or the list line
   std::string Name;
-  bool FirstOfName = false;  // the one its name finds
+  bool FirstOfName = false;           // the one its name finds
+  const TScriptKeys* Keys = nullptr;  // null for an action of no registered kind
+  std::vector<TNameRef> Next;         // the keys that name the next action
+  std::vector<TNameRef> Groups;       // the keys that name a group ("Group%d" below GroupCount)
 };
 
 struct TActionModel : TListedModel {
   std::string TypeWord;
   std::string Kind;  // the type word as registered, or empty: a plain action
-  std::vector<TNameRef> Next;
-  std::vector<TNameRef> Groups;  // "Group%d" below GroupCount
 };
 
-struct TGroupModel : TListedModel {
-  TNameRef After;
-};
+struct TGroupModel : TListedModel {};
 
 // Where a file path or a string name is written.
 struct TTextRef {
@@ -55,9 +58,19 @@ struct TTextRef {
   std::string What;  // how to name the key in a message: "Installer0_ExePath of group \"Tools\""
 };
 
-// The six language sections, in the order of the language table.
-extern const char* const LanguageSections[6];
-extern const char* const LanguageNames[6];
+// The language sections, in the order of the string pool's table, and the
+// language of each as the findings name it ("French" for "Strings_French").
+constexpr int LanguageCount = sizeof(TStringPool::Languages) / sizeof(TStringPool::Languages[0]);
+inline const char* LanguageSection(int i) { return TStringPool::Languages[i].Section; }
+std::string_view LanguageName(int i);
+
+// Whether a key of a table (or of a table it derives from) is known: a
+// name of it, or a numbered key's name with a number.
+bool IsKnownKey(const TScriptKeys& keys, std::string_view key);
+// The number of a numbered key's name: "Group12" and "Group%d" give 12.
+// Digits without a leading zero, as the loaders write the numbers they ask
+// for; -1 for any other name.
+long long KeyNumber(std::string_view key, const char* pattern);
 
 struct TMediumModel {
   explicit TMediumModel(const std::string& text) : Ini(text) {}
@@ -111,11 +124,19 @@ struct TMediumModel {
   void BuildActions();
   void BuildGroups();
   void CheckSections();
-  void CheckKeys(int section, const char* what, bool (*known)(std::string_view key, const TActionModel* action),
-                 const TActionModel* action);
   void ReadAction(TActionModel& action);
   void ReadGroup(TGroupModel& group);
-  void CheckInteger(int section, const char* key, int defaultValue, const char* meaning);
-  void CheckNumbered(int section, const char* prefix, const char* countKey, int count, bool installers);
+
+  // By the item's key table (checker/KeyChecks.cpp).
+  // Warns of every key of the section the table does not know.
+  void CheckKeys(int section, const TScriptKeys& keys, const std::string& what);
+  // Reads what the item's keys name and checks their values; owner names
+  // the item in findings ("action \"Run\"").
+  void ReadKeys(TListedModel& item, const std::string& owner);
+  void ReadNumbered(TListedModel& item, const TScriptKeys& table, const TScriptKey& count, const std::string& owner);
+  void CheckInteger(const TIniFileLines::TStoredLine* line, const TScriptKey& key);
+  void CheckFlag(const TIniFileLines::TStoredLine* line, const TScriptKey& key);
+  void CheckRootKey(const TIniFileLines::TStoredLine* line, const TScriptKey& key);
+  void CheckNumbered(int section, const TScriptKeys& table, const TScriptKey& count, int countValue);
   std::unordered_set<int> FRead;  // sections some loader reads
 };

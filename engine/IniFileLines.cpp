@@ -4,7 +4,7 @@
 // the program's; each line that added one records its number.
 #include "engine/IniFileLines.h"
 
-#include "engine/IniFilesImpl.h"
+#include "internal/IniFilesImpl.h"
 
 TIniFileLines::TIniFileLines(const std::string& text) : FFile(std::string()) {
   TMemIniFile::Impl& impl = *FFile.FImpl;

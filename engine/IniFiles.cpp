@@ -5,11 +5,11 @@
 // time, so loading a file costs time linear in its size however many
 // sections it holds.
 #include "engine/IniFiles.h"
-#include "engine/IniFilesImpl.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "internal/IniFilesImpl.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
 #include "platform/Text.h"

@@ -2,21 +2,26 @@
 
 #include "engine/LoadLimits.h"
 
-namespace {
-const char ActionsListSection[] = "PelmoraActionsList";
-const char ActionSectionPrefix[] = "PelmoraAction_";
-const char TypeKey[] = "Type";
-const char NameKey[] = "Name";
 const char ExitActionName[] = "Exit";
+const char TPelmoraActionRepository::ListSection[] = "PelmoraActionsList";
+const char TPelmoraActionRepository::SectionPrefix[] = "PelmoraAction_";
+
+namespace {
+constexpr TScriptKey ActionKeys[] = {
+    {"Type", TKeyRole::Kind, 0},
+    {"Name", TKeyRole::ItemName, 0},
+};
 
 TPelmoraActionRepository* TheRepository = nullptr;
 }  // namespace
+
+const TScriptKeys TPelmoraAction::Keys = KeyTable(ActionKeys, nullptr);
 
 TPelmoraAction::~TPelmoraAction() = default;
 
 void TPelmoraAction::Execute(std::string& nextAction) { nextAction = ExitActionName; }
 
-void TPelmoraAction::LoadFromSection(const TSectionValues& section) { Name = section.Values(NameKey); }
+void TPelmoraAction::LoadFromSection(const TSectionValues& section) { Name = section.Values(ActionKeys[NameKey].Name); }
 
 TPelmoraActionRepository* TPelmoraActionRepository::Instance() {
   if (!TheRepository) TheRepository = new TPelmoraActionRepository();
@@ -28,15 +33,17 @@ void TPelmoraActionRepository::FreeInstance() {
   TheRepository = nullptr;
 }
 
-void TPelmoraActionRepository::RegisterActionClass(TPelmoraActionClass actionClass, const std::string& typeWord) {
+void TPelmoraActionRepository::RegisterActionClass(TPelmoraActionClass actionClass, const std::string& typeWord,
+                                                   const TScriptKeys& keys) {
   for (TActionClassEntry& entry : ActionClasses) {
     if (AnsiSameText(entry.TypeWord, typeWord)) {
       // The entry keeps the type word as first registered.
       entry.ActionClass = actionClass;
+      entry.Keys = &keys;
       return;
     }
   }
-  ActionClasses.push_back(TActionClassEntry{typeWord, actionClass});
+  ActionClasses.push_back(TActionClassEntry{typeWord, actionClass, &keys});
 }
 
 TPelmoraActionClass TPelmoraActionRepository::FindActionClass(const std::string& typeWord) const {
@@ -51,15 +58,15 @@ void TPelmoraActionRepository::AddAction(std::unique_ptr<TPelmoraAction> action)
 
 void TPelmoraActionRepository::LoadFromIni(const TMemIniFile& ini) {
   TSectionValues list;
-  ini.ReadSectionValues(ActionsListSection, list);
+  ini.ReadSectionValues(ListSection, list);
   TSectionCache sections(ini);
   const int count = list.Count();
   for (int i = 0; i < count; ++i) {
     // Repeated names all take the value of their first line.
     const std::string value = list.Values(list.Names(i));
-    const TSectionValues& section = sections.Read(ActionSectionPrefix + value);
+    const TSectionValues& section = sections.Read(SectionPrefix + value);
     TLoadBudget::Spend(1, "action", value);
-    TPelmoraActionClass actionClass = FindActionClass(section.Values(TypeKey));
+    TPelmoraActionClass actionClass = FindActionClass(section.Values(ActionKeys[TPelmoraAction::TypeKey].Name));
     std::unique_ptr<TPelmoraAction> action = actionClass ? actionClass() : CreateAction<TPelmoraAction>();
     // An error here leaves the actions loaded so far in place and stops.
     action->LoadFromSection(section);

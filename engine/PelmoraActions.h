@@ -3,16 +3,21 @@
 // kind, created from its type word and loaded from its own section.
 //
 // How it works: each action kind's module registers its class under a type
-// word while the program starts (a static TActionClassRegistration object).
-// LoadFromIni then walks "PelmoraActionsList", creates an action of the
-// registered class for each line (a plain TPelmoraAction for an unknown
-// word) and lets it load from "PelmoraAction_<value>". The run controller
-// finds actions by their exact, case-sensitive Name.
+// word, with the table of the keys its sections hold, while the program
+// starts (a static TActionClassRegistration object). LoadFromIni then walks
+// "PelmoraActionsList", creates an action of the registered class for each
+// line (a plain TPelmoraAction for an unknown word) and lets it load from
+// "PelmoraAction_<value>". The run controller finds actions by their exact,
+// case-sensitive Name.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/IniFiles.h"
+#include "engine/ScriptKeys.h"
+
+// The action name that ends the run.
+extern const char ExitActionName[];
 
 class TPelmoraAction {
  public:
@@ -28,6 +33,11 @@ class TPelmoraAction {
   virtual void Execute(std::string& nextAction);
   // Reads the action's settings; every derived class calls its base first.
   virtual void LoadFromSection(const TSectionValues& section);
+
+  // The keys every action section holds (places in Keys): its type word and
+  // its name.
+  enum : uint8_t { TypeKey, NameKey };
+  static const TScriptKeys Keys;
 
   std::string Name;
 };
@@ -50,7 +60,9 @@ class TPelmoraActionRepository {
   // Frees the repository with all its actions (at program end).
   static void FreeInstance();
 
-  void RegisterActionClass(TPelmoraActionClass actionClass, const std::string& typeWord);
+  // Binds the type word (any letter case) to the class and the keys its
+  // sections hold; a word registered before keeps its first spelling.
+  void RegisterActionClass(TPelmoraActionClass actionClass, const std::string& typeWord, const TScriptKeys& keys);
   // The class registered for the type word (any letter case), or null.
   TPelmoraActionClass FindActionClass(const std::string& typeWord) const;
   void AddAction(std::unique_ptr<TPelmoraAction> action);
@@ -61,9 +73,15 @@ class TPelmoraActionRepository {
   struct TActionClassEntry {
     std::string TypeWord;
     TPelmoraActionClass ActionClass;
+    const TScriptKeys* Keys;
   };
   std::vector<std::unique_ptr<TPelmoraAction>> Actions;
   std::vector<TActionClassEntry> ActionClasses;
+
+  // The section whose lines name the actions' sections, and what comes
+  // before each line's value in the name of its section.
+  static const char ListSection[];
+  static const char SectionPrefix[];
 
  private:
   TPelmoraActionRepository() = default;
@@ -74,8 +92,8 @@ class TPelmoraActionRepository {
 // words always stand in the same order in the registry.
 class TActionClassRegistration {
  public:
-  TActionClassRegistration(TPelmoraActionClass actionClass, const char* typeWord) {
-    TPelmoraActionRepository::Instance()->RegisterActionClass(actionClass, typeWord);
+  TActionClassRegistration(TPelmoraActionClass actionClass, const char* typeWord, const TScriptKeys& keys) {
+    TPelmoraActionRepository::Instance()->RegisterActionClass(actionClass, typeWord, keys);
   }
 };
 
@@ -85,7 +103,9 @@ class TActionClassRegistration {
 #define PELMORA_REGISTER_ORDER_QUESTIONS 2003
 #define PELMORA_REGISTER_ORDER_INSTALL_DIALOGS 2004
 
-// Declares the static object that registers a class at start-up.
-#define PELMORA_REGISTER_ACTION(Order, Class, TypeWord) \
-  static TActionClassRegistration Class##Registration   \
-      __attribute__((init_priority(Order))) (&CreateAction<Class>, TypeWord)
+// Declares the static object that registers a class at start-up, with the
+// table of the keys its sections hold (Keys: a TScriptKeys whose Base chain
+// ends in TPelmoraAction::Keys).
+#define PELMORA_REGISTER_ACTION(Order, Class, TypeWord, Keys) \
+  static TActionClassRegistration Class##Registration         \
+      __attribute__((init_priority(Order))) (&CreateAction<Class>, TypeWord, Keys)

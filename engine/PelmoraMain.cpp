@@ -15,12 +15,15 @@
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 
+const char TPelmora::MainSection[] = "PelmoraMain";
+
 namespace {
 const char IniExtension[] = ".ini";
 const char IniNotFoundText[] = "INI file not found.";
-const char MainSection[] = "PelmoraMain";
-const char FirstActionKey[] = "FirstAction";
-const char ExitActionName[] = "Exit";
+// Read as ReadString reads: when the key is written twice, the last counts.
+constexpr TScriptKey MainKeys[] = {
+    {"FirstAction", TKeyRole::NextAction, 0},
+};
 
 TPelmora* TheController = nullptr;
 
@@ -33,6 +36,8 @@ void FreeSingletons() {
   TStringPool::FreeInstance();
 }
 }  // namespace
+
+const TScriptKeys TPelmora::Keys = KeyTable(MainKeys, nullptr);
 
 TPelmora::TPelmora() : NextAction(ExitActionName) {}
 
@@ -65,7 +70,7 @@ void TPelmora::LoadConfiguration() {
   TStringPool::Instance()->LoadFromIni(*Settings);
   TInstallerGroupRepository::Instance()->LoadFromIni(*Settings);
   TPelmoraActionRepository::Instance()->LoadFromIni(*Settings);
-  NextAction = Settings->ReadString(MainSection, FirstActionKey, ExitActionName);
+  NextAction = Settings->ReadString(MainSection, MainKeys[FirstActionKey].Name, ExitActionName);
 }
 
 void TPelmora::Run() {

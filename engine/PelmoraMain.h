@@ -5,9 +5,10 @@
 #include <string>
 
 #include "engine/IniFiles.h"
+#include "engine/ScriptKeys.h"
 
 class TPelmora {
-public:
+ public:
   static TPelmora* Instance();
   static void FreeInstance();
 
@@ -22,7 +23,13 @@ public:
   std::unique_ptr<TMemIniFile> Settings;
   std::string NextAction;
 
-private:
+  // The section the run starts from, and its keys (places in Keys): the
+  // first action.
+  static const char MainSection[];
+  enum : uint8_t { FirstActionKey };
+  static const TScriptKeys Keys;
+
+ private:
   TPelmora();
 };
 

@@ -6,20 +6,14 @@
 
 #include "platform/Files.h"
 
-namespace {
+const char TStringPool::AllLanguagesSection[] = "Strings_All";
 
-const char* const AllLanguagesSection = "Strings_All";
-
-struct TLanguage {
-  uint16_t PrimaryLanguage;  // LANG_* of Windows
-  const char* Section;
-};
-
-// Searched in this order; entry 0 is also the fallback.
-const TLanguage Languages[] = {
+const TStringPool::TLanguage TStringPool::Languages[6] = {
     {0x09, "Strings_English"}, {0x0C, "Strings_French"},  {0x07, "Strings_German"},
     {0x0A, "Strings_Spanish"}, {0x10, "Strings_Italian"}, {0x16, "Strings_Portuguese"},
 };
+
+namespace {
 
 TStringPool* ThePool = nullptr;
 

@@ -23,6 +23,16 @@ class TStringPool {
   // the table lacks.
   static const char* LanguageSection(uint16_t primaryLanguage);
 
+  // The section of the texts of every language, read first.
+  static const char AllLanguagesSection[];
+  // The language table, searched in this order; entry 0 is also the
+  // fallback. A section's name is "Strings_" and the language's English name.
+  struct TLanguage {
+    uint16_t PrimaryLanguage;  // LANG_* of Windows
+    const char* Section;
+  };
+  static const TLanguage Languages[6];
+
   TSectionValues Strings;
 
  private:

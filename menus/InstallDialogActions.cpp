@@ -11,18 +11,22 @@
 #include "platform/Text.h"
 
 namespace {
-const char TitleKey[] = "Title";
-const char CaptionKey[] = "Caption";
-const char InstallButtonCaptionKey[] = "InstallButtonCaption";
-const char ExitButtonCaptionKey[] = "ExitButtonCaption";
-const char StayOpenKey[] = "StayOpen";
-const char SpaceBetweenGroupsKey[] = "SpaceBetweenGroups";
-const char GroupCountKey[] = "GroupCount";
-const char HeaderCaptionKey[] = "HeaderCaption";
-// The XP-style dialog's gap above each panel when the section sets none.
-const int DefaultXPSpaceBetweenGroups = 3;
-const char TrueText[] = "True";
-const char ExitActionName[] = "Exit";
+constexpr TScriptKey InstallDialogKeys[] = {
+    {"Title", TKeyRole::StringName, 0},
+    {"Caption", TKeyRole::StringName, 0},
+    {"InstallButtonCaption", TKeyRole::StringName, 0},
+    {"ExitButtonCaption", TKeyRole::StringName, 0},
+    {"StayOpen", TKeyRole::Flag, 0},
+    {"SpaceBetweenGroups", TKeyRole::Integer, 0},
+    {"GroupCount", TKeyRole::Count, 0},
+    {"Group%d", TKeyRole::GroupName, 0},
+};
+constexpr TScriptKey XPInstallDialogKeys[] = {
+    {"HeaderCaption", TKeyRole::StringName, 0},
+    // The gap above each panel when the section has no such line; a line
+    // that is there but no integer still gives the base's 0.
+    {InstallDialogKeys[TInstallDlgAction::SpaceBetweenGroupsKey].Name, TKeyRole::Integer, 3},
+};
 // A separator takes the height of a row.
 const int SeparatorHeight = TInstallationDialogForm::RowPitch;
 
@@ -32,9 +36,9 @@ std::string PoolText(const std::string& name) { return TStringPool::Instance()->
 // be a height a window can have.
 void CheckDialogHeight(const std::string& action, int64_t height, const char* from) {
   if (height > MaxDialogHeight)
-    throw EConfigError(
-        Concat({"Action \"", action, "\": its dialog would be ", IntToStr(height), " pixels high (from ", from, " and ",
-                SpaceBetweenGroupsKey, "); at most ", IntToStr(MaxDialogHeight), " pixels are possible"}));
+    throw EConfigError(Concat({"Action \"", action, "\": its dialog would be ", IntToStr(height), " pixels high (from ",
+                               from, " and ", InstallDialogKeys[TInstallDlgAction::SpaceBetweenGroupsKey].Name,
+                               "); at most ", IntToStr(MaxDialogHeight), " pixels are possible"}));
 }
 
 // Starts the entry under the hourglass and returns once it is ready for
@@ -56,10 +60,15 @@ void RunInPlace(TInstallerExe& entry) {
 void SpendOnMenu(const std::string& action, int items) { TLoadBudget::Spend(items, "the menu of action", action); }
 }  // namespace
 
+const TScriptKeys TInstallDlgAction::Keys = KeyTable(InstallDialogKeys, &TPelmoraAction::Keys);
+const TScriptKeys TXPInstallDlgAction::Keys = KeyTable(XPInstallDialogKeys, &TInstallDlgAction::Keys);
+
 // Registered after the three simple kinds; "InstallDialogXP" follows right
 // after "InstallDialog" in this file, in the same order.
-PELMORA_REGISTER_ACTION(PELMORA_REGISTER_ORDER_INSTALL_DIALOGS, TInstallDlgAction, "InstallDialog");
-PELMORA_REGISTER_ACTION(PELMORA_REGISTER_ORDER_INSTALL_DIALOGS, TXPInstallDlgAction, "InstallDialogXP");
+PELMORA_REGISTER_ACTION(PELMORA_REGISTER_ORDER_INSTALL_DIALOGS, TInstallDlgAction, "InstallDialog",
+                        TInstallDlgAction::Keys);
+PELMORA_REGISTER_ACTION(PELMORA_REGISTER_ORDER_INSTALL_DIALOGS, TXPInstallDlgAction, "InstallDialogXP",
+                        TXPInstallDlgAction::Keys);
 
 TInstallDlgAction::TInstallDlgAction() = default;
 TInstallDlgAction::~TInstallDlgAction() { Dialog.reset(); }
@@ -74,22 +83,24 @@ void TInstallDlgAction::LoadDialogSettings(const TSectionValues& section) {
   const struct {
     const char* Key;
     std::string TInstallDlgAction::*Field;
-  } texts[] = {{TitleKey, &TInstallDlgAction::Title},
-               {CaptionKey, &TInstallDlgAction::Caption},
-               {InstallButtonCaptionKey, &TInstallDlgAction::InstallButtonCaption},
-               {ExitButtonCaptionKey, &TInstallDlgAction::ExitButtonCaption}};
+  } texts[] = {{InstallDialogKeys[TitleKey].Name, &TInstallDlgAction::Title},
+               {InstallDialogKeys[CaptionKey].Name, &TInstallDlgAction::Caption},
+               {InstallDialogKeys[InstallButtonCaptionKey].Name, &TInstallDlgAction::InstallButtonCaption},
+               {InstallDialogKeys[ExitButtonCaptionKey].Name, &TInstallDlgAction::ExitButtonCaption}};
   for (const auto& text : texts) this->*text.Field = PoolText(section.Values(text.Key));
-  StayOpen = section.Values(StayOpenKey) == TrueText;
-  SpaceBetweenGroups = StrToIntDef(section.Values(SpaceBetweenGroupsKey), 0);
-  const int count = StrToIntDef(section.Values(GroupCountKey), 0);
+  StayOpen = section.Values(InstallDialogKeys[StayOpenKey].Name) == FlagOnText;
+  SpaceBetweenGroups = StrToIntDef(section.Values(InstallDialogKeys[SpaceBetweenGroupsKey].Name),
+                                   InstallDialogKeys[SpaceBetweenGroupsKey].Default);
+  const TScriptKey& countKey = InstallDialogKeys[GroupCountKey];
+  const int count = StrToIntDef(section.Values(countKey.Name), countKey.Default);
   if (count > MaxListCount)
-    throw EConfigError(Concat({"Action \"", Name, "\" has a GroupCount of ", IntToStr(count), "; at most ",
+    throw EConfigError(Concat({"Action \"", Name, "\" has a ", countKey.Name, " of ", IntToStr(count), "; at most ",
                                IntToStr(MaxListCount), " groups are allowed"}));
   for (int i = 0; i < count; ++i) {
     // A name that finds no group is skipped: the menu still opens with the
     // groups that are there, and the flat indexes follow them.
-    if (TInstallerGroup* group =
-            TInstallerGroupRepository::Instance()->FindByName(section.Values(Concat({"Group", IntToStr(i)}))))
+    if (TInstallerGroup* group = TInstallerGroupRepository::Instance()->FindByName(
+            section.Values(NumberedKey(InstallDialogKeys[GroupKey].Name, i))))
       Groups.push_back(group);
   }
 }
@@ -174,10 +185,11 @@ TXPInstallDlgAction::~TXPInstallDlgAction() { XPDialog.reset(); }
 void TXPInstallDlgAction::LoadDialogSettings(const TSectionValues& section) {
   TInstallDlgAction::LoadDialogSettings(section);
   // A line that is there but empty or no integer still gives 0.
+  const TScriptKey& space = XPInstallDialogKeys[XPSpaceBetweenGroupsKey];
   bool spaceGiven = false;
-  for (int i = 0; i < section.Count(); ++i) spaceGiven |= AnsiSameText(section.Names(i), SpaceBetweenGroupsKey);
-  if (!spaceGiven) SpaceBetweenGroups = DefaultXPSpaceBetweenGroups;
-  HeaderCaption = PoolText(section.Values(HeaderCaptionKey));
+  for (int i = 0; i < section.Count(); ++i) spaceGiven |= AnsiSameText(section.Names(i), space.Name);
+  if (!spaceGiven) SpaceBetweenGroups = space.Default;
+  HeaderCaption = PoolText(section.Values(XPInstallDialogKeys[HeaderCaptionKey].Name));
 }
 
 void TXPInstallDlgAction::CreateDialog() {
@@ -185,7 +197,7 @@ void TXPInstallDlgAction::CreateDialog() {
   CheckDialogHeight(
       Name,
       TXPInstallationDialogForm::DesignClientHeight + GroupCount() * (TXPInstallationGroupFrame::PanelHeight + gap),
-      GroupCountKey);
+      InstallDialogKeys[GroupCountKey].Name);
   // A panel per group, counted as the controls it is made of (a classic
   // row is one button), and an entry in its list per installer.
   int items = GroupCount() * TXPInstallationGroupFrame::ControlsPerPanel;

@@ -53,6 +53,19 @@ class TInstallDlgAction : public TPelmoraAction {
   bool StayOpen = false;
   int SpaceBetweenGroups = 0;
   std::unique_ptr<TInstallationDialogForm> Dialog;
+
+  // The keys of its section besides those of every action (places in Keys).
+  enum : uint8_t {
+    TitleKey,
+    CaptionKey,
+    InstallButtonCaptionKey,
+    ExitButtonCaptionKey,
+    StayOpenKey,
+    SpaceBetweenGroupsKey,
+    GroupCountKey,
+    GroupKey
+  };
+  static const TScriptKeys Keys;
 };
 
 // "InstallDialogXP": the same settings and groups in the XP-style dialog.
@@ -78,6 +91,11 @@ class TXPInstallDlgAction : public TInstallDlgAction {
 
   std::string HeaderCaption;
   std::unique_ptr<TXPInstallationDialogForm> XPDialog;
+
+  // The keys of its section besides those of the classic menu (places in
+  // Keys): the header, and the other default of SpaceBetweenGroups.
+  enum : uint8_t { HeaderCaptionKey, XPSpaceBetweenGroupsKey };
+  static const TScriptKeys Keys;
 };
 
 // The tallest window the dialogs may grow to: the system's size messages

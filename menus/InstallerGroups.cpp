@@ -1,42 +1,62 @@
 // Installer groups: loading from "InstallerGroupsList" and the
 // "InstallerGroup_<value>" sections. Paths, parameters, titles and captions
 // are string names resolved through the string pool, so they may differ by
-// the user's language.
+// the user's language. And the launch of an entry: the process runner with
+// the same waiting loop as every other start, the caller choosing whether
+// to wait for the program's exit or only until it is ready for input.
 #include "menus/InstallerGroups.h"
 
+#include "actions/ThreadExec.h"
 #include "engine/StringPool.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
 
 const char SeparatorCaption[] = "-";
+const char TInstallerGroupRepository::ListSection[] = "InstallerGroupsList";
+const char TInstallerGroupRepository::SectionPrefix[] = "InstallerGroup_";
 
 namespace {
-const char GroupsListSection[] = "InstallerGroupsList";
-const char GroupSectionPrefix[] = "InstallerGroup_";
+constexpr TScriptKey GroupKeys[] = {
+    {"Name", TKeyRole::ItemName, 0},
+    {"Count", TKeyRole::Count, 0},
+    {"ActionAfter", TKeyRole::NextAction, 0},
+    {"Title", TKeyRole::StringName, 0},  // an empty one is no name: the title is empty
+    {"IconFilePath", TKeyRole::Picture, 0},
+    {"Icon16FilePath", TKeyRole::Picture, 0},
+    {"Installer%d_ExePath", TKeyRole::ProgramString, 0},
+    {"Installer%d_ExeParams", TKeyRole::StringName, 0},
+    {"Installer%d_Caption", TKeyRole::Caption, 0},
+};
 
 TInstallerGroupRepository* TheRepository = nullptr;
 
 std::string PoolText(const std::string& name) { return TStringPool::Instance()->GetString(name); }
 
-std::string InstallerKey(int index, const char* suffix) { return Concat({"Installer", IntToStr(index), "_", suffix}); }
+std::string InstallerValue(const TSectionValues& section, uint8_t key, int index) {
+  return section.Values(NumberedKey(GroupKeys[key].Name, index));
+}
 }  // namespace
 
+const TScriptKeys TInstallerGroup::Keys = KeyTable(GroupKeys, nullptr);
+
+void TInstallerExe::Execute(bool wait) { RunProgram(ExePath, ExeParams, ShowNormal, wait); }
+
 void TInstallerGroup::LoadFromSection(const TSectionValues& section) {
-  Name = section.Values("Name");
-  const int count = StrToIntDef(section.Values("Count"), 0);
+  Name = section.Values(GroupKeys[NameKey].Name);
+  const int count = StrToIntDef(section.Values(GroupKeys[CountKey].Name), GroupKeys[CountKey].Default);
   if (count > MaxListCount)
-    throw EConfigError(Concat({"Installer group \"", Name, "\" has a Count of ", IntToStr(count), "; at most ",
-                               IntToStr(MaxListCount), " installers are allowed"}));
+    throw EConfigError(Concat({"Installer group \"", Name, "\" has a ", GroupKeys[CountKey].Name, " of ",
+                               IntToStr(count), "; at most ", IntToStr(MaxListCount), " installers are allowed"}));
   TLoadBudget::Spend(count, "installer group", Name);
-  ActionAfter = section.Values("ActionAfter");
-  const std::string title = section.Values("Title");
+  ActionAfter = section.Values(GroupKeys[ActionAfterKey].Name);
+  const std::string title = section.Values(GroupKeys[TitleKey].Name);
   Title = title.empty() ? std::string() : PoolText(title);
-  IconFilePath = section.Values("IconFilePath");
-  Icon16FilePath = section.Values("Icon16FilePath");
+  IconFilePath = section.Values(GroupKeys[IconFilePathKey].Name);
+  Icon16FilePath = section.Values(GroupKeys[Icon16FilePathKey].Name);
   for (int i = 0; i < count; ++i) {
-    const std::string path = PoolText(section.Values(InstallerKey(i, "ExePath")));
-    const std::string params = PoolText(section.Values(InstallerKey(i, "ExeParams")));
-    std::string caption = section.Values(InstallerKey(i, "Caption"));
+    const std::string path = PoolText(InstallerValue(section, ExePathKey, i));
+    const std::string params = PoolText(InstallerValue(section, ExeParamsKey, i));
+    std::string caption = InstallerValue(section, CaptionKey, i);
     if (caption != SeparatorCaption) caption = PoolText(caption);
     Add(std::unique_ptr<TInstallerExe>(new TInstallerExe(caption, path, params)));
   }
@@ -60,14 +80,14 @@ void TInstallerGroupRepository::FreeInstance() {
 }
 
 void TInstallerGroupRepository::LoadFromIni(const TMemIniFile& ini) {
-  if (!ini.SectionExists(GroupsListSection)) return;
+  if (!ini.SectionExists(ListSection)) return;
   TSectionValues list;
-  ini.ReadSectionValues(GroupsListSection, list);
+  ini.ReadSectionValues(ListSection, list);
   TSectionCache sections(ini);
   for (int i = 0; i < list.Count(); ++i) {
     // Repeated names all take the value of their first line.
     std::unique_ptr<TInstallerGroup> group(new TInstallerGroup());
-    group->LoadFromSection(sections.Read(GroupSectionPrefix + list.Values(list.Names(i))));
+    group->LoadFromSection(sections.Read(SectionPrefix + list.Values(list.Names(i))));
     Add(std::move(group));
   }
 }

@@ -8,6 +8,7 @@
 
 #include "engine/IniFiles.h"
 #include "engine/LoadLimits.h"
+#include "engine/ScriptKeys.h"
 
 class TInstallerExe {
  public:
@@ -15,8 +16,8 @@ class TInstallerExe {
       : Caption(caption), ExePath(exePath), ExeParams(exeParams) {}
 
   // Starts the entry's program through the process runner and keeps the
-  // message loop turning until it has exited (Wait) or is ready for input.
-  void Execute(bool Wait);
+  // message loop turning until it has exited (wait) or is ready for input.
+  void Execute(bool wait);
 
   const std::string Caption;  // "-" marks a separator
   const std::string ExePath;
@@ -41,6 +42,20 @@ class TInstallerGroup {
   std::string IconFilePath;
   std::string Icon16FilePath;
   std::vector<std::unique_ptr<TInstallerExe>> Installers;
+
+  // The keys of a group's section (places in Keys).
+  enum : uint8_t {
+    NameKey,
+    CountKey,
+    ActionAfterKey,
+    TitleKey,
+    IconFilePathKey,
+    Icon16FilePathKey,
+    ExePathKey,
+    ExeParamsKey,
+    CaptionKey
+  };
+  static const TScriptKeys Keys;
 };
 
 class TInstallerGroupRepository {
@@ -54,6 +69,11 @@ class TInstallerGroupRepository {
   TInstallerGroup* FindByName(const std::string& name) const;
 
   std::vector<std::unique_ptr<TInstallerGroup>> Groups;
+
+  // The section whose lines name the groups' sections, and what comes
+  // before each line's value in the name of its section.
+  static const char ListSection[];
+  static const char SectionPrefix[];
 
  private:
   TInstallerGroupRepository() = default;

@@ -9,15 +9,25 @@
 
 namespace {
 
+// The keys of the kinds below.
+constexpr TScriptKey MessageKeys[] = {
+    {"Text", TKeyRole::Text, 0},
+    {"ShowCurrentDir", TKeyRole::Flag, 0},
+    {"Next", TKeyRole::NextAction, 0},
+};
+const TScriptKeys MessageKeyTable = KeyTable(MessageKeys, &TPelmoraAction::Keys);
+constexpr TScriptKey LoadLibraryKeys[] = {{"Library", TKeyRole::Text, 0}};
+const TScriptKeys LoadLibraryKeyTable = KeyTable(LoadLibraryKeys, &TPelmoraAction::Keys);
+
 // Shows a box captioned "TestMessage" with "Text" (and the current folder
 // when "ShowCurrentDir" is "True"), then goes on with "Next".
 class TTestMessageAction : public TPelmoraAction {
  public:
   void LoadFromSection(const TSectionValues& section) override {
     TPelmoraAction::LoadFromSection(section);
-    Text = section.Values("Text");
-    ShowCurrentDir = section.Values("ShowCurrentDir") == "True";
-    Next = section.Values("Next");
+    Text = section.Values(MessageKeys[0].Name);
+    ShowCurrentDir = section.Values(MessageKeys[1].Name) == FlagOnText;
+    Next = section.Values(MessageKeys[2].Name);
   }
   void Execute(std::string& nextAction) override {
     std::string text = Text;
@@ -48,7 +58,7 @@ class TTestLoadLibraryAction : public TPelmoraAction {
  public:
   void LoadFromSection(const TSectionValues& section) override {
     TPelmoraAction::LoadFromSection(section);
-    Library = section.Values("Library");
+    Library = section.Values(LoadLibraryKeys[0].Name);
   }
   void Execute(std::string& nextAction) override {
     HMODULE module = LoadLibraryA(Library.c_str());
@@ -64,6 +74,6 @@ class TTestLoadLibraryAction : public TPelmoraAction {
 
 }  // namespace
 
-PELMORA_REGISTER_ACTION(3001, TTestMessageAction, "TestMessage");
-PELMORA_REGISTER_ACTION(3002, TTestFailOnLoadAction, "TestFailOnLoad");
-PELMORA_REGISTER_ACTION(3003, TTestLoadLibraryAction, "TestLoadLibrary");
+PELMORA_REGISTER_ACTION(3001, TTestMessageAction, "TestMessage", MessageKeyTable);
+PELMORA_REGISTER_ACTION(3002, TTestFailOnLoadAction, "TestFailOnLoad", TPelmoraAction::Keys);
+PELMORA_REGISTER_ACTION(3003, TTestLoadLibraryAction, "TestLoadLibrary", LoadLibraryKeyTable);

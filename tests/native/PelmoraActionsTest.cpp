@@ -40,11 +40,15 @@ TEST_F(ActionRepositoryTest, TypeWordsMatchInAnyCaseAndReRegistrationReplacesThe
   EXPECT_EQ(Repo().FindActionClass(""), nullptr);
 
   const size_t before = Repo().ActionClasses.size();
-  Repo().RegisterActionClass(&CreateAction<TFailingLoadAction>, "TESTrecord");
+  Repo().RegisterActionClass(&CreateAction<TFailingLoadAction>, "TESTrecord", TPelmoraAction::Keys);
   EXPECT_EQ(Repo().ActionClasses.size(), before) << "a second registration must not add an entry";
   EXPECT_EQ(Repo().FindActionClass("TestRecord"), &CreateAction<TFailingLoadAction>);
   bool keptFirstSpelling = false;
-  for (const auto& entry : Repo().ActionClasses) keptFirstSpelling |= entry.TypeWord == "TestRecord";
+  for (const auto& entry : Repo().ActionClasses)
+    if (entry.TypeWord == "TestRecord") {
+      keptFirstSpelling = true;
+      EXPECT_EQ(entry.Keys, &TPelmoraAction::Keys) << "the keys go with the class that replaced the first";
+    }
   EXPECT_TRUE(keptFirstSpelling);
 }
 

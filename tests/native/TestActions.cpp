@@ -2,6 +2,16 @@
 
 #include "platform/Exceptions.h"
 
+namespace {
+enum { NextKey, FailKey, FailOnRunKey };
+constexpr TScriptKey RecordingKeys[] = {
+    {"Next", TKeyRole::NextAction, 0},
+    {"Fail", TKeyRole::Text, 0},
+    {"FailOnRun", TKeyRole::Integer, 0},
+};
+const TScriptKeys RecordingKeyTable = KeyTable(RecordingKeys, &TPelmoraAction::Keys);
+}  // namespace
+
 std::vector<std::string>& ExecutedActions() {
   static std::vector<std::string> executed;
   return executed;
@@ -9,9 +19,9 @@ std::vector<std::string>& ExecutedActions() {
 
 void TRecordingAction::LoadFromSection(const TSectionValues& section) {
   TPelmoraAction::LoadFromSection(section);
-  Next = section.Values("Next");
-  FailInExecute = section.Values("Fail") == "Execute";
-  FailOnRun = StrToIntDef(section.Values("FailOnRun"), 0);
+  Next = section.Values(RecordingKeys[NextKey].Name);
+  FailInExecute = section.Values(RecordingKeys[FailKey].Name) == "Execute";
+  FailOnRun = StrToIntDef(section.Values(RecordingKeys[FailOnRunKey].Name), 0);
 }
 
 void TRecordingAction::Execute(std::string& nextAction) {
@@ -26,5 +36,5 @@ void TFailingLoadAction::LoadFromSection(const TSectionValues& section) {
   throw EOSError("Cannot build the dialog of " + Name);
 }
 
-PELMORA_REGISTER_ACTION(3001, TRecordingAction, "TestRecord");
-PELMORA_REGISTER_ACTION(3002, TFailingLoadAction, "TestFailOnLoad");
+PELMORA_REGISTER_ACTION(3001, TRecordingAction, "TestRecord", RecordingKeyTable);
+PELMORA_REGISTER_ACTION(3002, TFailingLoadAction, "TestFailOnLoad", TPelmoraAction::Keys);

@@ -10,14 +10,22 @@
 
 namespace {
 
+constexpr TScriptKey LaunchKeys[] = {
+    {"ExePath", TKeyRole::Program, 0},
+    {"ExeParams", TKeyRole::Text, 0},
+    {"Wait", TKeyRole::Flag, 0},
+    {"Next", TKeyRole::NextAction, 0},
+};
+const TScriptKeys LaunchKeyTable = KeyTable(LaunchKeys, &TPelmoraAction::Keys);
+
 class TTestLaunchInstallerAction : public TPelmoraAction {
  public:
   void LoadFromSection(const TSectionValues& section) override {
     TPelmoraAction::LoadFromSection(section);
-    ExePath = section.Values("ExePath");
-    ExeParams = section.Values("ExeParams");
-    Wait = section.Values("Wait") == "True";
-    Next = section.Values("Next");
+    ExePath = section.Values(LaunchKeys[0].Name);
+    ExeParams = section.Values(LaunchKeys[1].Name);
+    Wait = section.Values(LaunchKeys[2].Name) == FlagOnText;
+    Next = section.Values(LaunchKeys[3].Name);
   }
   void Execute(std::string& nextAction) override {
     TInstallerExe("Test", ExePath, ExeParams).Execute(Wait);
@@ -33,4 +41,4 @@ class TTestLaunchInstallerAction : public TPelmoraAction {
 
 }  // namespace
 
-PELMORA_REGISTER_ACTION(3101, TTestLaunchInstallerAction, "TestLaunchInstaller");
+PELMORA_REGISTER_ACTION(3101, TTestLaunchInstallerAction, "TestLaunchInstaller", LaunchKeyTable);

@@ -1,7 +1,8 @@
 #pragma once
 // Inside the configuration reader: how a parsed file is stored. Shared by
 // the reader (engine/IniFiles.cpp) and its line numbering for tools
-// (engine/IniFileLines.cpp); nothing else includes it.
+// (engine/IniFileLines.cpp), which include it by its path from their own
+// folder. It is in no level's include view, so nothing else can.
 #include <string>
 #include <string_view>
 #include <vector>
