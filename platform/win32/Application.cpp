@@ -11,11 +11,8 @@
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/Thread.h"
 #include "platform/win32/Win32Error.h"
-
-namespace Platform {
-bool CheckSynchronize();
-}
 
 namespace {
 const char AppWindowClass[] = "PelmoraApplication";
