@@ -56,7 +56,7 @@ WindowHandle TApplication::Handle() const { return FHandle; }
 
 void TApplication::ProcessMessages() {
   ++Ui().ProcessMessagesCount;
-  if (Headless::OnProcessMessages) Headless::OnProcessMessages();
+  Headless::TakeKeys(Headless::OnProcessMessages);
   Platform::CheckSynchronize();
 }
 

@@ -9,10 +9,18 @@
 
 namespace {
 
+struct TPendingKey {
+  TCustomForm* Form;
+  uint16_t Key;
+};
+
 struct TWindowsState {
   int WindowLimit = -1;
   int Windows = 0;
   std::vector<std::string> ModalErrors;
+  // Message-processing calls running now, and the keys pressed during them.
+  int WaitingLoops = 0;
+  std::vector<TPendingKey> Keys;
 };
 TWindowsState& WindowsState() {
   static TWindowsState state;
@@ -151,6 +159,14 @@ class THeadlessPeer : public TFormPeer {
   bool FDisabledByModal = false;
 };
 
+// The dialog keys of the headless forms: the key preview, then Enter and
+// Esc (the headless forms have no Tab order or accelerators).
+void ApplyDialogKey(TCustomForm& form, uint16_t key) {
+  if (!form.PreviewKey(key)) return;
+  if (key == VkReturn) form.PressEnter();
+  if (key == VkEscape) form.PressEscape();
+}
+
 THeadlessPeer* FormPeerOf(const TControl& control) {
   TCustomForm* form = control.ParentForm();
   return form ? static_cast<THeadlessPeer*>(form->FormPeer()) : nullptr;
@@ -196,10 +212,32 @@ bool Click(TControl& control) {
 bool PressKey(TCustomForm& form, uint16_t key) {
   auto* peer = static_cast<THeadlessPeer*>(form.FormPeer());
   if (!peer->TakesInput()) return false;
-  if (!form.PreviewKey(key)) return true;
-  if (key == VkReturn) form.PressEnter();
-  if (key == VkEscape) form.PressEscape();
+  // Pressed while the program waits: the key waits in the queue for the
+  // loop that takes it (TakeKeys).
+  if (WindowsState().WaitingLoops > 0) {
+    WindowsState().Keys.push_back({&form, key});
+    return true;
+  }
+  ApplyDialogKey(form, key);
   return true;
+}
+
+void TakeKeys(const std::function<void()>& whileWaiting) {
+  TWindowsState& state = WindowsState();
+  ++state.WaitingLoops;
+  struct TLeave {
+    int& Loops;
+    ~TLeave() { --Loops; }
+  } leave{state.WaitingLoops};
+  if (whileWaiting) whileWaiting();
+  // As on Windows, the dialog keys and the key preview apply in this loop
+  // as in the form's own; a form that stopped taking input drops its keys.
+  std::vector<TPendingKey> keys;
+  keys.swap(state.Keys);
+  for (const TPendingKey& pending : keys) {
+    auto* peer = static_cast<THeadlessPeer*>(pending.Form->FormPeer());
+    if (peer && peer->TakesInput()) ApplyDialogKey(*pending.Form, pending.Key);
+  }
 }
 
 bool CloseBox(TCustomForm& form) {

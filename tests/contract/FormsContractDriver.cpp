@@ -93,6 +93,12 @@ void PressKey(TCustomForm& form, uint16_t key) {
   PostMessageA(target, WM_KEYUP, key, 0xC0000001);
 }
 
+void PressKeyWhileWaiting(TCustomForm& form, uint16_t key) {
+  PressKey(form, key);
+  // One call takes every message queued so far.
+  Application->ProcessMessages();
+}
+
 void PressAltLetter(TCustomForm& form, char letter) {
   // What TranslateMessage makes of Alt+letter; the context bit says Alt.
   PostMessageA(FocusOrForm(form), WM_SYSCHAR, static_cast<WPARAM>(letter), 0x20000001);
@@ -169,6 +175,11 @@ int ShowModal(TCustomForm& form, std::vector<TStep> steps) {
 
 void Click(TControl& control) { Headless::Click(control); }
 void PressKey(TCustomForm& form, uint16_t key) { Headless::PressKey(form, key); }
+void PressKeyWhileWaiting(TCustomForm& form, uint16_t key) {
+  Headless::OnProcessMessages = [&form, key] { Headless::PressKey(form, key); };
+  Application->ProcessMessages();
+  Headless::OnProcessMessages = nullptr;
+}
 void PressAltLetter(TCustomForm&, char) {}
 void CloseBox(TCustomForm& form) { Headless::CloseBox(form); }
 void SelectItem(TComboBox& box, int index) { Headless::SelectItem(box, index); }

@@ -31,6 +31,10 @@ void Click(TControl& control);
 // A key pressed while the form is active (Enter, Esc, Tab...): it goes to
 // the focused control, as a key does.
 void PressKey(TCustomForm& form, uint16_t key);
+// A key pressed while the program waits in a message loop of its own
+// (Application->ProcessMessages, as while an installer starts); returns
+// once that loop has taken it.
+void PressKeyWhileWaiting(TCustomForm& form, uint16_t key);
 // Alt plus a letter (Win32 only: the headless forms have no accelerators).
 void PressAltLetter(TCustomForm& form, char letter);
 // The close box.

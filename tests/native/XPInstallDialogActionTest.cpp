@@ -370,6 +370,28 @@ TEST_F(XPInstallDialogActionTest, StayOpenStartsEachChoiceInPlaceAndNestedClicks
   for (int i = 0; i < 2; ++i) Headless::ExitProcess(i, 0);
 }
 
+TEST_F(XPInstallDialogActionTest, AnEscPressedWhileAStayOpenInstallerStartsLeavesTheDialogOnceItHasStarted) {
+  TXPInstallDlgAction& action = Load("GroupCount=1\nGroup0=B\nStayOpen=True\n");
+  Headless::HoldProcesses(true);
+  bool pressed = false;
+  int resultWhileStarting = -1;
+  Headless::OnProcessMessages = [&] {
+    if (pressed || Headless::ProcessStarts().size() != 1) return;
+    // The user presses Esc under the hourglass; the waiting loop takes it.
+    pressed = Headless::PressKey(*action.XPDialog, VkEscape);
+    Headless::MakeProcessIdle(0);
+  };
+  const std::string next = Run(action, [&](TXPInstallationDialogForm& d) {
+    Headless::Click(*d.GroupFrames[0]->InstallBtn);
+    resultWhileStarting = d.ModalResult();
+  });
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(resultWhileStarting, ModalResults::Cancel) << "the key preview saw Esc during the wait";
+  EXPECT_EQ(next, "Exit");
+  EXPECT_EQ(CommandLines(), (std::vector<std::string>{"\"z.exe\""}));
+  Headless::ExitProcess(0, 0);
+}
+
 TEST_F(XPInstallDialogActionTest, StayOpenReportsAnEmptyGroupsIndexAndStaysOpenWithTheCursorAlone) {
   TXPInstallDlgAction& action = Load("GroupCount=2\nGroup0=Empty\nGroup1=B\nStayOpen=True\n");
   const std::string next = Run(action, [](TXPInstallationDialogForm& d) {
