@@ -64,7 +64,10 @@ TPeerState Window(const TWinControl& control);
 // form's modal showing).
 bool Click(TControl& control);
 // Keys and the close box of a showing form; false when the form cannot
-// take them (not showing, or disabled).
+// take them (not showing, or disabled). A key pressed while the program
+// waits (from Headless::OnProcessMessages) is applied, as on Windows, when
+// that message processing takes it; elsewhere at once, as by the form's
+// own loop.
 bool PressKey(TCustomForm& form, uint16_t key);
 bool CloseBox(TCustomForm& form);
 // The user picks an entry of a combo box's list: false when the box

@@ -268,6 +268,9 @@ void PressButtonAndWait(HWND window, const std::string& text, Here at = {});
 // A key pressed and released (e.g. VK_RETURN, VK_ESCAPE), posted to the
 // focused control of the window or, without one, to the window.
 void PressKey(HWND window, UINT virtualKey);
+// Alt plus a letter, as TranslateMessage hands it on (WM_SYSCHAR with the
+// Alt bit), posted to the focused control of the window or to the window.
+void PressAltLetter(HWND window, char letter);
 // WM_CLOSE, as a program or the task bar closes a window.
 void Close(HWND window);
 // The close box of the title bar or Close of the system menu (SC_CLOSE).

@@ -28,6 +28,13 @@ void PressKey(HWND window, UINT virtualKey) {
   PostMessageW(target, WM_KEYUP, virtualKey, scanCode | 1 | (1L << 30) | static_cast<LPARAM>(1UL << 31));
 }
 
+void PressAltLetter(HWND window, char letter) {
+  HWND focused = Focused(window);
+  HWND target = focused && (focused == window || IsChild(window, focused)) ? focused : window;
+  // Bit 29: Alt is down.
+  PostMessageW(target, WM_SYSCHAR, static_cast<WPARAM>(letter), 1 | (1L << 29));
+}
+
 void Close(HWND window) { PostMessageW(window, WM_CLOSE, 0, 0); }
 
 void CloseBox(HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
