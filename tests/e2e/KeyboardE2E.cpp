@@ -203,8 +203,9 @@ TEST(KeyboardE2E, EscPressedWhileAStayOpenInstallerStartsLeavesTheXPStyleMenu) {
   HWND dialog = WaitForXP(program);
   ASSERT_NE(dialog, nullptr);
   ASSERT_EQ(Tab(dialog), ReadXP(dialog).Buttons[0]);
-  // Both keys are queued at once: Esc arrives while X starts.
-  Rig::PressKey(dialog, VK_RETURN);
+  // Both keys are queued at once: Esc arrives while X starts. Space, so
+  // that the start does not depend on Enter reaching a panel's button.
+  Rig::PressKey(dialog, VK_SPACE);
   Rig::PressKey(dialog, VK_ESCAPE);
   ExpectEndsWithZero(program);
   ASSERT_EQ(medium.Runs("x.exe").size(), 1u);
