@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
       {"bitmap-rle8.bin", 0, Bitmap(40, 2, 8, 0x5A7EDC, true)},
       {"icon4.bin", 1, Icon(16)},
       {"icon8.bin", 1, Icon(8, 8)},
+      {"icon-sizes.bin", 1, IconFile({{16, 4, IconImage(16)}, {8, 8, IconImage(8, 8)}})},
+      {"icon-png.bin", 1, IconFile({{32, 32, PngImage()}})},
       {"metafile.bin", 2, PlaceableMetafile(10, 10)},
       {"enhanced.bin", 3, EnhancedMetafile(10, 10)},
   };

@@ -24,15 +24,6 @@ std::string LyingBitmap() {
   return bytes;
 }
 
-// A 256-colour bitmap whose pixels are said to begin right after its info
-// header, where its colour table is: the system would read the table over
-// the pixels and past a copy of the headers.
-std::string PixelsInTable() {
-  std::string bytes = Bitmap(4, 4, 8);
-  bytes.replace(10, 4, std::string("\x36\0\0\0", 4));  // 54
-  return bytes;
-}
-
 // A true-colour bitmap whose header names 4096 colours (which the system
 // reads at any depth) that the file does not hold.
 std::string TableBeyondEnd() {
@@ -74,6 +65,10 @@ TEST_F(PicturesTest, EachKindOfFileGivesItsPictureAndSize) {
       {"C:\\m\\B.BMP", Bitmap(2, 2, 8), TPictureKind::Bitmap, 2, 2},
       {"C:\\m\\group.ico", Icon(32), TPictureKind::Icon, 32, 32},
       {"C:\\m\\group256.Ico", Icon(48, 8), TPictureKind::Icon, 48, 48},
+      // Of several images, the size of the first.
+      {"C:\\m\\sizes.ico", IconFile({{16, 4, IconImage(16)}, {32, 8, IconImage(32, 8)}}), TPictureKind::Icon, 16, 16},
+      // A PNG image, which the system decodes from its entry's bytes.
+      {"C:\\m\\png.ico", IconFile({{32, 32, PngImage()}}), TPictureKind::Icon, 32, 32},
       {"C:\\m\\logo.wmf", PlaceableMetafile(120, 40), TPictureKind::Metafile, 120, 40},
       {"C:\\m\\logo.emf", EnhancedMetafile(96, 48), TPictureKind::EnhMetafile, 96, 48},
       // A relative path, from the current folder.
