@@ -78,8 +78,8 @@ class PaintingWin : public ::testing::Test {
 TEST_F(PaintingWin, APartPaintedAloneLooksAsInAWholePaint) {
   auto form = CreateForm<TForm>(nullptr);
   form->SetBounds(100, 100, 260, 180);
-  AddShape(*form, 30, 20, clRed);
-  AddShape(*form, 90, 60, clBlue);
+  AddShape(*form, 30, 20, 0x0000FF);  // red (0x00BBGGRR)
+  AddShape(*form, 90, 60, 0xFF0000);  // blue
   std::vector<COLORREF> whole, part;
   RECT client = {};
   // Away from the client's corner, across both shapes' edges.
@@ -126,24 +126,24 @@ TEST_F(PaintingWin, AFailingPaintIsReportedOnceAfterThePaint) {
   BOOL pending = TRUE;
   // The first paint fails before the first step; its report comes after
   // it, in a box whose own loop runs the steps.
-  const int result = FormsDriver::ShowModal(
-      *form, {[&] { first = MessageBoxText(true); },
-              [&] {
-                HWND window = WindowOf(*form);
-                for (int i = 0; i < 3; ++i) {
-                  InvalidateRect(window, nullptr, FALSE);
-                  UpdateWindow(window);
-                }
-                // Each failed paint was ended all the same.
-                pending = GetUpdateRect(window, nullptr, FALSE);
-                paints = failing->Paints;
-              },
-              [&] { second = MessageBoxText(true); }, [&] { FormsDriver::PressKey(*form, VK_ESCAPE); }});
+  const int result =
+      FormsDriver::ShowModal(*form, {[&] { first = MessageBoxText(true); },
+                                     [&] {
+                                       HWND window = WindowOf(*form);
+                                       for (int i = 0; i < 3; ++i) {
+                                         InvalidateRect(window, nullptr, FALSE);
+                                         UpdateWindow(window);
+                                       }
+                                       // Each failed paint was ended all the same.
+                                       pending = GetUpdateRect(window, nullptr, FALSE);
+                                       paints = failing->Paints;
+                                     },
+                                     [&] { second = MessageBoxText(true); }, [&] { FormsDriver::CloseBox(*form); }});
   EXPECT_EQ(first, "The test's control cannot be painted.");
   EXPECT_EQ(second, "") << "the same failure at every repaint is reported once";
   EXPECT_GE(paints, 4) << "the window is painted again after a failure";
   EXPECT_FALSE(pending) << "the failed paints left the window to be painted";
-  EXPECT_EQ(result, ModalResults::Cancel) << "the form stayed open for Esc";
+  EXPECT_EQ(result, ModalResults::Cancel) << "the form stayed open until closed";
 }
 
 }  // namespace
