@@ -29,6 +29,16 @@ std::vector<COLORREF> Capture(HWND window) {
   return pixels;
 }
 
+// The pixels of a rectangle of the form's client area, as painted now.
+std::vector<COLORREF> Capture(HWND window, const RECT& area) {
+  std::vector<COLORREF> pixels;
+  HDC dc = GetDC(window);
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) pixels.push_back(GetPixel(dc, x, y));
+  ReleaseDC(window, dc);
+  return pixels;
+}
+
 // A control whose painting fails, counting the attempts.
 class TFailingControl : public TGraphicControl {
  public:
@@ -113,6 +123,36 @@ TEST_F(PaintingWin, APartPaintedAloneLooksAsInAWholePaint) {
   EXPECT_GT(blue, 0) << "the blue shape shows in the part";
   // Outside the part nothing was painted again.
   EXPECT_EQ(part[static_cast<size_t>(10 * client.right + 10)], RGB(0, 0, 0));
+}
+
+// A window far larger than one bitmap of its whole client could be (30000
+// pixels square: 3.6 GB at 32 bits per pixel) is painted all the same, a
+// part at a time.
+TEST_F(PaintingWin, AWindowTooLargeForOneBitmapIsPainted) {
+  auto form = CreateForm<TForm>(nullptr);
+  form->SetBounds(0, 0, 30000, 30000);
+  AddShape(*form, 30, 20, 0x0000FF);  // red
+  RECT client = {};
+  const RECT area = {20, 10, 100, 60};
+  std::vector<COLORREF> part;
+  FormsDriver::ShowModal(*form, {[&] {
+    HWND window = WindowOf(*form);
+    GetClientRect(window, &client);
+    UpdateWindow(window);
+    HDC dc = GetDC(window);
+    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(window, dc);
+    ValidateRect(window, nullptr);
+    InvalidateRect(window, &area, FALSE);
+    UpdateWindow(window);
+    part = Capture(window, area);
+    FormsDriver::CloseBox(*form);
+  }});
+  ASSERT_GT(client.right, 20000) << "the window has about the size asked for";
+  ASSERT_GT(client.bottom, 20000) << "the window has about the size asked for";
+  int red = 0;
+  for (COLORREF pixel : part) red += pixel == RGB(255, 0, 0);
+  EXPECT_EQ(red, 50 * 30) << "the red shape's pixels painted";
 }
 
 TEST_F(PaintingWin, AFailingPaintIsReportedOnceAfterThePaint) {
