@@ -152,7 +152,7 @@ TEST_F(PaintingWin, AWindowTooLargeForOneBitmapIsPainted) {
   ASSERT_GT(client.bottom, 20000) << "the window has about the size asked for";
   int red = 0;
   for (COLORREF pixel : part) red += pixel == RGB(255, 0, 0);
-  EXPECT_EQ(red, 50 * 30) << "the red shape's pixels painted";
+  EXPECT_EQ(red, 48 * 28) << "the red shape's pixels painted, inside its pen";
 }
 
 TEST_F(PaintingWin, AFailingPaintIsReportedOnceAfterThePaint) {
