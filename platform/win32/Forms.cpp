@@ -15,7 +15,6 @@
 // into calls of the portable controls and let no exception through (an
 // error of an event handler is shown by the standard report).
 #include <exception>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -61,9 +60,10 @@ std::exception_ptr PendingPaintError;
 // tall menu would be many megabytes at every repaint. An error is kept
 // to be reported after the paint: a message box from inside WM_PAINT
 // would run while the window is half painted, and again at each repaint
-// its own showing causes.
+// its own showing causes. A painting that fails fails again at every
+// repaint, so only the program's first painting error is reported.
 void Paint(TWinControl& control, HWND window) {
-  static std::string reported;  // a failure that repeats at every repaint is reported once
+  static bool reported = false;
   TPaintDC dc(window);
   const RECT& area = dc.Area();
   const TRect clip{area.left, area.top, area.right, area.bottom};
@@ -77,9 +77,9 @@ void Paint(TWinControl& control, HWND window) {
     TGdiCanvas canvas(memory.Get());
     control.PaintWindow(canvas, clip);
     BitBlt(dc.Get(), clip.Left, clip.Top, clip.Width(), clip.Height(), memory.Get(), clip.Left, clip.Top, SRCCOPY);
-  } catch (const std::exception& e) {
-    if (PendingPaintError || reported == e.what()) return;
-    reported = e.what();
+  } catch (...) {
+    if (reported) return;
+    reported = true;
     PendingPaintError = std::current_exception();
     PostMessageA(window, ReportPaintError, 0, 0);
   }

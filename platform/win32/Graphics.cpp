@@ -260,23 +260,23 @@ std::shared_ptr<TGraphic> Platform::CreatePicture(const TPictureFile& file) {
       // checked bytes of that image, copied to aligned memory: what was
       // checked is what the system decodes.
       const int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
-      WORD count;
-      memcpy(&count, data + 4, 2);
-      std::vector<BYTE> directory(6 + 14 * count);
-      memcpy(directory.data(), data, 6);
-      for (WORD i = 0; i < count; ++i) {
-        memcpy(&directory[6 + 14 * i], data + 6 + 16 * i, 12);
-        const WORD id = i + 1;
-        memcpy(&directory[6 + 14 * i + 12], &id, 2);
+      const unsigned count = data[4] | data[5] << 8;
+      std::vector<DWORD> aligned((6 + 14 * count + 3) / 4);
+      BYTE* bytes = reinterpret_cast<BYTE*>(aligned.data());
+      memcpy(bytes, data, 6);
+      for (unsigned i = 0; i < count; ++i) {
+        memcpy(bytes + 6 + 14 * i, data + 6 + 16 * i, 12);
+        bytes[18 + 14 * i] = static_cast<BYTE>(i + 1);
+        bytes[19 + 14 * i] = static_cast<BYTE>((i + 1) >> 8);
       }
-      const int id = LookupIconIdFromDirectoryEx(directory.data(), TRUE, width, height, LR_DEFAULTCOLOR);
+      const unsigned id = LookupIconIdFromDirectoryEx(bytes, TRUE, width, height, LR_DEFAULTCOLOR);
       HICON icon = nullptr;
       if (id >= 1 && id <= count) {
         DWORD entry[2];
         memcpy(entry, data + 6 + 16 * (id - 1) + 8, sizeof entry);  // its length, its offset
-        std::vector<DWORD> image((entry[0] + 3) / 4);
-        memcpy(image.data(), data + entry[1], entry[0]);
-        icon = CreateIconFromResourceEx(reinterpret_cast<BYTE*>(image.data()), entry[0], TRUE, 0x00030000, width,
+        aligned = std::vector<DWORD>((entry[0] + 3) / 4);
+        memcpy(aligned.data(), data + entry[1], entry[0]);
+        icon = CreateIconFromResourceEx(reinterpret_cast<BYTE*>(aligned.data()), entry[0], TRUE, 0x00030000, width,
                                         height, LR_DEFAULTCOLOR);
       }
       return Picture(TWin32Graphic::Icon, icon, TSize{width, height}, file.Path);
