@@ -92,7 +92,10 @@ void CheckIcon(TPictureFile& f, const TBytes& b) {
     const uint32_t length = b.U32(entry + 8), at = b.U32(entry + 12);
     b.Need(at >= directoryEnd && length >= 8, NotIcon);
     b.Holds(at, length);
-    if (b.U32(at) == 0x474E5089) continue;  // a PNG image, which the system decodes itself
+    // A PNG image (icon editors save the largest sizes so): the system
+    // decodes it itself (since Windows Vista, and Wine), given the entry's
+    // bytes and length only.
+    if (b.U32(at) == 0x474E5089) continue;
     // A bitmap of twice the icon's height: the colour image, then the mask,
     // uncompressed, all of it within the entry.
     const int32_t width = b.I32(at + 4), doubled = b.I32(at + 8), height = doubled / 2;
