@@ -17,6 +17,7 @@ const char NotIcon[] = "it is not an icon file";
 const char NotMetafile[] = "it is not a placeable metafile";
 const char NotEnhMetafile[] = "it is not an enhanced metafile";
 const char Unsupported[] = "the kind of picture is not supported";
+const char PixelsInHeaders[] = "its pixels begin inside its headers";
 
 // Pictures larger than this are refused rather than allocated.
 const int32_t MaxSide = 16384;
@@ -44,11 +45,13 @@ struct TBytes {
 // Bytes of one row of pixels, padded to 32 bits (width at most 16384).
 uint32_t Stride(uint32_t width, uint32_t bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; }
 
-// The colour table's entries of a bitmap header at the offset.
-uint32_t Colours(const TBytes& b, uint32_t header, uint32_t bits) {
+// The colour table's entries after a bitmap header at the offset, counted
+// as the system reads them: as many as the header says at any depth (the
+// table is read even where the pixels need none), the full table up to 8
+// bits per pixel when it says none.
+uint64_t Colours(const TBytes& b, uint32_t header, uint32_t bits) {
   const uint32_t used = b.U32(header + 32);
-  if (bits > 8) return 0;
-  return used == 0 || used > (1u << bits) ? 1u << bits : used;
+  return used == 0 && bits <= 8 ? 1u << bits : used;
 }
 
 bool ValidDepth(uint32_t bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32; }
@@ -65,12 +68,16 @@ void CheckBitmap(TPictureFile& f, const TBytes& b) {
              width > 0 && width <= MaxSide && height != 0 && height >= -MaxSide && height <= MaxSide,
          Unsupported);
   const uint32_t rows = height < 0 ? -height : height;
-  const uint32_t tableEnd =
+  // The header, the three colour masks a 40-byte header leaves to follow
+  // it, the colour table: all read by the system before the pixels, which
+  // must start after them.
+  const uint64_t tableEnd =
       14 + headerSize + (compression == 3 && headerSize == 40 ? 12 : 0) + Colours(b, 14, bits) * 4;
-  const uint32_t pixels = b.U32(10) ? b.U32(10) : tableEnd;
+  b.Need(tableEnd <= b.Data.size(), Truncated);
+  const uint32_t pixels = b.U32(10) ? b.U32(10) : static_cast<uint32_t>(tableEnd);
   const uint32_t imageSize = rle ? b.U32(34) : Stride(width, bits) * rows;
-  b.Need(imageSize > 0 && pixels >= 14 + headerSize, Truncated);
-  b.Holds(0, tableEnd);
+  b.Need(imageSize > 0, Truncated);
+  b.Need(pixels >= tableEnd, PixelsInHeaders);
   b.Holds(pixels, imageSize);
   f.Offset = 14;
   f.BitsOffset = pixels;
@@ -85,13 +92,20 @@ void CheckIcon(TPictureFile& f, const TBytes& b) {
     const uint32_t length = b.U32(entry + 8), at = b.U32(entry + 12);
     b.Need(at >= directoryEnd && length >= 8, NotIcon);
     b.Holds(at, length);
-    if (b.U32(at) == 0x474E5089) continue;  // a PNG image, which the system decodes itself
-    // A bitmap of twice the icon's height: the colour image, then the mask.
-    const int32_t width = b.I32(at + 4), height = b.I32(at + 8) / 2;
+    // A PNG image (icon editors save the largest sizes so): the system
+    // decodes it itself (since Windows Vista, and Wine), given the entry's
+    // bytes and length only.
+    if (b.U32(at) == 0x474E5089) continue;
+    // A bitmap of twice the icon's height: the colour image, then the mask,
+    // uncompressed, all of it within the entry.
+    const int32_t width = b.I32(at + 4), doubled = b.I32(at + 8), height = doubled / 2;
     const uint32_t bits = b.U16(at + 14);
-    b.Need(length >= 40 && b.U32(at) == 40, NotIcon);
-    b.Need(width > 0 && width <= 1024 && height > 0 && height <= 1024 && ValidDepth(bits), Unsupported);
-    b.Need(40 + Colours(b, at, bits) * 4 + (Stride(width, bits) + Stride(width, 1)) * height <= length, Truncated);
+    b.Need(length >= 40 && b.U32(at) == 40 && b.U16(at + 12) == 1, NotIcon);
+    b.Need(width > 0 && width <= 1024 && height > 0 && height <= 1024 && doubled % 2 == 0 && ValidDepth(bits) &&
+               b.U32(at + 16) == 0,
+           Unsupported);
+    b.Need(40 + Colours(b, at, bits) * 4 + uint64_t(Stride(width, bits) + Stride(width, 1)) * height <= length,
+           Truncated);
   }
   const int width = static_cast<uint8_t>(f.Data[6]), height = static_cast<uint8_t>(f.Data[7]);
   f.Size = TSize{width ? width : 256, height ? height : 256};

@@ -43,7 +43,7 @@ done
 stage "native tests"
 run_ctest native ctest --preset native
 
-for target in ini load launcher; do
+for target in ini load launcher pictures; do
   if [ -x "build/native/tests/fuzz/fuzz_$target" ]; then
     stage "fuzzing: $target (${FUZZ_SECONDS:-60} s)"
     tools/measure/fuzz.sh "${FUZZ_SECONDS:-60}" "$target" || failed_stages+=("fuzz-$target")

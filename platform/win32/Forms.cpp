@@ -14,6 +14,7 @@
 // The window procedures are an edge: they turn the system's notifications
 // into calls of the portable controls and let no exception through (an
 // error of an event handler is shown by the standard report).
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -49,23 +50,39 @@ BOOL CALLBACK DisableOther(HWND window, LPARAM param) {
   return TRUE;
 }
 
+// A message of our own: report the error a painting met, after the paint.
+const UINT ReportPaintError = WM_APP + 0x50;
+std::exception_ptr PendingPaintError;
+
 // Paints the window's background and graphic children through a bitmap,
-// so nothing flickers.
+// so nothing flickers. The bitmap covers only the area to paint (its
+// origin moved to that area's corner), not the whole client, which for a
+// tall menu would be many megabytes at every repaint. An error is kept
+// to be reported after the paint: a message box from inside WM_PAINT
+// would run while the window is half painted, and again at each repaint
+// its own showing causes. A painting that fails fails again at every
+// repaint, so only the program's first painting error is reported.
 void Paint(TWinControl& control, HWND window) {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window, &paint);
-  RECT client;
-  GetClientRect(window, &client);
-  TOwned<MemoryDC> memory(CreateCompatibleDC(dc));
-  TOwned<GdiObject> bitmap(CreateCompatibleBitmap(dc, client.right, client.bottom));
-  if (memory && bitmap) {
+  static bool reported = false;
+  TPaintDC dc(window);
+  const RECT& area = dc.Area();
+  const TRect clip{area.left, area.top, area.right, area.bottom};
+  if (!dc.Get() || clip.Width() <= 0 || clip.Height() <= 0) return;
+  try {
+    TOwned<MemoryDC> memory(CreateCompatibleDC(dc.Get()));
+    TOwned<GdiObject> bitmap(CreateCompatibleBitmap(dc.Get(), clip.Width(), clip.Height()));
+    if (!memory || !bitmap) return;
     TSelectObject selected(memory.Get(), bitmap.Get());
+    SetViewportOrgEx(memory.Get(), -clip.Left, -clip.Top, nullptr);
     TGdiCanvas canvas(memory.Get());
-    const TRect clip{paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom};
     control.PaintWindow(canvas, clip);
-    BitBlt(dc, clip.Left, clip.Top, clip.Width(), clip.Height(), memory.Get(), clip.Left, clip.Top, SRCCOPY);
+    BitBlt(dc.Get(), clip.Left, clip.Top, clip.Width(), clip.Height(), memory.Get(), clip.Left, clip.Top, SRCCOPY);
+  } catch (...) {
+    if (reported) return;
+    reported = true;
+    PendingPaintError = std::current_exception();
+    PostMessageA(window, ReportPaintError, 0, 0);
   }
-  EndPaint(window, &paint);
 }
 
 TPoint ClientPoint(LPARAM lParam) {
@@ -183,6 +200,10 @@ bool HandleMessage(TWinControl& control, HWND window, UINT message, WPARAM wPara
       return true;
     case WM_PAINT:
       Paint(control, window);
+      return true;
+    case ReportPaintError:
+      // Raised here for the standard report, outside any paint.
+      if (PendingPaintError) std::rethrow_exception(std::exchange(PendingPaintError, nullptr));
       return true;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {

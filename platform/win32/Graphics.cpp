@@ -240,8 +240,10 @@ std::shared_ptr<TGraphic> Platform::CreatePicture(const TPictureFile& file) {
   const UINT length = static_cast<UINT>(file.Data.size() - file.Offset);
   switch (file.Kind) {
     case TPictureKind::Bitmap: {
-      // The header and colours copied to aligned memory; the system decodes
-      // the pixels (RLE included) into a bitmap for the screen.
+      // The header, masks and colours copied to aligned memory (the pixels
+      // begin after them, so the copy holds all the system reads of them);
+      // the system decodes the pixels (RLE included, up to the size the
+      // header gives) from the file's bytes, which hold them all.
       std::vector<DWORD> header((file.BitsOffset - file.Offset + 3) / 4);
       memcpy(header.data(), data + file.Offset, file.BitsOffset - file.Offset);
       const auto* info = reinterpret_cast<const BITMAPINFO*>(header.data());
@@ -252,11 +254,32 @@ std::shared_ptr<TGraphic> Platform::CreatePicture(const TPictureFile& file) {
           file.Size, file.Path);
     }
     case TPictureKind::Icon: {
-      // The image of the system's large-icon size, as the program's own.
+      // The image of the system's large-icon size, as the program's own,
+      // chosen by the system from the directory as its resources hold it
+      // (the image's number in place of its offset), then made from the
+      // checked bytes of that image, copied to aligned memory: what was
+      // checked is what the system decodes.
       const int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
-      return Picture(TWin32Graphic::Icon,
-                     LoadImageA(nullptr, file.Path.c_str(), IMAGE_ICON, width, height, LR_LOADFROMFILE),
-                     TSize{width, height}, file.Path);
+      const unsigned count = data[4] | data[5] << 8;
+      std::vector<DWORD> aligned((6 + 14 * count + 3) / 4);
+      BYTE* bytes = reinterpret_cast<BYTE*>(aligned.data());
+      memcpy(bytes, data, 6);
+      for (unsigned i = 0; i < count; ++i) {
+        memcpy(bytes + 6 + 14 * i, data + 6 + 16 * i, 12);
+        bytes[18 + 14 * i] = static_cast<BYTE>(i + 1);
+        bytes[19 + 14 * i] = static_cast<BYTE>((i + 1) >> 8);
+      }
+      const unsigned id = LookupIconIdFromDirectoryEx(bytes, TRUE, width, height, LR_DEFAULTCOLOR);
+      HICON icon = nullptr;
+      if (id >= 1 && id <= count) {
+        DWORD entry[2];
+        memcpy(entry, data + 6 + 16 * (id - 1) + 8, sizeof entry);  // its length, its offset
+        aligned = std::vector<DWORD>((entry[0] + 3) / 4);
+        memcpy(aligned.data(), data + entry[1], entry[0]);
+        icon = CreateIconFromResourceEx(reinterpret_cast<BYTE*>(aligned.data()), entry[0], TRUE, 0x00030000, width,
+                                        height, LR_DEFAULTCOLOR);
+      }
+      return Picture(TWin32Graphic::Icon, icon, TSize{width, height}, file.Path);
     }
     case TPictureKind::Metafile: {
       // Played at the size it is meant to have, in hundredths of a

@@ -123,6 +123,24 @@ class TWindowDC {
   HDC FDC;
 };
 
+// A window's painting: BeginPaint at the start, EndPaint on every way out,
+// so the region is validated and the context given back even when the
+// painting fails.
+class TPaintDC {
+ public:
+  explicit TPaintDC(HWND window) : FWindow(window), FDC(::BeginPaint(window, &FPaint)) {}
+  ~TPaintDC() { ::EndPaint(FWindow, &FPaint); }
+  TPaintDC(const TPaintDC&) = delete;
+  TPaintDC& operator=(const TPaintDC&) = delete;
+  HDC Get() const { return FDC; }
+  const RECT& Area() const { return FPaint.rcPaint; }
+
+ private:
+  HWND FWindow;
+  PAINTSTRUCT FPaint = {};
+  HDC FDC;
+};
+
 // Selects a GDI object into a device context for a scope and puts the
 // previous one back, so the owner of the object can delete it afterwards.
 class TSelectObject {

@@ -24,6 +24,28 @@ std::string LyingBitmap() {
   return bytes;
 }
 
+// A true-colour bitmap whose header names 4096 colours (which the system
+// reads at any depth) that the file does not hold.
+std::string TableBeyondEnd() {
+  std::string bytes = Bitmap(7, 3);
+  bytes.replace(14 + 32, 4, std::string("\0\x10\0\0", 4));
+  return bytes;
+}
+
+// An icon whose image says it is compressed.
+std::string CompressedIcon() {
+  std::string bytes = Icon(16);
+  bytes[6 + 16 + 16] = 1;  // BI_RLE8
+  return bytes;
+}
+
+// An icon whose image is of an odd height, no colour image over a mask.
+std::string OddIcon() {
+  std::string bytes = Icon(16);
+  bytes[6 + 16 + 8] = 31;
+  return bytes;
+}
+
 class PicturesTest : public ::testing::Test {
  protected:
   void SetUp() override { Headless::Reset(); }
@@ -43,6 +65,10 @@ TEST_F(PicturesTest, EachKindOfFileGivesItsPictureAndSize) {
       {"C:\\m\\B.BMP", Bitmap(2, 2, 8), TPictureKind::Bitmap, 2, 2},
       {"C:\\m\\group.ico", Icon(32), TPictureKind::Icon, 32, 32},
       {"C:\\m\\group256.Ico", Icon(48, 8), TPictureKind::Icon, 48, 48},
+      // Of several images, the size of the first.
+      {"C:\\m\\sizes.ico", IconFile({{16, 4, IconImage(16)}, {32, 8, IconImage(32, 8)}}), TPictureKind::Icon, 16, 16},
+      // A PNG image, which the system decodes from its entry's bytes.
+      {"C:\\m\\png.ico", IconFile({{32, 32, PngImage()}}), TPictureKind::Icon, 32, 32},
       {"C:\\m\\logo.wmf", PlaceableMetafile(120, 40), TPictureKind::Metafile, 120, 40},
       {"C:\\m\\logo.emf", EnhancedMetafile(96, 48), TPictureKind::EnhMetafile, 96, 48},
       // A relative path, from the current folder.
@@ -78,6 +104,10 @@ TEST_F(PicturesTest, WhatCannotBeLoadedIsAnErrorNamingTheFileAndWhy) {
       {"a bitmap cut in its header", "C:\\m\\head.bmp", Cut(Bitmap(32, 32), 30), "truncated"},
       {"an RLE bitmap cut short", "C:\\m\\rle.bmp", Cut(Bitmap(300, 2, 8, 0, true), 14 + 40 + 1024 + 3), "truncated"},
       {"a bitmap larger than its pixels", "C:\\m\\lies.bmp", LyingBitmap(), "truncated"},
+      {"pixels inside the colour table", "C:\\m\\table.bmp", PixelsInTable(), "its pixels begin inside its headers"},
+      {"a colour table beyond the end", "C:\\m\\colours.bmp", TableBeyondEnd(), "truncated"},
+      {"a compressed icon image", "C:\\m\\packed.ico", CompressedIcon(), "the kind of picture is not supported"},
+      {"an icon image of odd height", "C:\\m\\odd.ico", OddIcon(), "the kind of picture is not supported"},
       {"an icon cut in its image", "C:\\m\\cut.ico", Cut(Icon(32), 200), "truncated"},
       {"an icon cut in its directory", "C:\\m\\dir.ico", Cut(Icon(32), 10), "truncated"},
       {"a metafile cut short", "C:\\m\\cut.wmf", Cut(PlaceableMetafile(10, 10), 45), "truncated"},

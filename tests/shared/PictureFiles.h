@@ -5,6 +5,7 @@
 // metafile.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace PictureFiles {
 
@@ -63,18 +64,60 @@ inline std::string Bitmap(int width, int height, int bits = 24, uint32_t rgb = 0
   return w.Bytes + pixels.Bytes;
 }
 
-// An icon file with one image of size x size at 4 or 8 bits per pixel.
-inline std::string Icon(int size, int bits = 4) {
+// A 256-colour bitmap whose pixels are said to begin right after its info
+// header (bfOffBits 54), where its colour table is: the system would read
+// the table over the pixels and past a copy of the headers.
+inline std::string PixelsInTable() {
+  std::string bytes = Bitmap(4, 4, 8);
+  bytes.replace(10, 4, std::string("\x36\0\0\0", 4));
+  return bytes;
+}
+
+// One image of an icon file, size x size at 4 or 8 bits per pixel, all in
+// colour 1 of its table (0x00RRGGBB); the other entries are greys.
+inline std::string IconImage(int size, int bits = 4, uint32_t rgb = 0x0F0F0F) {
   const uint32_t colours = 1u << bits;
-  const uint32_t image = 40 + colours * 4 + (Stride(size, bits) + Stride(size, 1)) * size;
   TWriter w;
-  w.U16(0).U16(1).U16(1);
-  w.U8(size).U8(size).U8(bits == 4 ? 16 : 0).U8(0).U16(1).U16(bits).U32(image).U32(6 + 16);
   InfoHeader(w, size, size * 2, bits, 0, 0, 0);
-  for (uint32_t i = 0; i < colours; ++i) w.U32(i * 0x0F0F0F);
+  for (uint32_t i = 0; i < colours; ++i) w.U32(i == 1 ? rgb : i * 0x0F0F0F);
   w.Fill(Stride(size, bits) * size, bits == 4 ? 0x11 : 0x01);  // colour 1 throughout
   w.Fill(Stride(size, 1) * size, 0);                           // mask: every pixel shows
   return w.Bytes;
+}
+
+// An icon file of the images given: each of size x size at the depth.
+struct TIconEntry {
+  int Size;
+  int Bits;
+  std::string Image;
+};
+inline std::string IconFile(const std::vector<TIconEntry>& images) {
+  TWriter w;
+  w.U16(0).U16(1).U16(static_cast<uint32_t>(images.size()));
+  uint32_t at = 6 + 16 * static_cast<uint32_t>(images.size());
+  for (const TIconEntry& e : images) {
+    w.U8(e.Size & 0xFF).U8(e.Size & 0xFF).U8(e.Bits == 4 ? 16 : 0).U8(0).U16(1).U16(e.Bits);
+    w.U32(static_cast<uint32_t>(e.Image.size())).U32(at);
+    at += static_cast<uint32_t>(e.Image.size());
+  }
+  for (const TIconEntry& e : images) w.Bytes += e.Image;
+  return w.Bytes;
+}
+
+// An icon file with one image of size x size at 4 or 8 bits per pixel.
+inline std::string Icon(int size, int bits = 4) { return IconFile({{size, bits, IconImage(size, bits)}}); }
+
+// A PNG image of 32 x 32 pixels with alpha, all RGB(200, 40, 40) and opaque, as the newer icon
+// files hold their large images.
+inline std::string PngImage() {
+  static const char bytes[] =
+      "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x20"
+      "\x00\x00\x00\x20\x08\x06\x00\x00\x00\x73\x7a\x7a\xf4\x00\x00\x00\x2f\x49\x44\x41"
+      "\x54\x78\xda\xed\xce\x21\x01\x00\x00\x08\x03\xb0\xc7\x79\xff\x14\xb4\x82\x18\x98"
+      "\x89\xf9\x65\xda\xfd\x14\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01"
+      "\x81\xef\xc0\x01\x79\x38\x5c\x79\x92\xf0\x53\x41\x00\x00\x00\x00\x49\x45\x4e\x44"
+      "\xae\x42\x60\x82";
+  return std::string(bytes, sizeof bytes - 1);
 }
 
 // A placeable metafile of width x height pixels at 96 per inch: a

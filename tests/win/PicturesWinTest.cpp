@@ -76,6 +76,13 @@ TEST(PicturesWinTest, EachKindOfFileIsLoadedAndDrawnBySystem) {
       // system's large-icon size.
       {"colours.ico", Icon(32, 8), 32, 32, RGB(15, 15, 15)},
       {"sixteen.ico", Icon(32, 4), 32, 32, RGB(15, 15, 15)},
+      // Of two sizes, the image of the large-icon size, decoded at its place
+      // in the file.
+      {"sizes.ico", IconFile({{16, 4, IconImage(16, 4, 0x0000FF)}, {32, 4, IconImage(32, 4, 0x00FF00)}}), 32, 32,
+       RGB(0, 255, 0)},
+      // A PNG image, as newer icon files hold their large images: the
+      // system decodes it from the bytes of its entry.
+      {"png.ico", IconFile({{32, 32, PngImage()}}), 32, 32, RGB(200, 40, 40)},
       // A rectangle in the default white brush over the whole picture.
       {"shape.wmf", PlaceableMetafile(60, 30), 60, 30, RGB(255, 255, 255)},
       {"empty.emf", EnhancedMetafile(96, 48), 96, 48, RGB(0, 0, 0)},
@@ -92,6 +99,20 @@ TEST(PicturesWinTest, EachKindOfFileIsLoadedAndDrawnBySystem) {
     EXPECT_EQ(picture->Size().Width, c.width);
     EXPECT_EQ(picture->Size().Height, c.height);
     EXPECT_EQ(DrawnCentre(*picture), c.centre);
+  }
+}
+
+// A bitmap whose pixels begin inside its colour table, which the system
+// would read beyond the copy of the headers it is given, is refused at load
+// with the picture error, before the system sees it.
+TEST(PicturesWinTest, ABitmapWhosePixelsBeginInItsColourTableIsRefused) {
+  TempFolder folder;
+  const std::string path = folder.Write("table.bmp", PixelsInTable());
+  try {
+    Platform::CreatePicture(ReadPictureFile(path));
+    ADD_FAILURE() << "loaded";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_EQ(e.Message(), "Cannot load the picture \"" + path + "\": its pixels begin inside its headers");
   }
 }
 

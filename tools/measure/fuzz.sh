@@ -6,12 +6,16 @@
 #         (tests/fuzz/corpus-load)
 #   launcher  the reading of launcher files: the launcher's payload and
 #         values, the packer's inspection and check (tests/fuzz/corpus-launcher)
+#   pictures  the checks of picture files, each accepted file read again by
+#         a strict reader that requires every byte the system reads of it
+#         to lie within the file (tests/fuzz/corpus-pictures)
 # Exits non-zero when libFuzzer finds a crash, a leak, a sanitizer report or
 # a hang; the input that did it is left in build/native/tests/fuzz/artifacts/.
 #
 #   tools/measure/fuzz.sh 60            # the reader
 #   tools/measure/fuzz.sh 60 load
 #   tools/measure/fuzz.sh 60 launcher
+#   tools/measure/fuzz.sh 60 pictures
 #   FUZZ_BUILD=build/other tools/measure/fuzz.sh 10 load
 set -eu
 cd "$(dirname "$0")/../.."
@@ -21,7 +25,8 @@ case "$target" in
   ini) seeds=tests/fuzz/corpus ;;
   load) seeds=tests/fuzz/corpus-load ;;
   launcher) seeds=tests/fuzz/corpus-launcher ;;
-  *) echo "fuzz.sh: unknown target $target (ini, load or launcher)" >&2; exit 2 ;;
+  pictures) seeds=tests/fuzz/corpus-pictures ;;
+  *) echo "fuzz.sh: unknown target $target (ini, load, launcher or pictures)" >&2; exit 2 ;;
 esac
 fuzzer=${FUZZ_BUILD:-build/native}/tests/fuzz/fuzz_$target
 if [ ! -x "$fuzzer" ]; then
