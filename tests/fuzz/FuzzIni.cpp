@@ -99,5 +99,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Decimal text always reads back as its number, in any padding of spaces.
   const int32_t number = StrToIntDef(text, 12345);
   CHECK(StrToIntDef("  " + std::to_string(number), 0) == number);
+
+  // An ANSI file is read byte for byte; a Unicode one gives one byte of
+  // code page 1252 per UTF-16 code unit, and never more code units than
+  // its UTF-8 had bytes.
+  std::vector<char16_t> characters;
+  const TScriptEncoding encoding = ReadScriptCharacters(text, characters);
+  const std::string ansi = ScriptTextToAnsi(text);
+  if (encoding == TScriptEncoding::Ansi)
+    CHECK(ansi == text);
+  else
+    CHECK(ansi.size() == characters.size() && characters.size() <= text.size());
   return 0;
 }
