@@ -67,7 +67,8 @@ TMediumChecker::~TMediumChecker() = default;
 
 int ExitCodeOf(const std::vector<TDiagnostic>& diagnostics) {
   int code = 0;
-  for (const TDiagnostic& d : diagnostics) code = std::max(code, d.Severity == TSeverity::Error ? 2 : 1);
+  for (const TDiagnostic& d : diagnostics)
+    code = std::max(code, d.Severity == TSeverity::Error ? 2 : d.Severity == TSeverity::Warning ? 1 : 0);
   return code;
 }
 
@@ -379,9 +380,10 @@ constexpr const char* LanguagesCodePage = "code page 1252";
 }  // namespace
 
 void TMediumChecker::Impl::CheckEncoding() {
-  std::vector<char16_t> characters;
-  const TScriptEncoding encoding = ReadScriptCharacters(Text, characters);
+  const TScriptEncoding encoding = ScriptEncodingOf(Text);
   if (encoding == TScriptEncoding::Ansi) return;
+  const std::vector<char16_t> characters =
+      Platform::UnicodeToUtf16(ScriptTextAfterMark(Text, encoding), encoding == TScriptEncoding::Utf16);
   Model.Note(1, Concat({"the file is written in ",
                         encoding == TScriptEncoding::Utf16        ? "UTF-16"
                         : encoding == TScriptEncoding::Utf8Marked ? "UTF-8 with a byte-order mark"

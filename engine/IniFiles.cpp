@@ -64,79 +64,30 @@ int HexDigit(char c) {
 // Below this many lines a scan beats building an index.
 constexpr int IndexThreshold = 32;
 
-// Decodes UTF-8 into UTF-16 code units. An ill-formed sequence (a stray
-// continuation byte, an overlong form, a surrogate, a value above U+10FFFF,
-// a sequence cut short) makes it return false, unless lenient, when that
-// one byte becomes U+FFFD and decoding goes on. multiByte tells whether any
-// character took more than one byte.
-bool DecodeUtf8(std::string_view s, std::vector<char16_t>& out, bool lenient, bool& multiByte) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char lead = static_cast<unsigned char>(s[i]);
-    size_t more = 0;
-    uint32_t code = lead, least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      more = 1, code = lead & 0x1Fu, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      more = 2, code = lead & 0x0Fu, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      more = 3, code = lead & 0x07u, least = 0x10000;
-    } else if (lead >= 0x80) {
-      least = 0x110000;  // a continuation byte or a lead no valid text holds
-    }
-    bool valid = s.size() - i > more;
-    for (size_t k = 1; valid && k <= more; ++k) {
-      const unsigned char next = static_cast<unsigned char>(s[i + k]);
-      valid = (next & 0xC0u) == 0x80u;
-      code = code << 6 | (next & 0x3Fu);
-    }
-    valid = valid && code >= least && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    if (!valid) {
-      if (!lenient) return false;
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    if (code >= 0x10000) {
-      code -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-      code = 0xDC00 + (code & 0x3FFu);
-    }
-    out.push_back(static_cast<char16_t>(code));
-    multiByte = multiByte || more != 0;
-    i += more + 1;
-  }
-  return true;
-}
-
 }  // namespace
 
-TScriptEncoding ReadScriptCharacters(std::string_view bytes, std::vector<char16_t>& characters) {
-  characters.clear();
+TScriptEncoding ScriptEncodingOf(std::string_view bytes) {
+  if (bytes.substr(0, 2) == "\xFF\xFE") return TScriptEncoding::Utf16;
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return TScriptEncoding::Utf8Marked;
   bool multiByte = false;
-  if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
-    // An odd last byte is half a character: it is dropped.
-    characters.resize((bytes.size() - 2) / 2);
-    for (size_t i = 0; i < characters.size(); ++i)
-      characters[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
-                                            static_cast<unsigned char>(bytes[3 + 2 * i]) << 8);
-    return TScriptEncoding::Utf16;
+  for (size_t i = 0; i < bytes.size();) {
+    uint32_t code;
+    const size_t length = Platform::Utf8Sequence(bytes, i, code);
+    if (length == 0) return TScriptEncoding::Ansi;
+    multiByte = multiByte || length > 1;
+    i += length;
   }
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-    characters.reserve(bytes.size() - 3);
-    DecodeUtf8(bytes.substr(3), characters, true, multiByte);
-    return TScriptEncoding::Utf8Marked;
-  }
-  characters.reserve(bytes.size());
-  if (DecodeUtf8(bytes, characters, false, multiByte) && multiByte) return TScriptEncoding::Utf8;
-  characters.clear();
-  return TScriptEncoding::Ansi;
+  return multiByte ? TScriptEncoding::Utf8 : TScriptEncoding::Ansi;
+}
+
+std::string_view ScriptTextAfterMark(std::string_view bytes, TScriptEncoding encoding) {
+  return bytes.substr(encoding == TScriptEncoding::Utf16 ? 2 : encoding == TScriptEncoding::Utf8Marked ? 3 : 0);
 }
 
 std::string ScriptTextToAnsi(const std::string& bytes) {
-  std::vector<char16_t> characters;
-  if (ReadScriptCharacters(bytes, characters) == TScriptEncoding::Ansi) return bytes;
-  return Platform::WideToAnsi(characters.data(), characters.size());
+  const TScriptEncoding encoding = ScriptEncodingOf(bytes);
+  if (encoding == TScriptEncoding::Ansi) return bytes;
+  return Platform::UnicodeToAnsi(ScriptTextAfterMark(bytes, encoding), encoding == TScriptEncoding::Utf16);
 }
 
 bool AnsiSameText(const std::string& a, const std::string& b) { return SameText(a, b); }

@@ -19,13 +19,13 @@
 // system's ANSI code page, in which the program keeps all its texts.
 enum class TScriptEncoding { Ansi, Utf8, Utf8Marked, Utf16 };
 
-// Reads what a configuration file's bytes are. A UTF-8 mark (EF BB BF) or a
+// What a configuration file's bytes are. A UTF-8 mark (EF BB BF) or a
 // UTF-16 little-endian mark (FF FE) says so; without a mark, bytes that are
 // valid UTF-8 and hold at least one multi-byte sequence are UTF-8; anything
-// else is ANSI. For a Unicode file, characters receives its text without
-// the mark as UTF-16 code units (a byte of a marked UTF-8 file that is no
-// part of a valid sequence becomes U+FFFD); for ANSI it is left empty.
-TScriptEncoding ReadScriptCharacters(std::string_view bytes, std::vector<char16_t>& characters);
+// else is ANSI.
+TScriptEncoding ScriptEncodingOf(std::string_view bytes);
+// The text after its byte-order mark.
+std::string_view ScriptTextAfterMark(std::string_view bytes, TScriptEncoding encoding);
 
 // The configuration's text in the ANSI code page: a Unicode file is
 // converted, once, as it is loaded; an ANSI one is taken as it is.

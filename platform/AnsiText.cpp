@@ -2,6 +2,55 @@
 
 namespace Platform {
 
+size_t Utf8Sequence(std::string_view text, size_t at, uint32_t& code) {
+  const unsigned lead = static_cast<unsigned char>(text[at]);
+  size_t more = 0;
+  uint32_t least = 0;
+  code = lead;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    more = 1, code = lead & 0x1Fu, least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    more = 2, code = lead & 0x0Fu, least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    more = 3, code = lead & 0x07u, least = 0x10000;
+  } else if (lead >= 0x80) {
+    return 0;  // a continuation byte, or a lead no valid text holds
+  }
+  if (text.size() - at <= more) return 0;
+  for (size_t k = 1; k <= more; ++k) {
+    const unsigned next = static_cast<unsigned char>(text[at + k]);
+    if ((next & 0xC0u) != 0x80u) return 0;
+    code = code << 6 | (next & 0x3Fu);
+  }
+  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return more + 1;
+}
+
+std::vector<char16_t> UnicodeToUtf16(std::string_view text, bool utf16) {
+  std::vector<char16_t> units;
+  if (utf16) {
+    units.resize(text.size() / 2);
+    for (size_t i = 0; i < units.size(); ++i)
+      units[i] = static_cast<char16_t>(static_cast<unsigned char>(text[2 * i]) |
+                                       static_cast<unsigned char>(text[2 * i + 1]) << 8);
+    return units;
+  }
+  units.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    uint32_t code = 0xFFFD;
+    const size_t length = Utf8Sequence(text, i, code);
+    if (length == 0) code = 0xFFFD;
+    i += length == 0 ? 1 : length;
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      units.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+      code = 0xDC00 + (code & 0x3FFu);
+    }
+    units.push_back(static_cast<char16_t>(code));
+  }
+  return units;
+}
+
 int CodePage1252Byte(char16_t c) {
   // Latin-1 but for 0x80 to 0x9F, where code page 1252 holds punctuation
   // and a few letters; its five unassigned bytes there stand for the

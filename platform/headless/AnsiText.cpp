@@ -4,10 +4,11 @@
 
 namespace Platform {
 
-std::string WideToAnsi(const char16_t* text, size_t length) {
-  std::string ansi(length, '?');
-  for (size_t i = 0; i < length; ++i) {
-    const int byte = CodePage1252Byte(text[i]);
+std::string UnicodeToAnsi(std::string_view text, bool utf16) {
+  const std::vector<char16_t> units = UnicodeToUtf16(text, utf16);
+  std::string ansi(units.size(), '?');
+  for (size_t i = 0; i < units.size(); ++i) {
+    const int byte = CodePage1252Byte(units[i]);
     if (byte >= 0) ansi[i] = static_cast<char>(byte);
   }
   return ansi;

@@ -300,8 +300,7 @@ TEST_F(IniFilesTest, AFileInUnicodeIsReadInTheAnsiCodePage) {
   const std::string path = "C:\\Medium\\Pelmora.ini";
   for (const EncodingRow& row : rows) {
     Headless::Reset();
-    std::vector<char16_t> characters;
-    EXPECT_EQ(NameOf(row.Expected), std::string(NameOf(ReadScriptCharacters(row.Bytes, characters)))) << row.What;
+    EXPECT_EQ(NameOf(row.Expected), std::string(NameOf(ScriptEncodingOf(row.Bytes)))) << row.What;
     Headless::AddFile(path, row.Bytes);
     const std::unique_ptr<TMemIniFile> ini = TMemIniFile::Open(path);
     EXPECT_EQ(Show(row.ExpectedLines), Show(SectionLines(*ini, "S"))) << row.What;
