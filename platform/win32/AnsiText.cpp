@@ -5,24 +5,25 @@
 
 #include <windows.h>
 
-#include <cstring>
-
 namespace Platform {
 
 std::string UnicodeToAnsi(std::string_view text, bool utf16) {
+  // The UTF-16 text is kept in a byte string: the program has that class
+  // already, and a vector of wide characters would add its own code.
   const int bytes = static_cast<int>(text.size());
-  const int count = utf16 ? bytes / 2 : MultiByteToWideChar(CP_UTF8, 0, text.data(), bytes, nullptr, 0);
-  std::string ansi;
-  if (count <= 0) return ansi;
-  std::vector<wchar_t> wide(static_cast<size_t>(count) + 1, L'\0');
+  std::string wide;
   if (utf16)
-    std::memcpy(wide.data(), text.data(), static_cast<size_t>(count) * sizeof(wchar_t));
+    wide.assign(text.data(), text.size() & ~size_t(1));
   else
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), bytes, wide.data(), count);
-  const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), count, nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return ansi;
-  ansi.resize(static_cast<size_t>(n));
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), count, &ansi[0], n, nullptr, nullptr);
+    wide.resize(2 * static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), bytes, nullptr, 0)));
+  const int count = static_cast<int>(wide.size() / 2);
+  std::string ansi;
+  if (count == 0) return ansi;
+  LPWSTR units = reinterpret_cast<LPWSTR>(&wide[0]);
+  if (!utf16) MultiByteToWideChar(CP_UTF8, 0, text.data(), bytes, units, count);
+  ansi.resize(static_cast<size_t>(WideCharToMultiByte(CP_ACP, 0, units, count, nullptr, 0, nullptr, nullptr)));
+  if (!ansi.empty())
+    WideCharToMultiByte(CP_ACP, 0, units, count, &ansi[0], static_cast<int>(ansi.size()), nullptr, nullptr);
   return ansi;
 }
 
