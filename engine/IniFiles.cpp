@@ -80,10 +80,6 @@ TScriptEncoding ScriptEncodingOf(std::string_view bytes) {
   return multiByte ? TScriptEncoding::Utf8 : TScriptEncoding::Ansi;
 }
 
-std::string_view ScriptTextAfterMark(std::string_view bytes, TScriptEncoding encoding) {
-  return bytes.substr(encoding == TScriptEncoding::Utf16 ? 2 : encoding == TScriptEncoding::Utf8Marked ? 3 : 0);
-}
-
 std::string ScriptTextToAnsi(const std::string& bytes) {
   const TScriptEncoding encoding = ScriptEncodingOf(bytes);
   if (encoding == TScriptEncoding::Ansi) return bytes;

@@ -25,7 +25,9 @@ enum class TScriptEncoding { Ansi, Utf8, Utf8Marked, Utf16 };
 // else is ANSI.
 TScriptEncoding ScriptEncodingOf(std::string_view bytes);
 // The text after its byte-order mark.
-std::string_view ScriptTextAfterMark(std::string_view bytes, TScriptEncoding encoding);
+inline std::string_view ScriptTextAfterMark(std::string_view bytes, TScriptEncoding encoding) {
+  return bytes.substr(encoding == TScriptEncoding::Utf16 ? 2 : encoding == TScriptEncoding::Utf8Marked ? 3 : 0);
+}
 
 // The configuration's text in the ANSI code page: a Unicode file is
 // converted, once, as it is loaded; an ANSI one is taken as it is.
