@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
-enum class TSeverity { Warning, Error };
+// A note tells the author something the program handles well (a file in
+// UTF-8, say); it alone does not change the exit code.
+enum class TSeverity { Note, Warning, Error };
 
 struct TDiagnostic {
   uint32_t Line;  // in the configuration file, from 1
@@ -49,5 +51,6 @@ class TMediumChecker {
   std::unique_ptr<Impl> FImpl;
 };
 
-// 0 when there is nothing, 1 with warnings only, 2 with an error.
+// 0 when there is nothing or notes alone, 1 with warnings but no error, 2
+// with an error.
 int ExitCodeOf(const std::vector<TDiagnostic>& diagnostics);

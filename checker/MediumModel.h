@@ -73,10 +73,15 @@ bool IsKnownKey(const TScriptKeys& keys, std::string_view key);
 long long KeyNumber(std::string_view key, const char* pattern);
 
 struct TMediumModel {
-  explicit TMediumModel(const std::string& text) : Ini(text) {}
+  // text: the configuration's bytes, converted as the program converts
+  // them when it loads the file.
+  explicit TMediumModel(const std::string& text) : Ini(ScriptTextToAnsi(text)) {}
 
   TIniFileLines Ini;
   std::vector<TDiagnostic> Diagnostics;
+  void Note(uint32_t line, std::string message) {
+    Diagnostics.push_back(TDiagnostic{line, TSeverity::Note, std::move(message)});
+  }
   void Warn(uint32_t line, std::string message) {
     Diagnostics.push_back(TDiagnostic{line, TSeverity::Warning, std::move(message)});
   }

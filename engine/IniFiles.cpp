@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "internal/IniFilesImpl.h"
+#include "platform/AnsiText.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -64,6 +65,26 @@ int HexDigit(char c) {
 constexpr int IndexThreshold = 32;
 
 }  // namespace
+
+TScriptEncoding ScriptEncodingOf(std::string_view bytes) {
+  if (bytes.substr(0, 2) == "\xFF\xFE") return TScriptEncoding::Utf16;
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return TScriptEncoding::Utf8Marked;
+  bool multiByte = false;
+  for (size_t i = 0; i < bytes.size();) {
+    uint32_t code;
+    const size_t length = Platform::Utf8Sequence(bytes, i, code);
+    if (length == 0) return TScriptEncoding::Ansi;
+    multiByte = multiByte || length > 1;
+    i += length;
+  }
+  return multiByte ? TScriptEncoding::Utf8 : TScriptEncoding::Ansi;
+}
+
+std::string ScriptTextToAnsi(const std::string& bytes) {
+  const TScriptEncoding encoding = ScriptEncodingOf(bytes);
+  if (encoding == TScriptEncoding::Ansi) return bytes;
+  return Platform::UnicodeToAnsi(ScriptTextAfterMark(bytes, encoding), encoding == TScriptEncoding::Utf16);
+}
 
 bool AnsiSameText(const std::string& a, const std::string& b) { return SameText(a, b); }
 
@@ -290,7 +311,7 @@ std::unique_ptr<TMemIniFile> TMemIniFile::Open(const std::string& fullPath) {
   std::string reason;
   if (!Platform::ReadWholeFileUtf8(fullPath, data, reason))
     throw EFOpenError(Concat({"Cannot open file \"", fullPath, "\". ", reason}));
-  return std::make_unique<TMemIniFile>(data);
+  return std::make_unique<TMemIniFile>(ScriptTextToAnsi(data));
 }
 
 std::string TMemIniFile::ReadString(const std::string& section, const std::string& key,

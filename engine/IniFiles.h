@@ -14,6 +14,25 @@
 #include <string_view>
 #include <vector>
 
+// How the bytes of a configuration file are written. Editors of today save
+// UTF-8, with or without a byte-order mark, or UTF-16; older ones the
+// system's ANSI code page, in which the program keeps all its texts.
+enum class TScriptEncoding { Ansi, Utf8, Utf8Marked, Utf16 };
+
+// What a configuration file's bytes are. A UTF-8 mark (EF BB BF) or a
+// UTF-16 little-endian mark (FF FE) says so; without a mark, bytes that are
+// valid UTF-8 and hold at least one multi-byte sequence are UTF-8; anything
+// else is ANSI.
+TScriptEncoding ScriptEncodingOf(std::string_view bytes);
+// The text after its byte-order mark.
+inline std::string_view ScriptTextAfterMark(std::string_view bytes, TScriptEncoding encoding) {
+  return bytes.substr(encoding == TScriptEncoding::Utf16 ? 2 : encoding == TScriptEncoding::Utf8Marked ? 3 : 0);
+}
+
+// The configuration's text in the ANSI code page: a Unicode file is
+// converted, once, as it is loaded; an ANSI one is taken as it is.
+std::string ScriptTextToAnsi(const std::string& bytes);
+
 // Compares two names without regard to letter case, under the case mapping
 // of the system's ANSI code page.
 bool AnsiSameText(const std::string& a, const std::string& b);
@@ -108,7 +127,8 @@ class TMemIniFile {
   TMemIniFile& operator=(const TMemIniFile&) = delete;
 
   // Opens the file at fullPath, given in UTF-8 (the configuration lies
-  // beside the program, in a folder of any name): an empty configuration
+  // beside the program, in a folder of any name), converting its text to
+  // the ANSI code page when it is written in Unicode: an empty configuration
   // when no file is there; EFOpenError naming the path and the system's reason when it
   // exists but cannot be read.
   static std::unique_ptr<TMemIniFile> Open(const std::string& fullPath);

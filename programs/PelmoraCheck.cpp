@@ -72,7 +72,10 @@ int main(int argc, char** argv) {
   const std::vector<TDiagnostic> diagnostics = checker.Check();
   for (const TDiagnostic& d : diagnostics)
     std::fprintf(findings, "%s:%u: %s: %s\n", input.IniPath.c_str(), static_cast<unsigned>(d.Line),
-                 d.Severity == TSeverity::Error ? "error" : "warning", d.Message.c_str());
+                 d.Severity == TSeverity::Error     ? "error"
+                 : d.Severity == TSeverity::Warning ? "warning"
+                                                    : "note",
+                 d.Message.c_str());
   std::fflush(stdout);
   return ExitCodeOf(diagnostics);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/IniFiles.h"
+#include "platform/AnsiText.h"
 
 namespace {
 
@@ -99,5 +100,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Decimal text always reads back as its number, in any padding of spaces.
   const int32_t number = StrToIntDef(text, 12345);
   CHECK(StrToIntDef("  " + std::to_string(number), 0) == number);
+
+  // An ANSI file is read byte for byte; a Unicode one gives one byte of
+  // code page 1252 per UTF-16 code unit, and never more code units than
+  // its UTF-8 had bytes.
+  const TScriptEncoding encoding = ScriptEncodingOf(text);
+  const std::string ansi = ScriptTextToAnsi(text);
+  if (encoding == TScriptEncoding::Ansi) {
+    CHECK(ansi == text);
+  } else {
+    const std::string_view body = ScriptTextAfterMark(text, encoding);
+    const std::vector<char16_t> units = Platform::UnicodeToUtf16(body, encoding == TScriptEncoding::Utf16);
+    CHECK(ansi.size() == units.size() && units.size() <= body.size());
+  }
   return 0;
 }

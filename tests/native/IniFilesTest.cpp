@@ -225,6 +225,88 @@ TEST_F(IniFilesTest, OpenReadsTheFileOrGivesAnEmptyConfiguration) {
   }
 }
 
+// UTF-16 little-endian bytes of text, after the mark FF FE.
+std::string Utf16File(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t c : text) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  return bytes;
+}
+
+const char* NameOf(TScriptEncoding encoding) {
+  switch (encoding) {
+    case TScriptEncoding::Ansi:
+      return "ANSI";
+    case TScriptEncoding::Utf8:
+      return "UTF-8";
+    case TScriptEncoding::Utf8Marked:
+      return "UTF-8 with mark";
+    case TScriptEncoding::Utf16:
+      return "UTF-16";
+  }
+  return "?";
+}
+
+struct EncodingRow {
+  const char* What;
+  std::string Bytes;
+  TScriptEncoding Expected;
+  Lines ExpectedLines;  // of [S], as the program reads them (code page 1252)
+};
+
+TEST_F(IniFilesTest, AFileInUnicodeIsReadInTheAnsiCodePage) {
+  using E = TScriptEncoding;
+  const std::vector<EncodingRow> rows = {
+      {"Windows-1252 bytes stay as they are", "[S]\r\nA=W\xE4hlen\r\n", E::Ansi, {"A=W\xE4hlen"}},
+      {"plain ASCII is read as it is", "[S]\nA=1\n", E::Ansi, {"A=1"}},
+      {"UTF-8 without a mark, LF", "[S]\nA=W\xC3\xA4hlen\nB=2\n", E::Utf8, {"A=W\xE4hlen", "B=2"}},
+      {"UTF-8 without a mark, CR LF", "[S]\r\nA=W\xC3\xA4hlen\r\nB=2\r\n", E::Utf8, {"A=W\xE4hlen", "B=2"}},
+      {"the UTF-8 mark is no part of the first section's name",
+       "\xEF\xBB\xBF[S]\r\nA=W\xC3\xA4hlen\r\n",
+       E::Utf8Marked,
+       {"A=W\xE4hlen"}},
+      {"a UTF-8 mark on plain ASCII", "\xEF\xBB\xBF[S]\nA=1\n", E::Utf8Marked, {"A=1"}},
+      {"the UTF-16 mark is no part of the text, CR LF",
+       Utf16File(u"[S]\r\nA=W\u00E4hlen\r\nB=2\r\n"),
+       E::Utf16,
+       {"A=W\xE4hlen", "B=2"}},
+      {"UTF-16 with LF", Utf16File(u"[S]\nA=W\u00E4hlen\n"), E::Utf16, {"A=W\xE4hlen"}},
+      {"a UTF-8 mark alone is an empty configuration", "\xEF\xBB\xBF", E::Utf8Marked, {}},
+      {"a UTF-16 mark alone is an empty configuration", "\xFF\xFE", E::Utf16, {}},
+      {"the euro sign and typographic quotes have bytes of code page 1252",
+       "[S]\nA=\xE2\x82\xAC \xE2\x80\x9Ex\xE2\x80\x9C\n",
+       E::Utf8,
+       {"A=\x80 \x84x\x93"}},
+      {"a character code page 1252 lacks becomes '?'", "[S]\nA=\xCE\x94x\n", E::Utf8, {"A=?x"}},
+      {"a character beyond U+FFFF is two code units, each '?'", "[S]\nA=\xF0\x9F\x98\x80\n", E::Utf8, {"A=??"}},
+      {"invalid UTF-8 (a lead byte without its continuation) stays ANSI",
+       "[S]\nA=\xC3\xA4 \xC3(\n",
+       E::Ansi,
+       {"A=\xC3\xA4 \xC3("}},
+      {"an overlong form is invalid UTF-8: ANSI", "[S]\nA=\xC3\xA4\xC0\xAF\n", E::Ansi, {"A=\xC3\xA4\xC0\xAF"}},
+      {"an encoded surrogate is invalid UTF-8: ANSI",
+       "[S]\nA=\xC3\xA4\xED\xA0\x80\n",
+       E::Ansi,
+       {"A=\xC3\xA4\xED\xA0\x80"}},
+      {"a sequence cut short by the end of the file is invalid: ANSI",
+       "[S]\nA=\xC3\xA4\xE2\x82",
+       E::Ansi,
+       {"A=\xC3\xA4\xE2\x82"}},
+      {"after a UTF-8 mark an invalid byte becomes '?' and the rest is read",
+       "\xEF\xBB\xBF[S]\nA=\xFF\xC3\xA4\n",
+       E::Utf8Marked,
+       {"A=?\xE4"}},
+      {"the odd last byte of a UTF-16 file is dropped", Utf16File(u"[S]\nA=1") + "x", E::Utf16, {"A=1"}},
+  };
+  const std::string path = "C:\\Medium\\Pelmora.ini";
+  for (const EncodingRow& row : rows) {
+    Headless::Reset();
+    EXPECT_EQ(NameOf(row.Expected), std::string(NameOf(ScriptEncodingOf(row.Bytes)))) << row.What;
+    Headless::AddFile(path, row.Bytes);
+    const std::unique_ptr<TMemIniFile> ini = TMemIniFile::Open(path);
+    EXPECT_EQ(Show(row.ExpectedLines), Show(SectionLines(*ini, "S"))) << row.What;
+  }
+}
+
 TEST_F(IniFilesTest, AnUnreadableFileIsReportedWithItsPathAndTheReason) {
   Headless::AddUnreadableFile("C:\\Medium\\Pelmora.ini", "The process cannot access the file");
   try {

@@ -82,7 +82,11 @@ class TempMedium {
 std::string Show(const std::vector<TDiagnostic>& findings) {
   std::string text;
   for (const TDiagnostic& d : findings)
-    text += std::to_string(d.Line) + (d.Severity == TSeverity::Error ? ": error: " : ": warning: ") + d.Message + "\n";
+    text += std::to_string(d.Line) +
+            (d.Severity == TSeverity::Error     ? ": error: "
+             : d.Severity == TSeverity::Warning ? ": warning: "
+                                                : ": note: ") +
+            d.Message + "\n";
   return text;
 }
 
@@ -268,6 +272,68 @@ TEST(MediumCheckerTest, EachFaultGivesItsFindingAndExitCode) {
     TempMedium medium("table");
     for (const std::string& file : row.Files) medium.Add(file, file.find("16") != std::string::npos ? Icon() : "x");
     TMediumChecker checker(Ini(row.Lines), medium.Folder.string());
+    const std::vector<TDiagnostic> findings = checker.Check();
+    EXPECT_EQ(row.Expected, Show(findings)) << row.What;
+    EXPECT_EQ(row.ExitCode, ExitCodeOf(findings)) << row.What;
+  }
+}
+
+// The same text in UTF-16 little-endian with its mark, from UTF-8 of
+// characters below U+10000.
+std::string Utf16(const std::string& utf8) {
+  std::string bytes = "\xFF\xFE";
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    const size_t more = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : 2;
+    unsigned code = more == 0 ? lead : more == 1 ? (lead & 0x1Fu) : (lead & 0x0Fu);
+    for (size_t k = 1; k <= more; ++k) code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+    bytes += {static_cast<char>(code & 0xFF), static_cast<char>(code >> 8)};
+    i += more + 1;
+  }
+  return bytes;
+}
+
+struct EncodingRow {
+  const char* What;
+  std::string Bytes;
+  std::string Expected;
+  int ExitCode;
+};
+
+TEST(MediumCheckerTest, AUnicodeFileIsNotedAndCharactersTheLanguagesCannotShowAreWarned) {
+  const std::string note = ": note: the file is written in ";
+  const std::string converted = ": the program converts it to the system's ANSI code page as it loads it\n";
+  const std::string greek = "\xCE\x93\xCE\xB5\xCE\xB9\xCE\xAC";  // Γειά in UTF-8
+  const std::vector<EncodingRow> rows = {
+      {"Windows-1252 accents give no finding", Ini(Replace(Base(), 14, "Q=W\xE4hlen")), "", 0},
+      {"UTF-8 with a mark is a note alone, exit code 0", "\xEF\xBB\xBF" + Ini(Base()),
+       "1" + note + "UTF-8 with a byte-order mark" + converted, 0},
+      {"UTF-8 without a mark, found by its multi-byte sequence", Ini(Replace(Base(), 14, "Q=W\xC3\xA4hlen")),
+       "1" + note + "UTF-8" + converted, 0},
+      {"UTF-16", Utf16(Ini(Replace(Base(), 14, "Q=W\xC3\xA4hlen"))), "1" + note + "UTF-16" + converted, 0},
+      {"Greek in a text all languages share: a warning at its line naming each character once",
+       Ini(Replace(Base(), 14, "Q=" + greek + " " + greek)),
+       "1" + note + "UTF-8" + converted +
+           "14: warning: string \"Q\" holds \"\xCE\x93\" (U+0393), \"\xCE\xB5\" (U+03B5), \"\xCE\xB9\" (U+03B9), "
+           "\"\xCE\xAC\" (U+03AC), which Windows in English, French, German, Spanish, Italian and Portuguese (code "
+           "page 1252) cannot show: all users see \"?\" or a similar letter in its place\n",
+       1},
+      {"a character beyond U+FFFF in one language's text, in a file with a mark",
+       "\xEF\xBB\xBF" + Ini(With(Base(), {"[Strings_German]", "T=Titel \xF0\x9F\x98\x80"})),
+       "1" + note + "UTF-8 with a byte-order mark" + converted +
+           "16: warning: string \"T\" is hidden by the one in [Strings_All] at line 13: German users see that one\n"
+           "16: warning: string \"T\" holds \"\xF0\x9F\x98\x80\" (U+1F600), which Windows in German (code page 1252) "
+           "cannot show: German users see \"?\" or a similar letter in its place\n",
+       1},
+      {"the euro sign and typographic quotes are in code page 1252",
+       Utf16(Ini(Replace(Base(), 14, "Q=\xE2\x82\xAC \xE2\x80\x9Ex\xE2\x80\x9C"))), "1" + note + "UTF-16" + converted,
+       0},
+      {"outside the strings sections the program shows nothing, so no warning", Ini(With(Base(), {"; " + greek})),
+       "1" + note + "UTF-8" + converted, 0},
+  };
+  for (const EncodingRow& row : rows) {
+    TempMedium medium("encoding");
+    TMediumChecker checker(row.Bytes, medium.Folder.string());
     const std::vector<TDiagnostic> findings = checker.Check();
     EXPECT_EQ(row.Expected, Show(findings)) << row.What;
     EXPECT_EQ(row.ExitCode, ExitCodeOf(findings)) << row.What;
