@@ -75,7 +75,9 @@ TEST(TaskbarEntryE2E, EveryWindowOfTheProgramHasOneEntryThatBringsItBack) {
       Rig::OtherWindow other;
       ASSERT_EQ(GetForegroundWindow(), other.Handle()) << "another program's window is in front";
       Rig::ActivateTaskbarEntry(Rig::TaskbarEntries(program.Pid())[0]);
-      Rig::WaitUntil("the program's window to come to the front", [&] { return GetForegroundWindow() == window; });
+      const bool back = Rig::Poll([&] { return GetForegroundWindow() == window; });
+      EXPECT_TRUE(back) << "the program's window did not come to the front; in front: "
+                        << Rig::ClassOf(GetForegroundWindow()) << " \"" << Rig::Text(GetForegroundWindow()) << "\"";
     }
     c.close(window);
     DWORD code = 99;

@@ -288,7 +288,8 @@ void ClickAt(HWND window, int x, int y, Here at = {});
 // one without an area.
 std::vector<HWND> TaskbarEntries(DWORD pid);
 // A click on the entry: the taskbar, in the foreground while clicked,
-// hands the foreground to the entry's window.
+// hands the foreground to the entry's window, or, when that is disabled
+// (an owner while its box or dialog shows), to its last active popup.
 void ActivateTaskbarEntry(HWND entry);
 
 // A window of the rig's own that takes the foreground, as the window of

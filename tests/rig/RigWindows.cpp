@@ -119,7 +119,12 @@ std::vector<HWND> TaskbarEntries(DWORD pid) {
   return search.Found;
 }
 
-void ActivateTaskbarEntry(HWND entry) { SetForegroundWindow(entry); }
+void ActivateTaskbarEntry(HWND entry) {
+  // As the system switches to a window: one that is disabled, as an owner
+  // is while a box or dialog it owns shows, hands over to the last of its
+  // popups that was active.
+  SetForegroundWindow(IsWindowEnabled(entry) ? entry : GetLastActivePopup(entry));
+}
 
 OtherWindow::OtherWindow(Here at)
     : FWindow(CreateWindowExA(0, "STATIC", "Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 400, 300,
