@@ -33,13 +33,32 @@ void TApplication::ShowException(const std::exception& e) {
 }
 
 void TApplication::ShowUnhandledException(const std::exception& e) {
-  // Task-modal: the program may have no window left that could own the box,
-  // and the user must answer it before anything else of the program runs.
-  Platform::MessageBox(nullptr, UnhandledReportText(e), UnhandledReportCaption,
+  // Task-modal, as the user must answer it before anything else of the
+  // program runs. Owned by the application window, when there is one, so it
+  // is found again from the program's taskbar entry like every other box.
+  Platform::MessageBox(FHandle, UnhandledReportText(e), UnhandledReportCaption,
                        MessageBoxStyle::Ok | MessageBoxStyle::IconError | MessageBoxStyle::TaskModal);
 }
 
 void ShowErrorMessageDialog(const std::string& text) {
   Platform::MessageBox(Application ? Application->Handle() : nullptr, text, "Error",
                        MessageBoxStyle::Ok | MessageBoxStyle::IconError);
+}
+
+namespace {
+// How many windows the taskbar entry stands for now.
+int TaskbarEntryUsers = 0;
+}  // namespace
+
+TTaskbarEntry::TTaskbarEntry(WindowHandle owner)
+    : FWindow(owner && Application && owner == Application->Handle() ? owner : nullptr) {
+  if (!FWindow) return;
+  // The caption follows the title each time: a menu sets the title as it
+  // shows, and a box it raises shows under the same entry.
+  ++TaskbarEntryUsers;
+  Platform::ShowTaskbarEntry(FWindow, Application->Title.c_str(), true);
+}
+
+TTaskbarEntry::~TTaskbarEntry() {
+  if (FWindow && --TaskbarEntryUsers == 0) Platform::ShowTaskbarEntry(FWindow, nullptr, false);
 }

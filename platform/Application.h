@@ -53,9 +53,30 @@ class TApplication {
 // Created before the program body runs, freed after it.
 extern TApplication* Application;
 
+// The program's one taskbar entry. The application window carries it,
+// captioned with the application's title, while a window of the program
+// shows: it is put there around every modal form and every message box the
+// application window owns. Those windows are owned by it and so have no
+// entry of their own; nested ones share the one entry, and activating it
+// brings the program's top window forward.
+class TTaskbarEntry {
+ public:
+  // Shows the entry when owner is the application window; else nothing.
+  explicit TTaskbarEntry(WindowHandle owner);
+  ~TTaskbarEntry();
+  TTaskbarEntry(const TTaskbarEntry&) = delete;
+  TTaskbarEntry& operator=(const TTaskbarEntry&) = delete;
+
+ private:
+  WindowHandle FWindow;
+};
+
 namespace Platform {
 // MessageBoxA: owner, text, caption, style; returns the button pressed.
 int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, uint32_t style);
+// Shows the application window as the program's taskbar entry, with this
+// caption, or hides it (TTaskbarEntry).
+void ShowTaskbarEntry(WindowHandle window, const char* caption, bool show);
 }  // namespace Platform
 
 // The modal message dialog of an error: caption "Error", error icon, one OK

@@ -55,6 +55,7 @@ int TCustomForm::ShowModal() {
       Form.FVisible = false;
     }
   } end{*this};
+  const TTaskbarEntry entry(Application ? Application->Handle() : nullptr);
   FFormPeer->RunModal();
   return FModalResult;
 }

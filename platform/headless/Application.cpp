@@ -20,6 +20,11 @@ struct UiState {
   std::deque<int> Answers;
   std::vector<int> Cursors;
   int ProcessMessagesCount = 0;
+  // The application window's caption while it is shown as the taskbar
+  // entry, and the captions of the unowned boxes showing, each an entry.
+  bool EntryShown = false;
+  std::string EntryCaption;
+  std::vector<std::string> UnownedBoxes;
 };
 UiState& Ui() {
   static UiState state;
@@ -45,6 +50,12 @@ void Reset() {
 std::vector<MessageBoxCall>& MessageBoxes() { return Ui().Boxes; }
 void QueueMessageBoxAnswer(int result) { Ui().Answers.push_back(result); }
 int ProcessMessagesCount() { return Ui().ProcessMessagesCount; }
+std::vector<std::string> TaskbarEntries() {
+  std::vector<std::string> entries;
+  if (Ui().EntryShown) entries.push_back(Ui().EntryCaption);
+  entries.insert(entries.end(), Ui().UnownedBoxes.begin(), Ui().UnownedBoxes.end());
+  return entries;
+}
 std::vector<int>& CursorLog() { return Ui().Cursors; }
 }  // namespace Headless
 
@@ -64,14 +75,23 @@ namespace Platform {
 int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, uint32_t style) {
   Headless::MessageBoxCall call{owner, text, caption, style};
   Ui().Boxes.push_back(call);
+  const TTaskbarEntry entry(owner);
   if (Headless::OnMessageBox) {
+    // An unowned box is an entry of its own while it shows, as on Windows.
+    if (!owner) Ui().UnownedBoxes.push_back(caption);
     const int result = Headless::OnMessageBox(call);
+    if (!owner) Ui().UnownedBoxes.pop_back();
     if (result != 0) return result;
   }
   if (Ui().Answers.empty()) return MessageBoxResult::Ok;
   const int result = Ui().Answers.front();
   Ui().Answers.pop_front();
   return result;
+}
+
+void ShowTaskbarEntry(WindowHandle, const char* caption, bool show) {
+  Ui().EntryShown = show;
+  if (caption) Ui().EntryCaption = caption;
 }
 }  // namespace Platform
 

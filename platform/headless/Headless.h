@@ -51,6 +51,11 @@ void QueueMessageBoxAnswer(int result);
 // 0 falls through to the queue. Lets a test act while a box is "open".
 extern std::function<int(const MessageBoxCall&)> OnMessageBox;
 
+// The texts of the program's taskbar entries now, by the rule Windows
+// goes by: the application window while it is shown, and a message box
+// showing without an owner. Read it while a box or form is open.
+std::vector<std::string> TaskbarEntries();
+
 // Called on every ProcessMessages.
 extern std::function<void()> OnProcessMessages;
 int ProcessMessagesCount();

@@ -1,6 +1,9 @@
-// The application object on Win32: a hidden top-level window that owns the
-// message boxes (so they share one owner and the program shows no taskbar
-// entry of its own) and that worker threads post to when they finish.
+// The application object on Win32: a top-level window that owns the forms
+// and message boxes and that worker threads post to when they finish. It is
+// never seen itself: a zero-sized popup, shown only while a form or box it
+// owns shows, so that the program then has one taskbar entry (and one
+// Alt+Tab entry) with the application's title, which finds the program's
+// windows again when another program's window covers them.
 #include "platform/Application.h"
 
 #include <windows.h>
@@ -26,6 +29,15 @@ LRESULT CALLBACK AppWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     Platform::CheckSynchronize();
     return 0;
   }
+  // The taskbar entry was activated (clicked, or chosen with Alt+Tab): the
+  // user wants the program's top window, the box or form this one owns, not
+  // this empty one. Posted, so the activation in progress completes first.
+  if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) PostMessageA(window, WM_APP, 0, 0);
+  if (message == WM_APP) {
+    HWND top = GetLastActivePopup(window);
+    if (GetForegroundWindow() == window && top != window && IsWindowVisible(top)) SetForegroundWindow(top);
+    return 0;
+  }
   return DefWindowProcA(window, message, wParam, lParam);
 }
 }  // namespace
@@ -46,7 +58,7 @@ void TApplication::Initialize() {
   windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
   if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
     throw EOSError("Cannot register the application window class: " + SystemErrorText(GetLastError()));
-  // A zero-sized, never shown popup: it only owns boxes and receives posts.
+  // A zero-sized popup: nothing of it is ever seen but its taskbar entry.
   HWND window =
       CreateWindowExA(0, AppWindowClass, Title.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
   if (!window) throw EOSError("Cannot create the application window: " + SystemErrorText(GetLastError()));
@@ -72,7 +84,15 @@ void TApplication::ProcessMessages() {
 
 namespace Platform {
 int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, uint32_t style) {
+  const TTaskbarEntry entry(owner);
   return MessageBoxA(static_cast<HWND>(owner), text.c_str(), caption.c_str(), style);
+}
+
+void ShowTaskbarEntry(WindowHandle window, const char* caption, bool show) {
+  HWND entry = static_cast<HWND>(window);
+  if (caption) SetWindowTextA(entry, caption);
+  // Never activated by this: the form or box that follows takes the focus.
+  ShowWindow(entry, show ? SW_SHOWNA : SW_HIDE);
 }
 }  // namespace Platform
 

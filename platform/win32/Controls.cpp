@@ -21,7 +21,9 @@
 namespace {
 
 const DWORD FormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | DS_MODALFRAME;
-const DWORD FormExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_APPWINDOW;
+// No WS_EX_APPWINDOW: a form is owned by the application window, whose
+// taskbar entry stands for every window of the program (TTaskbarEntry).
+const DWORD FormExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 // Control ids stay clear of IDOK and IDCANCEL, which the dialog manager
 // sends for Enter and Esc.
 const int FirstControlId = 100;

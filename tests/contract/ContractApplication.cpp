@@ -32,25 +32,32 @@ TEST_F(ContractApplication, ReportsLookAsTheUserExpects) {
   struct Case {
     const char* what;
     std::function<void()> show;
+    // The program's one taskbar entry carries the application's title; a
+    // box without an owner is an entry of its own.
     TSeenBox expected;
   };
   const Case cases[] = {
       {"the standard report adds a full stop",
        [] { Application->ShowException(EFOpenError("Cannot open file \"x.ini\". Access is denied")); },
-       {app, "Contract Menu", "Cannot open file \"x.ini\". Access is denied.", "error", "OK", true}},
+       {app, "Contract Menu", "Cannot open file \"x.ini\". Access is denied.", "error", "OK", true, {"Contract Menu"}}},
       {"the standard report of any exception, already ending with one",
        [] { Application->ShowException(std::runtime_error("Stopped.")); },
-       {app, "Contract Menu", "Stopped.", "error", "OK", true}},
-      {"the report of an uncaught error: no owner, but task-modal",
+       {app, "Contract Menu", "Stopped.", "error", "OK", true, {"Contract Menu"}}},
+      {"the report of an uncaught error: task-modal, under the program's entry",
        [] { Application->ShowUnhandledException(EOSError("Out of handles")); },
-       {nullptr, "Application Error", "Exception EOSError in module " + module + ".\nOut of handles.", "error", "OK",
-        true}},
+       {app,
+        "Application Error",
+        "Exception EOSError in module " + module + ".\nOut of handles.",
+        "error",
+        "OK",
+        true,
+        {"Contract Menu"}}},
       {"the error dialog",
        [] { ShowErrorMessageDialog("INI file not found."); },
-       {app, "Error", "INI file not found.", "error", "OK", true}},
+       {app, "Error", "INI file not found.", "error", "OK", true, {"Contract Menu"}}},
       {"a plain box without owner blocks nothing",
        [] { Platform::MessageBox(nullptr, "Note", "Plain", MessageBoxStyle::Ok); },
-       {nullptr, "Plain", "Note", "", "OK", false}},
+       {nullptr, "Plain", "Note", "", "OK", false, {"Plain"}}},
   };
   for (const Case& c : cases) {
     FreshMachine();
@@ -64,6 +71,8 @@ TEST_F(ContractApplication, ReportsLookAsTheUserExpects) {
     EXPECT_EQ(box.Icon, c.expected.Icon) << c.what;
     EXPECT_EQ(box.Buttons, c.expected.Buttons) << c.what;
     EXPECT_EQ(box.AppWindowDisabled, c.expected.AppWindowDisabled) << c.what;
+    EXPECT_EQ(box.TaskbarEntries, c.expected.TaskbarEntries) << c.what;
+    EXPECT_TRUE(FormsDriver::TaskbarEntries().empty()) << c.what << ": no entry once the box has gone";
   }
 }
 

@@ -29,6 +29,8 @@ struct TSeenBox {
   // owned box disables its owner, a task-modal one every window of the
   // program.
   bool AppWindowDisabled = false;
+  // The texts of the program's taskbar entries while the box showed.
+  std::vector<std::string> TaskbarEntries;
 };
 
 enum class TProgramKind {

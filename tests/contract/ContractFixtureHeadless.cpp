@@ -55,6 +55,7 @@ class THeadlessMachine : public TContractMachine {
     // Programs run until the test lets them exit, as real ones do.
     Headless::HoldProcesses(true);
     Headless::OnMessageBox = [this](const Headless::MessageBoxCall& call) {
+      FEntries.push_back(Headless::TaskbarEntries());
       if (FAnswers.empty()) return ButtonsOf(call.Style).First;
       const int answer = FAnswers.front();
       FAnswers.pop_front();
@@ -117,6 +118,7 @@ class THeadlessMachine : public TContractMachine {
       box.Icon = IconOf(call.Style);
       box.Buttons = ButtonsOf(call.Style).Names;
       box.AppWindowDisabled = app && (call.Owner == app || (call.Style & MessageBoxStyle::TaskModal));
+      if (seen.size() < FEntries.size()) box.TaskbarEntries = FEntries[seen.size()];
       seen.push_back(box);
     }
     return seen;
@@ -132,6 +134,7 @@ class THeadlessMachine : public TContractMachine {
   std::map<std::string, TProgram> FPrograms;       // by command line
   std::vector<std::pair<int, uint32_t>> FStarted;  // start index and exit code
   std::deque<int> FAnswers;
+  std::vector<std::vector<std::string>> FEntries;  // while each box showed
 };
 
 }  // namespace

@@ -188,7 +188,8 @@ class TWin32Machine : public TContractMachine {
       }
       if (!box) continue;
       HWND app = Application ? static_cast<HWND>(Application->Handle()) : nullptr;
-      const TSeenBox seen = ReadBox(box, app);
+      TSeenBox seen = ReadBox(box, app);
+      seen.TaskbarEntries = FormsDriver::TaskbarEntries();
       int answer;
       {
         std::lock_guard<std::mutex> lock(FLock);

@@ -182,4 +182,35 @@ TEST_F(FormsContract, AFormShownFromAModalFormDisablesItUntilItEnds) {
   EXPECT_EQ(seen, (std::vector<std::string>{"outer disabled", "inner 2", "outer enabled"}));
 }
 
+TEST_F(FormsContract, ModalFormsShowUnderTheProgramsOneTaskbarEntry) {
+  // A form is owned by the application window, whose one entry carries the
+  // application's title while any form shows, also a form over a form; the
+  // form's own caption makes no entry.
+  using Entries = std::vector<std::string>;
+  auto outer = CreateForm<TContractForm>(nullptr);
+  auto inner = CreateForm<TContractForm>(nullptr);
+  outer->SetCaption("Outer caption");
+  outer->OkBtn->ModalResult = ModalResults::None;
+  Application->Title = "First title";
+  EXPECT_EQ(FormsDriver::TaskbarEntries(), Entries{}) << "none before a form shows";
+  std::vector<Entries> seen;
+  FormsDriver::TTestHandler showInner{[&] {
+    Application->Title = "Second title";
+    FormsDriver::ShowModal(*inner, {[&] {
+      seen.push_back(FormsDriver::TaskbarEntries());
+      FormsDriver::PressKey(*inner, VkEscape);
+    }});
+  }};
+  outer->OkBtn->OnClick = Bind<&FormsDriver::TTestHandler::Click>(&showInner);
+  FormsDriver::ShowModal(
+      *outer, {[&] { seen.push_back(FormsDriver::TaskbarEntries()); }, [&] { FormsDriver::Click(*outer->OkBtn); },
+               [&] {
+                 seen.push_back(FormsDriver::TaskbarEntries());
+                 FormsDriver::CloseBox(*outer);
+               }});
+  // The title is the one of the latest showing.
+  EXPECT_EQ(seen, (std::vector<Entries>{{"First title"}, {"Second title"}, {"Second title"}}));
+  EXPECT_EQ(FormsDriver::TaskbarEntries(), Entries{}) << "none once no form shows";
+}
+
 }  // namespace

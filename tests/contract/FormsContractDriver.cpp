@@ -145,6 +145,25 @@ TPeerState Window(const TWinControl& control) {
   return state;
 }
 
+std::vector<std::string> TaskbarEntries() {
+  std::vector<std::string> texts;
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        const LONG exStyle = GetWindowLongA(window, GWL_EXSTYLE);
+        if (process == GetCurrentProcessId() && IsWindowVisible(window) && !(exStyle & WS_EX_TOOLWINDOW) &&
+            (!GetWindow(window, GW_OWNER) || (exStyle & WS_EX_APPWINDOW))) {
+          char text[256] = {};
+          GetWindowTextA(window, text, sizeof text);
+          reinterpret_cast<std::vector<std::string>*>(param)->push_back(text);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&texts));
+  return texts;
+}
+
 void SetUp() {
   Application = new TApplication();
   Application->Initialize();
@@ -189,6 +208,8 @@ TPeerState Window(const TWinControl& control) {
   return TPeerState{shown.Bounds,  shown.Client,  shown.Text,  shown.Visible,  shown.Enabled,
                     shown.Checked, shown.Focused, shown.Items, shown.ItemIndex};
 }
+
+std::vector<std::string> TaskbarEntries() { return Headless::TaskbarEntries(); }
 
 void SetUp() {
   Headless::Reset();

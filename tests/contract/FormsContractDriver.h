@@ -59,6 +59,11 @@ struct TPeerState {
 };
 TPeerState Window(const TWinControl& control);
 
+// The texts of this program's taskbar entries, by the rule the taskbar
+// goes by: a visible top-level window that is unowned or marked as an app
+// window, and not a tool window (headless: Headless::TaskbarEntries).
+std::vector<std::string> TaskbarEntries();
+
 // A handler a test writes in place, bound as every event is: a method of
 // an object (Bind<&TTestHandler::Click>(&handler)).
 struct TTestHandler {

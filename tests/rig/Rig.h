@@ -185,7 +185,8 @@ std::wstring WideText(HWND window);
 std::string WithoutAmpersands(const std::string& text);
 DWORD ProcessOf(HWND window);
 
-// The visible top-level windows of a process (pid 0: of every process).
+// The top-level windows of a process that a person can see (pid 0: of
+// every process): visible, with an area.
 std::vector<HWND> TopLevelWindows(DWORD pid);
 // A visible top-level window of the process with that class (null: any)
 // and exact title (null: any), or null.
@@ -280,6 +281,34 @@ void CloseBox(HWND window);
 // the point, or past a control that lets clicks through (a label, a
 // picture, a group box) to its parent. Fails when the point lies outside.
 void ClickAt(HWND window, int x, int y, Here at = {});
+
+// --- The taskbar -----------------------------------------------------------
+
+// The process's taskbar entries, by the rule the taskbar goes by (and
+// Alt+Tab): a visible top-level window that is unowned or marked as an app
+// window (WS_EX_APPWINDOW), and not a tool window (WS_EX_TOOLWINDOW). An
+// entry need not be a window a person can see: TopLevelWindows leaves out
+// one without an area.
+std::vector<HWND> TaskbarEntries(DWORD pid);
+// A click on the entry: the taskbar, in the foreground while clicked,
+// hands the foreground to the entry's window, or, when that is disabled
+// (an owner while its box or dialog shows), to its last active popup.
+void ActivateTaskbarEntry(HWND entry);
+
+// A window of the rig's own that takes the foreground, as the window of
+// another program does when the user clicks it (the Explorer window that
+// opens with a medium); it goes at the end of the scope.
+class OtherWindow {
+ public:
+  explicit OtherWindow(Here at = {});
+  ~OtherWindow();
+  OtherWindow(const OtherWindow&) = delete;
+  OtherWindow& operator=(const OtherWindow&) = delete;
+  HWND Handle() const { return FWindow; }
+
+ private:
+  HWND FWindow;
+};
 
 // --- Message boxes ---------------------------------------------------------
 

@@ -34,7 +34,13 @@ struct TopLevelSearch {
 
 BOOL CALLBACK CollectTopLevel(HWND window, LPARAM param) {
   auto* search = reinterpret_cast<TopLevelSearch*>(param);
-  if (IsWindowVisible(window) && (!search->Pid || ProcessOf(window) == search->Pid)) search->Found.push_back(window);
+  // A visible window of no size shows nothing (the menu program's
+  // application window, there for its taskbar entry).
+  RECT r = {};
+  GetWindowRect(window, &r);
+  if (IsWindowVisible(window) && r.right > r.left && r.bottom > r.top &&
+      (!search->Pid || ProcessOf(window) == search->Pid))
+    search->Found.push_back(window);
   return TRUE;
 }
 
@@ -96,6 +102,52 @@ std::vector<HWND> TopLevelWindows(DWORD pid) {
   TopLevelSearch search{pid, {}};
   EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&search));
   return search.Found;
+}
+
+std::vector<HWND> TaskbarEntries(DWORD pid) {
+  TopLevelSearch search{pid, {}};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* found = reinterpret_cast<TopLevelSearch*>(param);
+        const LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
+        if (IsWindowVisible(window) && ProcessOf(window) == found->Pid && !(exStyle & WS_EX_TOOLWINDOW) &&
+            (!GetWindow(window, GW_OWNER) || (exStyle & WS_EX_APPWINDOW)))
+          found->Found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+void ActivateTaskbarEntry(HWND entry) {
+  // As the system switches to a window: one that is disabled, as an owner
+  // is while a box or dialog it owns shows, hands over to the last of its
+  // popups that was active.
+  SetForegroundWindow(IsWindowEnabled(entry) ? entry : GetLastActivePopup(entry));
+}
+
+OtherWindow::OtherWindow(Here at)
+    : FWindow(CreateWindowExA(0, "STATIC", "Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 400, 300,
+                              nullptr, nullptr, GetModuleHandleA(nullptr), nullptr)) {
+  if (!FWindow) {
+    ADD_FAILURE_AT(at.File, at.Line) << "cannot make a window of the rig's own: " << GetLastError();
+    return;
+  }
+  SetForegroundWindow(FWindow);
+  WaitUntil(
+      "the rig's own window to take the foreground",
+      [&] {
+        // This thread has no message loop of its own: let its window take
+        // the activation messages.
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        return GetForegroundWindow() == FWindow;
+      },
+      DefaultWait, at);
+}
+
+OtherWindow::~OtherWindow() {
+  if (FWindow) DestroyWindow(FWindow);
 }
 
 HWND FindWindowOf(DWORD pid, const char* className, const char* title) {
