@@ -110,8 +110,10 @@ struct TShownForm {
 TShownForm* ShownForm = nullptr;  // the innermost modal showing
 HHOOK KeyHook = nullptr;
 // Keys put aside, by slot; a slot is used again only after as many keys
-// more, long after its message was dispatched.
-MSG KeysAside[16];
+// more, long after its message was dispatched. In .bss by name: with
+// -fdata-sections this compiler gives a zeroed variable a .data section of
+// its own, which the linker keeps in the file (448 bytes of zeros).
+__attribute__((section(".bss"))) MSG KeysAside[16];
 unsigned NextKeyAside = 0;
 
 bool InMenuMode() {
