@@ -92,7 +92,9 @@ struct SystemLowerTable {
 }  // namespace
 
 const unsigned char* AnsiLowerCaseTable() {
-  static const SystemLowerTable table;
+  // Built at first use: its storage needs no bytes in the file (.bss by
+  // name, see KeysAside in Forms.cpp).
+  __attribute__((section(".bss"))) static const SystemLowerTable table;
   return table.Table;
 }
 

@@ -42,7 +42,9 @@ struct TSyncQueue {
 };
 // Built by the first TThread constructor, before any worker can use it.
 TSyncQueue& SyncQueue() {
-  static TSyncQueue queue;
+  // Built at first use: its storage needs no bytes in the file (.bss by
+  // name, see KeysAside in Forms.cpp).
+  __attribute__((section(".bss"))) static TSyncQueue queue;
   return queue;
 }
 
