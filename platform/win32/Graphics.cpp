@@ -258,10 +258,12 @@ std::shared_ptr<TGraphic> Platform::CreatePicture(const TPictureFile& file) {
       // chosen by the system from the directory as its resources hold it
       // (the image's number in place of its offset), then made from the
       // checked bytes of that image, copied to aligned memory: what was
-      // checked is what the system decodes.
+      // checked is what the system decodes. One copy buffer of the file's
+      // size holds either: the directory is shorter than the file's, the
+      // image no longer than the file.
       const int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
       const unsigned count = data[4] | data[5] << 8;
-      std::vector<DWORD> aligned((6 + 14 * count + 3) / 4);
+      std::vector<DWORD> aligned((file.Data.size() + 3) / 4);
       BYTE* bytes = reinterpret_cast<BYTE*>(aligned.data());
       memcpy(bytes, data, 6);
       for (unsigned i = 0; i < count; ++i) {
@@ -274,7 +276,6 @@ std::shared_ptr<TGraphic> Platform::CreatePicture(const TPictureFile& file) {
       if (id >= 1 && id <= count) {
         DWORD entry[2];
         memcpy(entry, data + 6 + 16 * (id - 1) + 8, sizeof entry);  // its length, its offset
-        aligned = std::vector<DWORD>((entry[0] + 3) / 4);
         memcpy(aligned.data(), data + entry[1], entry[0]);
         icon = CreateIconFromResourceEx(reinterpret_cast<BYTE*>(aligned.data()), entry[0], TRUE, 0x00030000, width,
                                         height, LR_DEFAULTCOLOR);
