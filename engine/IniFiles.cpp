@@ -67,8 +67,10 @@ constexpr int IndexThreshold = 32;
 }  // namespace
 
 TScriptEncoding ScriptEncodingOf(std::string_view bytes) {
-  if (bytes.substr(0, 2) == "\xFF\xFE") return TScriptEncoding::Utf16;
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return TScriptEncoding::Utf8Marked;
+  // Compared in place: a substring and its comparison would each be one
+  // more out-of-line function in the menu program.
+  if (bytes.size() >= 2 && std::memcmp(bytes.data(), "\xFF\xFE", 2) == 0) return TScriptEncoding::Utf16;
+  if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0) return TScriptEncoding::Utf8Marked;
   bool multiByte = false;
   for (size_t i = 0; i < bytes.size();) {
     uint32_t code;
@@ -311,7 +313,8 @@ std::unique_ptr<TMemIniFile> TMemIniFile::Open(const std::string& fullPath) {
   std::string reason;
   if (!Platform::ReadWholeFileUtf8(fullPath, data, reason))
     throw EFOpenError(Concat({"Cannot open file \"", fullPath, "\". ", reason}));
-  return std::make_unique<TMemIniFile>(ScriptTextToAnsi(data));
+  data = ScriptTextToAnsi(data);
+  return std::make_unique<TMemIniFile>(data);
 }
 
 std::string TMemIniFile::ReadString(const std::string& section, const std::string& key,
