@@ -20,7 +20,8 @@ namespace std {
 void __throw_bad_alloc() { throw std::bad_alloc(); }
 void __throw_bad_array_new_length() { throw std::bad_array_new_length(); }
 // A string or vector beyond what can be allocated is out of memory.
-void __throw_length_error(const char*) { throw std::bad_alloc(); }
+// (In parentheses: SmallString.h makes the name a macro for its callers.)
+void(__throw_length_error)(const char*) { throw std::bad_alloc(); }
 void __throw_logic_error(const char* what) { RaiseRuntimeError(what); }
 void __throw_out_of_range(const char* what) { RaiseRuntimeError(what); }
 void __throw_out_of_range_fmt(const char* format, ...) { RaiseRuntimeError(format); }
