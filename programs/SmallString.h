@@ -17,8 +17,10 @@
 // be allocated ("basic_string::_M_create", "vector::reserve", ...). Our
 // objects have no shared pool of strings, so each one carried its own copies
 // of those names: about 1.5 KB of the menu program, for a message that its
-// runtime (SmallRuntime.cpp: out of memory) never shows. One short text
-// stands for all of them. The declaration comes first, untouched; every
-// later use in the library's headers is a call.
+// runtime (SmallRuntime.cpp: out of memory) never shows. One short text,
+// an inline variable so the linker keeps a single copy, stands for all of
+// them. The declaration comes first, untouched; every later use in the
+// library's headers is a call.
 #include <bits/functexcept.h>
-#define __throw_length_error(message) __throw_length_error("too long")
+inline constexpr char SmallRuntimeLengthError[] = "too long";
+#define __throw_length_error(message) __throw_length_error(::SmallRuntimeLengthError)
