@@ -56,6 +56,20 @@ run_ctest win64 tools/wine/with-wine-display.sh ctest --preset win64
 stage "shipped 32-bit programs"
 tools/measure/inspect-win32.sh || failed_stages+=("inspect-win32")
 
+# The medium image from the demo medium of the shipped build, and its
+# signing: with the shipped 32-bit menu program and the native checker, as
+# an author's run of tools/make-medium.sh uses them.
+for check in image sign; do
+  stage "medium image: $check"
+  if tests/medium/${check}_test.sh build/win32/demo-medium build/win32/programs/Pelmora.exe \
+      build/native/programs/PelmoraCheck "build/test-medium/$check"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    failed_stages+=("medium-$check")
+  fi
+done
+
 stage "release archive"
 tools/release.sh || failed_stages+=("release")
 
