@@ -4,6 +4,9 @@
 # locales that are already there are skipped without touching apt at all.
 set -eu
 
+# zip, xorriso, osslsigncode and openssl make and sign a medium's image
+# (tools/make-medium.sh and its tests); graphviz draws the checker's
+# --graph dot output.
 PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev python3
 g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
 wine wine64 xvfb xauth x11-utils imagemagick fonts-wine fonts-liberation xdotool file locales unzip"
