@@ -6,7 +6,7 @@
 # screen serves all six runs.
 #
 #   tools/preview-all.sh MEDIUM_FOLDER OUT_DIR [--depth 24|16|8]
-#                        [--exe PROGRAM.exe | --own-exe]
+#                        [--action NAME] [--exe PROGRAM.exe | --own-exe]
 #
 # The options are those of tools/preview.sh. Exit code 0 when all six
 # screenshots were made, 1 when one or more were not, 2 on wrong arguments.
@@ -15,17 +15,19 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/lib/preview-lib.sh"
 
 usage() {
-  echo "usage: tools/preview-all.sh MEDIUM_FOLDER OUT_DIR [--depth 24|16|8] [--exe PROGRAM.exe | --own-exe]" >&2
+  echo "usage: tools/preview-all.sh MEDIUM_FOLDER OUT_DIR [--depth 24|16|8] [--action NAME]" >&2
+  echo "       [--exe PROGRAM.exe | --own-exe]" >&2
   exit 2
 }
 
 [ $# -ge 2 ] || usage
 medium=$1 out=$2
 shift 2
-depth=24 exe="" own=false
+depth=24 exe="" own=false action=""
 while [ $# -gt 0 ]; do
   case $1 in
     --depth) [ $# -ge 2 ] || usage; depth=$2; shift 2 ;;
+    --action) [ $# -ge 2 ] || usage; action=$2; shift 2 ;;
     --exe) [ $# -ge 2 ] || usage; exe=$2; shift 2 ;;
     --own-exe) own=true; shift ;;
     *) usage ;;
@@ -40,7 +42,7 @@ export TMPDIR
 mkdir -p "$TMPDIR"
 work=$(mktemp -d "$TMPDIR/preview-all.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-program=$(preview_prepare "$medium" "$work/medium" "$exe" "$own")
+program=$(preview_prepare "$medium" "$work/medium" "$exe" "$own" "$action")
 
 # Each language's locale, for the loop that runs inside the display.
 pairs=""
@@ -51,6 +53,8 @@ done
 
 export WINEPREFIX="${PREVIEW_WINEPREFIX:-$TMPDIR/pelmora-preview-$depth}"
 export XVFB_SCREEN="1024x768x$depth"
+preview_announce_prefix "$WINEPREFIX" .pelmora-ready
+echo "preview-all: six languages at $depth bits, one after the other" >&2
 export PREVIEW_PAIRS="$pairs" PREVIEW_WORK="$work/medium" PREVIEW_PROGRAM="$program" PREVIEW_OUT="$out"
 export PREVIEW_SHOT="$root/tools/lib/preview-shot.sh"
 # shellcheck disable=SC2016  # expanded by the inner shell

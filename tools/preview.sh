@@ -3,11 +3,14 @@
 # display depth, so an author sees what users of that language see.
 #
 #   tools/preview.sh MEDIUM_FOLDER [--lang LANGUAGE] [--depth 24|16|8]
-#                    [--screenshot OUT.png] [--exe PROGRAM.exe | --own-exe]
+#                    [--action NAME] [--screenshot OUT.png]
+#                    [--exe PROGRAM.exe | --own-exe]
 #
 #   --lang        english (default), french, german, spanish, italian or
 #                 portuguese: the languages of the string pool's table
 #   --depth       bits per pixel of the screen, 24 (default), 16 or 8
+#   --action      start the script at this action (exact letter case) in
+#                 place of its FirstAction, to see a menu behind a question
 #   --screenshot  run headless and save the program's first window here
 #   --exe         the menu program to use; default: the x86_64 Pelmora.exe
 #                 of the win64 build (built first)
@@ -16,8 +19,10 @@
 #                 wine64 alone does not)
 #
 # The medium folder is copied to a work folder first; the medium itself is
-# never changed. The menu program takes the name of the medium's
-# configuration file (Pelmora.ini, or its only .ini file).
+# never changed (--action changes the copy's script only). The menu program
+# takes the name of the medium's configuration file (Pelmora.ini, or its
+# only .ini file). What takes long the first time (building the program,
+# making a Wine prefix) is announced before it starts.
 #
 # With a usable X display (DISPLAY set), no --screenshot and depth 24, the
 # program opens there and you can click through it. Otherwise it runs on a
@@ -31,15 +36,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 usage() {
   echo "usage: tools/preview.sh MEDIUM_FOLDER [--lang english|french|german|spanish|italian|portuguese]" >&2
-  echo "       [--depth 24|16|8] [--screenshot OUT.png] [--exe PROGRAM.exe | --own-exe]" >&2
+  echo "       [--depth 24|16|8] [--action NAME] [--screenshot OUT.png] [--exe PROGRAM.exe | --own-exe]" >&2
   exit 2
 }
 
-medium="" lang=english depth=24 shot="" exe="" own=false
+medium="" lang=english depth=24 shot="" exe="" own=false action=""
 while [ $# -gt 0 ]; do
   case $1 in
     --lang) [ $# -ge 2 ] || usage; lang=$2; shift 2 ;;
     --depth) [ $# -ge 2 ] || usage; depth=$2; shift 2 ;;
+    --action) [ $# -ge 2 ] || usage; action=$2; shift 2 ;;
     --screenshot) [ $# -ge 2 ] || usage; shot=$2; shift 2 ;;
     --exe) [ $# -ge 2 ] || usage; exe=$2; shift 2 ;;
     --own-exe) own=true; shift ;;
@@ -57,7 +63,7 @@ export TMPDIR
 mkdir -p "$TMPDIR"
 work=$(mktemp -d "$TMPDIR/preview.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-program=$(preview_prepare "$medium" "$work/medium" "$exe" "$own")
+program=$(preview_prepare "$medium" "$work/medium" "$exe" "$own" "$action")
 
 on_display=false
 if [ -z "$shot" ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
@@ -69,9 +75,17 @@ if [ -z "$shot" ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
 fi
 
 if $on_display; then
-  : "${WINEPREFIX:=$TMPDIR/pelmora-demo-prefix}"
-  export WINEPREFIX WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
-  [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+  # A prefix of its own, with the fonts of the headless preview; one given
+  # in WINEPREFIX is used as it is.
+  if [ -n "${WINEPREFIX:-}" ]; then
+    export WINEPREFIX WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+    [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+  else
+    export WINEPREFIX="$TMPDIR/pelmora-preview-screen" WINEDEBUG="${WINEDEBUG:--all}"
+    export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+    preview_announce_prefix "$WINEPREFIX" .pelmora-screen-ready
+    preview_screen_prefix
+  fi
   echo "preview: $medium in $lang ($locale)"
   status=0
   (cd "$work/medium" && LC_ALL=$locale wine "$program") || status=$?
@@ -92,6 +106,7 @@ rm -f "$shot"
 # can run while the tests hold theirs. Made on first use.
 export WINEPREFIX="${PREVIEW_WINEPREFIX:-$TMPDIR/pelmora-preview-$depth}"
 export XVFB_SCREEN="1024x768x$depth"
+preview_announce_prefix "$WINEPREFIX" .pelmora-ready
 status=0
 "$root/tools/wine/with-wine-display.sh" "$root/tools/lib/preview-shot.sh" "$work/medium" "$program" "$locale" "$shot" ||
   status=$?

@@ -38,10 +38,11 @@ preview_ini_name() {
 }
 
 # Copies the medium into WORK and puts the menu program beside its
-# configuration file; prints the program's file name.
-#   preview_prepare MEDIUM WORK EXE_OR_EMPTY OWN(true|false)
+# configuration file; with an action name, the copy's script starts there
+# (tools/lib/start_action.py). Prints the program's file name.
+#   preview_prepare MEDIUM WORK EXE_OR_EMPTY OWN(true|false) [ACTION]
 preview_prepare() {
-  local medium=$1 work=$2 exe=$3 own=$4
+  local medium=$1 work=$2 exe=$3 own=$4 action=${5:-}
   local ini program
   ini=$(preview_ini_name "$medium")
   program="${ini%.*}.exe"
@@ -52,7 +53,47 @@ preview_prepare() {
   else
     cp "$exe" "$work/$program"
   fi
+  if [ -n "$action" ]; then
+    python3 "$(dirname "${BASH_SOURCE[0]}")/start_action.py" "$work/$ini" "$action" >&2 ||
+      preview_fail "cannot start at the action $action"
+    echo "preview: starting at the action $action (in a copy of $ini; the medium is not changed)" >&2
+  fi
   echo "$program"
+}
+
+# Says, before a run whose Wine prefix is not made yet, that it is being
+# made, so a first run does not look hung. MARKER is the file the set-up
+# leaves in the prefix when it is done.
+#   preview_announce_prefix PREFIX MARKER
+preview_announce_prefix() {
+  [ -f "$1/$2" ] ||
+    echo "preview: preparing Wine in $1 (a new prefix with the fonts of the tests): the first run takes about half a minute" >&2
+}
+
+# Makes the prefix of the preview on the author's own display: Wine's
+# fonts and the same replacements as the tests' prefixes and the headless
+# preview (tools/lib/wine-fonts.sh), so both previews draw the same
+# letters; no virtual desktop, so the program's windows are windows of the
+# author's desktop. Run with WINEPREFIX set; done once, then marked.
+preview_screen_prefix() {
+  local marker=$WINEPREFIX/.pelmora-screen-ready
+  [ -f "$marker" ] && return 0
+  # shellcheck source=tools/lib/wine-fonts.sh
+  . "$(dirname "${BASH_SOURCE[0]}")/wine-fonts.sh"
+  local log=$WINEPREFIX.setup.log face replacement
+  mkdir -p "$WINEPREFIX"
+  {
+    wineboot -i &&
+      cp "$WINE_FONT_FOLDER"/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" &&
+      while IFS=: read -r face replacement; do
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "$replacement" /f || exit 1
+      done < <(wine_font_replacements) &&
+      { timeout 30 wineserver -w || wineserver -k; }
+  } >"$log" 2>&1 || {
+    tail -n 20 "$log" >&2
+    preview_fail "setting up the Wine prefix $WINEPREFIX failed (log: $log)"
+  }
+  touch "$marker"
 }
 
 # Checks the options both scripts share and makes their paths full: the
@@ -71,10 +112,18 @@ preview_check_options() {
   fi
 }
 
-# The x86_64 menu program of the win64 build, built first.
+# The x86_64 menu program of the win64 build, built first (the first time
+# takes minutes, so it says so).
 preview_default_exe() {
   local root=$1
-  (cd "$root" && cmake --preset win64 >/dev/null && cmake --build --preset win64 --target Pelmora >/dev/null) ||
-    preview_fail "building the menu program failed (cmake --build --preset win64 --target Pelmora)"
-  echo "$root/build/win64/programs/Pelmora.exe"
+  local program=$root/build/win64/programs/Pelmora.exe
+  if [ ! -f "$program" ]; then
+    echo "preview: building the x86_64 menu program (cmake preset win64, target Pelmora): the first build takes some minutes" >&2
+  fi
+  (
+    cd "$root" || exit 1
+    [ -f build/win64/CMakeCache.txt ] || cmake --preset win64 >/dev/null || exit 1
+    cmake --build --preset win64 --target Pelmora >/dev/null
+  ) || preview_fail "building the menu program failed (cmake --build --preset win64 --target Pelmora)"
+  echo "$program"
 }

@@ -30,6 +30,9 @@ fail() {
 }
 
 [ $# -gt 0 ] || fail "usage: with-wine-display.sh COMMAND [ARGUMENT...]"
+# The fonts the prefix gets, shared with the preview on the author's display.
+# shellcheck source=SCRIPTDIR/../lib/wine-fonts.sh
+. "$(cd "$(dirname "$0")" && pwd)/../lib/wine-fonts.sh"
 temp_root=${TMPDIR:-/tmp}
 mkdir -p "$temp_root"
 if [ -n "${WINEPREFIX:-}" ]; then
@@ -151,12 +154,13 @@ prepare_prefix() {
       fixed wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f
     step "turning the crash dialog off" \
       fixed wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
-    step "copying Wine's fonts" cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-    for pair in "Arial:Liberation Sans" "Times New Roman:Liberation Serif" "Courier New:Liberation Mono" \
-                "MS Sans Serif:Tahoma"; do
-      step "replacing the font ${pair%%:*}" \
-        fixed wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%:*}" /d "${pair#*:}" /f
-    done
+    step "copying Wine's fonts" cp "$WINE_FONT_FOLDER"/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    while IFS=: read -r face replacement; do
+      step "replacing the font $face" \
+        fixed wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "$replacement" /f
+    done <<EOF
+$(wine_font_replacements)
+EOF
     step "writing the registry" write_registry
     touch "$ready_marker"
   fi
