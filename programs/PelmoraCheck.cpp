@@ -18,6 +18,8 @@ namespace {
 const char Usage[] =
     "usage: PelmoraCheck [--graph dot|mermaid] MEDIUM_FOLDER_OR_INI\n"
     "Checks the configuration of a medium (the folder that holds Pelmora.ini, or the file itself).\n"
+    "--graph dot prints the action chain for Graphviz, which draws it: ... | dot -Tsvg -o chain.svg\n"
+    "(Debian package graphviz); --graph mermaid prints it for Mermaid.\n"
     "Exit code: 0 clean, 1 warnings only, 2 errors.\n";
 
 int UsageError(const char* message) {
