@@ -77,7 +77,7 @@ while [ $# -gt 0 ]; do
       shift ;;
   esac
 done
-[ -n "$medium" ] && [ -n "$out" ] || usage
+{ [ -n "$medium" ] && [ -n "$out" ]; } || usage
 [ -d "$medium" ] || { echo "make-medium: no such folder: $medium" >&2; exit 2; }
 medium=$(cd "$medium" && pwd)
 if [ -z "$label" ]; then
@@ -88,7 +88,7 @@ if ! [[ $label =~ ^[A-Za-z0-9_-]{1,16}$ ]]; then
   exit 2
 fi
 if [ -n "$cert" ] || [ -n "$password_file" ]; then
-  [ -n "$cert" ] && [ -n "$password_file" ] || { echo "make-medium: --sign and --password-file go together" >&2; exit 2; }
+  { [ -n "$cert" ] && [ -n "$password_file" ]; } || { echo "make-medium: --sign and --password-file go together" >&2; exit 2; }
   [ -f "$cert" ] || { echo "make-medium: no such certificate: $cert" >&2; exit 2; }
   [ -f "$password_file" ] || { echo "make-medium: no such password file: $password_file" >&2; exit 2; }
 elif [ -n "$timestamp" ]; then
@@ -264,7 +264,7 @@ fi
 xorriso -indev "$out/$label.iso" -compare_r "$disc" / >"$log" 2>&1 || true
 differences=$(grep "^[-d?] '" "$log" | grep -v ': st_[a-z]*time :\|: st_mode \|: st_[ug]id ' || true)
 if [ -n "$differences" ]; then
-  echo "$differences" | sed 's/^/  /' >&2
+  sed 's/^/  /' <<<"$differences" >&2
   fail "verification failed: the image differs from the folder"
 fi
 zip_names=$(unzip -Z1 "$out/$label.zip" | grep -v '/$' | sort)

@@ -22,7 +22,7 @@ mkdir -p "$work"
 out=$work/out
 make_medium "$medium" "$out" --label DEMO_1 >"$work/demo.log" 2>&1 || { cat "$work/demo.log"; fail "make-medium.sh on the demo medium exited with $?"; }
 iso=$out/DEMO_1.iso zip=$out/DEMO_1.zip
-[ -s "$iso" ] && [ -s "$zip" ] && [ -d "$out/DEMO_1" ] || { echo "FAILED: no image, archive or folder in $out"; exit 1; }
+{ [ -s "$iso" ] && [ -s "$zip" ] && [ -d "$out/DEMO_1" ]; } || { echo "FAILED: no image, archive or folder in $out"; exit 1; }
 
 # The files of the medium as Windows sees them on the disc (the Joliet
 # names, read without Rock Ridge), in the archive and in the folder.
@@ -67,7 +67,7 @@ expected_autorun=$'[autorun]\nopen=Pelmora.exe\nicon=Pelmora.exe,0\nlabel=DEMO_1
 [ "$autorun" = "$expected_autorun" ] || fail "autorun.inf, expected:"$'\n'"$expected_autorun"$'\n'"actual:"$'\n'"$autorun"
 grep -q $'\r$' "$work/from-iso/autorun.inf" || fail "autorun.inf has no CR LF line ends"
 (cd "$out" && sha256sum --quiet -c SHA256SUMS) || fail "sha256sum -c SHA256SUMS failed in $out"
-grep -qF "  DEMO_1.iso" "$out/SHA256SUMS" && grep -qF "  DEMO_1/Pelmora.exe" "$out/SHA256SUMS" ||
+{ grep -qF "  DEMO_1.iso" "$out/SHA256SUMS" && grep -qF "  DEMO_1/Pelmora.exe" "$out/SHA256SUMS"; } ||
   fail "SHA256SUMS lacks the image or the folder's files"
 # One progress line per step, each with a size.
 for step in "checked Pelmora.ini: clean" "DEMO_1.zip: [0-9.]* [kKMG]*B" "DEMO_1.iso: [0-9.]* [kKMG]*B" "12 files each"; do
