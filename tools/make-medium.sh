@@ -192,6 +192,10 @@ grep -qxF "$label" "$out/.make-medium" 2>/dev/null || echo "$label" >>"$out/.mak
 mkdir -p "$disc"
 quietly cp -rL "$medium/." "$disc/"
 chmod -R u+w "$disc"
+# Windows sees names without regard to letter case: of two that differ only
+# in it, a user would find one.
+clashes=$(cd "$disc" && find . -mindepth 1 -printf '%P\n' | sort | awk '{ k = tolower($0); if (k in seen) print seen[k] " and " $0; else seen[k] = $0 }')
+[ -z "$clashes" ] || fail "names that differ only in letter case, which Windows takes for one: $clashes"
 own_exe=$(find "$disc" -maxdepth 1 -type f -iname "$program" -printf '%f\n' | head -n 1)
 [ -z "$own_exe" ] || rm -f "$disc/$own_exe"
 cp "$menu_exe" "$disc/$program"

@@ -100,12 +100,15 @@ cmp -s "$work/out-start/START/autorun.inf" "$m/autorun.inf" || fail "Start.ini: 
 #   an error in the script (FirstAction naming no action): 1
 #   a name longer than Joliet's 103 characters, which Windows would see
 #   cut short: 1 (the verification)
+#   two names that differ only in letter case, one name for Windows: 1
 #   a label longer than Windows shows: 2
 #   OUT_DIR inside the medium (it would copy itself): 2
 m=$(variant broken)
 sed -i 's/^FirstAction=.*/FirstAction=NoSuchAction/' "$m/Pelmora.ini"
 m=$(variant longname)
 touch "$m/$(printf 'n%.0s' $(seq 1 110)).txt"
+m=$(variant case)
+cp "$m/Readme.txt" "$m/README.TXT"
 while IFS='|' read -r name args code; do
   out_dir=$work/out-$name
   # shellcheck disable=SC2086  # the arguments of the row
@@ -118,11 +121,14 @@ while IFS='|' read -r name args code; do
 done <<EOF
 broken|$work/broken $work/out-broken --label B|1
 longname|$work/longname $work/out-longname --label L|1
+case|$work/case $work/out-case --label C|1
 longlabel|$medium $work/out-longlabel --label SEVENTEEN_LETTERS|2
 inside|$work/broken $work/broken/out --label I|2
 EOF
 grep -q "NoSuchAction" "$work/broken.log" || fail "broken: the checker's finding was not shown:"$'\n'"$(cat "$work/broken.log")"
 [ ! -e "$work/out-broken/B" ] || fail "broken: the folder was written although the check failed"
+grep -q "Readme.txt and README.TXT\|README.TXT and Readme.txt" "$work/case.log" ||
+  fail "case: the two names were not named:"$'\n'"$(cat "$work/case.log")"
 grep -q "Joliet" "$work/longname.log" || fail "longname: the verification did not name the cut name:"$'\n'"$(cat "$work/longname.log")"
 
 [ "$failures" = 0 ] && echo "PASSED"

@@ -80,19 +80,21 @@ preview_screen_prefix() {
   [ -f "$marker" ] && return 0
   # shellcheck source=tools/lib/wine-fonts.sh
   . "$(dirname "${BASH_SOURCE[0]}")/wine-fonts.sh"
-  local log=$WINEPREFIX.setup.log face replacement
+  local log=$WINEPREFIX.setup.log face replacement ok=true
   mkdir -p "$WINEPREFIX"
-  {
-    wineboot -i &&
-      cp "$WINE_FONT_FOLDER"/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" &&
-      while IFS=: read -r face replacement; do
-        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "$replacement" /f || exit 1
-      done < <(wine_font_replacements) &&
-      { timeout 30 wineserver -w || wineserver -k; }
-  } >"$log" 2>&1 || {
+  { wineboot -i && cp "$WINE_FONT_FOLDER"/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"; } >"$log" 2>&1 || ok=false
+  if $ok; then
+    while IFS=: read -r face replacement; do
+      wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "$replacement" /f >>"$log" 2>&1 ||
+        { ok=false; break; }
+    done < <(wine_font_replacements)
+  fi
+  # The server writes the registry when it ends.
+  if $ok; then { timeout 30 wineserver -w || wineserver -k; } >>"$log" 2>&1; fi
+  if ! $ok; then
     tail -n 20 "$log" >&2
     preview_fail "setting up the Wine prefix $WINEPREFIX failed (log: $log)"
-  }
+  fi
   touch "$marker"
 }
 
