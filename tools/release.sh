@@ -1,9 +1,16 @@
 #!/bin/bash
-# Builds the release archive: the shipped 32-bit programs (preset win32),
-# the authoring reference, the demo medium and SHA256SUMS, as one ZIP made
-# by CPack (cmake/Release.cmake), checks it, and prints its path and size.
+# Builds the two release archives and checks them:
 #
-#   tools/release.sh          -> build/release/Pelmora-<version>-win32.zip
+#   build/release/Pelmora-<version>-win32.zip
+#       the shipped 32-bit programs (preset win32), the authoring reference,
+#       the demo medium and SHA256SUMS, made by CPack (cmake/Release.cmake)
+#   build/release/Pelmora-<version>-linux-x86_64.tar.gz
+#       the authoring kit for Linux (tools/kit/README.txt): the native
+#       checker (preset bench: optimised, no sanitizers), the x86_64 packer
+#       for wine64 (preset win64), tools/make-medium.sh with the shipped
+#       Pelmora.exe and QuellonInstaller.exe, and SHA256SUMS
+#
+# Prints each archive's path and size.
 set -eu
 cd "$(dirname "$0")/.."
 tools/bootstrap.sh >/dev/null
@@ -20,3 +27,30 @@ trap 'rm -rf "$check"' EXIT
 tests/release/check_release.sh "$archive" "$check" >/dev/null ||
   { tests/release/check_release.sh "$archive" "$check"; exit 1; }
 echo "release: $archive ($(stat -c %s "$archive") bytes, $(unzip -Z1 "$archive" | grep -vc '/$') files)"
+
+# The Linux kit. Its programs come from two more presets; only the two
+# targets are built.
+echo "release: building the Linux kit's checker (preset bench) and packer (preset win64)"
+for pair in bench:PelmoraCheck win64:QuellonPack; do
+  preset=${pair%%:*}
+  [ -f "build/$preset/CMakeCache.txt" ] || cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" --target "${pair#*:}" >/dev/null
+done
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' build/win32/CPackConfig.cmake)
+kit_name=Pelmora-$version-linux-x86_64
+kit=$out/$kit_name
+mkdir -p "$kit/lib"
+install -m 755 build/bench/programs/PelmoraCheck tools/make-medium.sh tools/kit/quellonpack "$kit/"
+install -m 644 build/win32/programs/Pelmora.exe build/win32/launcher/QuellonInstaller.exe \
+  build/win64/launcher/QuellonPack.exe tools/kit/README.txt "$kit/"
+install -m 755 tools/lib/pe_files.py "$kit/lib/"
+# The builds keep their debugging information; the kit's programs need none.
+strip "$kit/PelmoraCheck"
+x86_64-w64-mingw32-strip "$kit/QuellonPack.exe"
+(cd "$kit" && find . -type f -printf '%P\n' | sort | xargs sha256sum >"$out/kit-sums")
+mv "$out/kit-sums" "$kit/SHA256SUMS"
+tar -C "$out" --owner=0 --group=0 --sort=name -czf "$kit.tar.gz" "$kit_name"
+rm -rf "$kit"
+tests/release/check_linux_kit.sh "$kit.tar.gz" "$check" build/win32/demo-medium >/dev/null ||
+  { tests/release/check_linux_kit.sh "$kit.tar.gz" "$check" build/win32/demo-medium; exit 1; }
+echo "release: $kit.tar.gz ($(stat -c %s "$kit.tar.gz") bytes, $(tar -tzf "$kit.tar.gz" | grep -vc '/$') files)"

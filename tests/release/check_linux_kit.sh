@@ -1,0 +1,69 @@
+#!/bin/bash
+# Checks the Linux authoring kit as an author on Linux meets it: the archive
+# holds the kit's files, SHA256SUMS names exactly them and matches, the
+# programs are of the kind that runs where the README says, and the kit's
+# own make-medium.sh, with nothing but the kit beside it, makes a medium's
+# image and runs its checker, and its packer packs under Wine.
+#
+#   check_linux_kit.sh KIT.tar.gz WORK_FOLDER MEDIUM_FOLDER
+set -u
+archive=$1 work=$2 medium=$(cd "$3" && pwd)
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+[ -s "$archive" ] || { echo "FAILED: no archive at $archive"; exit 1; }
+top=$(basename "$archive" .tar.gz)
+rm -rf "${work:?}/$top" "$work/kit-out"
+mkdir -p "$work"
+tar -C "$work" -xzf "$archive" || { echo "FAILED: tar cannot unpack $archive"; exit 1; }
+kit=$work/$top
+
+# Each file of the kit and the kind `file` must see: what runs on Linux is
+# an x86_64 Linux program or a script, the packer an x86_64 Windows program
+# (for wine64), the programs for the medium 32-bit Windows ones.
+while read -r name kind; do
+  [ -f "$kit/$name" ] || { fail "$name is not in the kit"; continue; }
+  actual=$(file -b "$kit/$name")
+  [[ $actual == $kind* ]] || fail "$name: expected $kind, actual: $actual"
+done <<'EOF'
+PelmoraCheck ELF 64-bit LSB
+QuellonPack.exe PE32+ executable (console) x86-64
+Pelmora.exe PE32 executable (GUI) Intel 80386
+QuellonInstaller.exe PE32 executable (GUI) Intel 80386
+make-medium.sh Bourne-Again shell script
+quellonpack POSIX shell script
+lib/pe_files.py Python script
+README.txt ASCII text
+SHA256SUMS ASCII text
+EOF
+for name in PelmoraCheck make-medium.sh quellonpack lib/pe_files.py; do
+  [ -x "$kit/$name" ] || fail "$name is not executable"
+done
+(cd "$kit" && sha256sum --quiet -c SHA256SUMS) || fail "sha256sum -c SHA256SUMS failed"
+listed=$(cut -c 67- "$kit/SHA256SUMS" | sort)
+present=$(cd "$kit" && find . -type f ! -name SHA256SUMS -printf '%P\n' | sort)
+[ "$listed" = "$present" ] || fail "SHA256SUMS and the kit's files differ:"$'\n'"$(diff <(echo "$listed") <(echo "$present"))"
+
+# The kit at work: no build tree, no repository.
+status=0
+(cd "$work" && env -u PELMORA_EXE -u PELMORA_CHECK "$kit/make-medium.sh" "$medium" "$work/kit-out" --label KIT) \
+  >"$work/kit.log" 2>&1 || status=$?
+[ "$status" = 0 ] || fail "the kit's make-medium.sh exited with $status:"$'\n'"$(cat "$work/kit.log")"
+grep -q "checked Pelmora.ini: clean" "$work/kit.log" || fail "the kit's checker did not check the medium"
+cmp -s "$work/kit-out/KIT/Pelmora.exe" "$kit/Pelmora.exe" || fail "the image's Pelmora.exe is not the kit's"
+grep -q building "$work/kit.log" && fail "the kit's make-medium.sh tried to build:"$'\n'"$(cat "$work/kit.log")"
+
+# The kit's packer under Wine (wine64: no 32-bit part needed), with Linux
+# paths as an author gives them, packing the kit's 32-bit launcher. Its own
+# prefix, made on the first run (about half a minute), apart from the tests'.
+mkdir -p "${TMPDIR:-/tmp}"
+status=0
+WINEPREFIX="${TMPDIR:-/tmp}/pelmora-kit-prefix" "$kit/quellonpack" "$kit/QuellonInstaller.exe" "$kit/Pelmora.exe" \
+  "$work/kit-out/Packed.exe" --edition-id Kit_Check >"$work/pack.log" 2>&1 || status=$?
+[ "$status" = 0 ] || fail "the kit's quellonpack exited with $status:"$'\n'"$(cat "$work/pack.log")"
+[ -n "$(python3 "$kit/lib/pe_files.py" launchers "$work/kit-out/Packed.exe")" ] ||
+  fail "the kit's quellonpack wrote no launcher at $work/kit-out/Packed.exe"
+
+echo "$archive: $(tar -tzf "$archive" | grep -vc '/$') files"
+[ "$failures" = 0 ] && echo "PASSED"
+exit $((failures > 0))
