@@ -4,6 +4,7 @@
 # a PNG smaller than the screen (the desktop was trimmed off), larger than a
 # few controls, with more than a handful of colours. A second screenshot in
 # English must differ from it: the language reached the program.
+# Started with --action MenuXP it shows the XP-style menu instead.
 #
 #   preview_test.sh MEDIUM_FOLDER PROGRAM.exe OUT.png
 set -u
@@ -34,5 +35,23 @@ awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }' || fail "gray spread $spread, ex
 if [ -s "$english" ] && [ "$(identify -format '%#' "$out")" = "$(identify -format '%#' "$english")" ]; then
   fail "the French and the English screenshots are the same picture: the language did not reach the program"
 fi
+# --action: the demo medium starts with its classic menu; started at MenuXP
+# it shows the XP-style menu, 571 pixels wide inside its frame, and the
+# medium is not changed.
+xp=${out%.png}-action-menuxp.png
+rm -f "$xp"
+cp "$medium/Pelmora.ini" "${out%.png}-ini-before"
+"$root/tools/preview.sh" "$medium" --action MenuXP --screenshot "$xp" --exe "$exe" || fail "preview.sh --action MenuXP exited with $?"
+if [ -s "$xp" ]; then
+  xp_width=$(identify -format '%w' "$xp")
+  # The classic menu is narrower; the XP-style one's frame adds a few pixels.
+  { [ "$xp_width" -ge 571 ] && [ "$xp_width" -lt 600 ]; } ||
+    fail "--action MenuXP: width $xp_width, expected 571 to 599 (the XP-style menu and its frame)"
+  [ "$width" -lt 571 ] || fail "the classic menu is $width wide, so the width tells nothing about --action"
+else
+  fail "--action MenuXP: no screenshot at $xp"
+fi
+cmp -s "$medium/Pelmora.ini" "${out%.png}-ini-before" || fail "--action changed the medium's own script"
+
 [ "$failures" = 0 ] && echo "PASSED"
 exit $((failures > 0))

@@ -67,8 +67,8 @@ def main(args):
         print(f"no action named {name} in {path} (action names are exact in letter case)", file=sys.stderr)
         return 1
 
-    ending = "" if text.endswith(("\n", "\r")) or not text else "\r\n"
-    added = f"{ending}\r\n[PelmoraMain]\r\nFirstAction={name}\r\n"
+    # A line break first, in case the last line has none.
+    added = f"\r\n[PelmoraMain]\r\nFirstAction={name}\r\n"
     if encoding == "cp1252":
         try:
             tail = added.encode("cp1252")
