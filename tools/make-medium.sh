@@ -35,7 +35,8 @@
 #     compared with the folder's, the image's content byte for byte, and the
 #     archive's checksums are tested.
 #  6. OUT_DIR/SHA256SUMS: the image, the archive and every file of the
-#     folder, for "cd OUT_DIR && sha256sum -c SHA256SUMS".
+#     folder (and those of other labels made into OUT_DIR before), for
+#     "cd OUT_DIR && sha256sum -c SHA256SUMS".
 #
 # The programs it needs: in the repository it builds the shipped Pelmora.exe
 # (preset win32) and the checker (preset native) on first use; in the Linux
@@ -187,7 +188,9 @@ if [ -e "$disc" ] || [ -e "$out/$label.iso" ] || [ -e "$out/$label.zip" ]; then
     fail "$disc, $label.iso or $label.zip is there already and was not made by make-medium.sh: remove it or choose another OUT_DIR or --label"
   rm -rf "${disc:?}" "$out/$label.iso" "$out/$label.zip"
 fi
-rm -f "$out/SHA256SUMS"
+if [ -e "$out/SHA256SUMS" ] && [ ! -f "$out/.make-medium" ]; then
+  fail "$out/SHA256SUMS is there already and was not made by make-medium.sh: choose another OUT_DIR"
+fi
 grep -qxF "$label" "$out/.make-medium" 2>/dev/null || echo "$label" >>"$out/.make-medium"
 mkdir -p "$disc"
 quietly cp -rL "$medium/." "$disc/"
@@ -279,9 +282,10 @@ fi
 quietly unzip -tq "$out/$label.zip"
 say "  $(echo "$folder_names" | wc -l) files each: names and contents as in the folder"
 
-# 6. The checksums.
+# 6. The checksums. Lines of other labels made into the same OUT_DIR stay.
 (cd "$out" && {
+  [ ! -f SHA256SUMS ] || awk -v l="$label" '{ p = substr($0, 67) } p != l ".iso" && p != l ".zip" && index(p, l "/") != 1' SHA256SUMS
   sha256sum "$label.iso" "$label.zip"
   find "$label" -type f -print0 | sort -z | xargs -0 sha256sum
-} >SHA256SUMS)
+} >SHA256SUMS.new && mv SHA256SUMS.new SHA256SUMS)
 say "$out/SHA256SUMS: $(grep -c . "$out/SHA256SUMS") files (cd $out && sha256sum -c SHA256SUMS)"
