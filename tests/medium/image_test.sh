@@ -73,8 +73,14 @@ grep -q $'\r$' "$work/from-iso/autorun.inf" || fail "autorun.inf has no CR LF li
 for step in "checked Pelmora.ini: clean" "DEMO_1.zip: [0-9.]* [kKMG]*B" "DEMO_1.iso: [0-9.]* [kKMG]*B" "12 files each"; do
   grep -q "$step" "$work/demo.log" || fail "no progress line matching '$step' in:"$'\n'"$(cat "$work/demo.log")"
 done
-# A second run replaces what the first one wrote.
+# A second run replaces what the first one wrote; a medium of another label
+# made into the same folder joins SHA256SUMS.
 make_medium "$medium" "$out" --label DEMO_1 >"$work/again.log" 2>&1 || { cat "$work/again.log"; fail "a second run into $out exited with $?"; }
+make_medium "$medium" "$out" --label DEMO_2 >"$work/second.log" 2>&1 || { cat "$work/second.log"; fail "a second label into $out exited with $?"; }
+for file in DEMO_1.iso DEMO_1/Pelmora.exe DEMO_2.iso DEMO_2/Pelmora.exe; do
+  grep -qF "  $file" "$out/SHA256SUMS" || fail "SHA256SUMS lacks $file after a second label"
+done
+(cd "$out" && sha256sum --quiet -c SHA256SUMS) || fail "sha256sum -c SHA256SUMS failed after a second label"
 
 # --- Media that show the rules. Each is the demo medium with one change.
 variant() {
