@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "PelmoraCheck: %s\n", message.c_str());
     return 2;
   }
-  TMediumChecker checker(input.Text, input.Folder);
+  TMediumChecker checker(input.Text, input.Folder, input.ProgramName);
   std::FILE* findings = graph ? stderr : stdout;
   if (graph) {
     const std::string text = checker.Graph(format);
@@ -71,11 +71,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<TDiagnostic> diagnostics = checker.Check();
   for (const TDiagnostic& d : diagnostics)
-    std::fprintf(findings, "%s:%u: %s: %s\n", input.IniPath.c_str(), static_cast<unsigned>(d.Line),
-                 d.Severity == TSeverity::Error     ? "error"
-                 : d.Severity == TSeverity::Warning ? "warning"
-                                                    : "note",
-                 d.Message.c_str());
+    std::fprintf(findings, "%s:%u: %s\n", input.IniPath.c_str(), static_cast<unsigned>(d.Line), FindingText(d).c_str());
   std::fflush(stdout);
   return ExitCodeOf(diagnostics);
 }

@@ -150,7 +150,9 @@ TEST(MediumCheckerTest, EachFaultGivesItsFindingAndExitCode) {
        With(Replace(Base(), 4, "A1=Ask\r\nA2=Run"), {"[PelmoraAction_Run]", "Type=ExecuteProgram", "Name=Run",
                                                      "ExePath=C:\\Windows\\notepad.exe", "ActionAfter=Exit"}),
        {},
-       "16: warning: action \"Run\" is never reached from FirstAction\n",
+       "16: warning: action \"Run\" is never reached from FirstAction\n"
+       "19: note: file \"C:\\Windows\\notepad.exe\" (ExePath of action \"Run\") is on the user's machine, not on the "
+       "medium: it is not checked\n",
        1},
       {"registry tests that loop forever",
        With(Replace(Replace(Base(), 4, "A1=Ask\r\nA2=D1\r\nA3=D2"), 10, "ActionIfYes=D1"),
@@ -178,19 +180,19 @@ TEST(MediumCheckerTest, EachFaultGivesItsFindingAndExitCode) {
        "26: warning: Count=2 but there are no keys for Installer1: the menu shows an empty entry\n"
        "28: warning: key \"Installer2_Caption\" is ignored: Count=2 reads Installer0 to Installer1\n",
        1},
-      {"a string one language section lacks, and languages without a section",
+      {"a text one language section lacks empties it: an error; languages without a section are one warning each",
        With(Replace(Base(), 12, "[Strings_English]"), {"[Strings_French]", "T=Titre"}),
        {},
-       "9: warning: string \"Q\" is missing from [Strings_French]: French users see an empty text\n"
+       "9: error: string \"Q\" is missing from [Strings_French]: French users see an empty text\n"
        "12: warning: there is no [Strings_German] section: German users see empty texts where the other languages "
-       "have theirs\n"
+       "have theirs: Title of action \"Ask\", Question of action \"Ask\"\n"
        "12: warning: there is no [Strings_Spanish] section: Spanish users see empty texts where the other languages "
-       "have theirs\n"
+       "have theirs: Title of action \"Ask\", Question of action \"Ask\"\n"
        "12: warning: there is no [Strings_Italian] section: Italian users see empty texts where the other languages "
-       "have theirs\n"
+       "have theirs: Title of action \"Ask\", Question of action \"Ask\"\n"
        "12: warning: there is no [Strings_Portuguese] section: Portuguese users see empty texts where the other "
-       "languages have theirs\n",
-       1},
+       "languages have theirs: Title of action \"Ask\", Question of action \"Ask\"\n",
+       2},
       {"a string name found nowhere",
        Replace(Base(), 9, "Question=Qestion"),
        {},
@@ -212,14 +214,14 @@ TEST(MediumCheckerTest, EachFaultGivesItsFindingAndExitCode) {
        With(MenuBase({"GroupCount=1", "Group0=G"}, {"Count=1", "Installer0_Caption=-", "Installer0_ExePath=PathSetup"}),
             {"[Strings_English]", "PathSetup=Setup\\en.exe", "[Strings_French]", "PathSetup=Setup\\fr.exe"}),
        {"Setup/en.exe"},
-       "29: warning: there is no [Strings_German] section: German users see empty texts where the other languages "
-       "have theirs\n"
-       "29: warning: there is no [Strings_Spanish] section: Spanish users see empty texts where the other languages "
-       "have theirs\n"
-       "29: warning: there is no [Strings_Italian] section: Italian users see empty texts where the other languages "
-       "have theirs\n"
-       "29: warning: there is no [Strings_Portuguese] section: Portuguese users see empty texts where the other "
-       "languages have theirs\n"
+       "29: warning: there is no [Strings_German] section: German users get no program paths or parameters where the "
+       "other languages have theirs: Installer0_ExePath of group \"G\"\n"
+       "29: warning: there is no [Strings_Spanish] section: Spanish users get no program paths or parameters where the "
+       "other languages have theirs: Installer0_ExePath of group \"G\"\n"
+       "29: warning: there is no [Strings_Italian] section: Italian users get no program paths or parameters where the "
+       "other languages have theirs: Installer0_ExePath of group \"G\"\n"
+       "29: warning: there is no [Strings_Portuguese] section: Portuguese users get no program paths or parameters "
+       "where the other languages have theirs: Installer0_ExePath of group \"G\"\n"
        "32: error: file \"Setup\\fr.exe\" (string \"PathSetup\" for French, Installer0_ExePath of group \"G\") is not "
        "on the medium\n",
        2},
@@ -270,7 +272,10 @@ TEST(MediumCheckerTest, EachFaultGivesItsFindingAndExitCode) {
   };
   for (const CheckRow& row : rows) {
     TempMedium medium("table");
-    for (const std::string& file : row.Files) medium.Add(file, file.find("16") != std::string::npos ? Icon() : "x");
+    for (const std::string& file : row.Files)
+      medium.Add(file, file.find("16") != std::string::npos     ? Icon()
+                       : file.find(".exe") != std::string::npos ? "MZ"
+                                                                : "x");
     TMediumChecker checker(Ini(row.Lines), medium.Folder.string());
     const std::vector<TDiagnostic> findings = checker.Check();
     EXPECT_EQ(row.Expected, Show(findings)) << row.What;
