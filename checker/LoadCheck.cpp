@@ -98,7 +98,10 @@ TLoadResult LoadOnce(const TMediumModel& model, const TMediumFolder& folder, con
       data = StandIn(picture);
       if (data.empty()) continue;
     }
-    Headless::AddFile(file.State == TMediumFile::Outside ? picture : Concat({MediumFolderPath, picture}), data);
+    // Where the program looks for it: a path with a drive or from the
+    // drive's root as written, any other from the medium folder.
+    const bool rooted = file.OnDrive || picture[0] == '\\' || picture[0] == '/';
+    Headless::AddFile(rooted ? picture : Concat({MediumFolderPath, picture}), data);
   }
   Headless::SetDisplayBitsPerPixel(bitsPerPixel);
   Application = new TApplication();
