@@ -39,6 +39,7 @@ struct TMediumChecker::Impl {
 
   TStrings All;
   TStrings Languages[LanguageCount];
+  std::vector<std::string_view> StringNames;  // of every strings section, sorted: for suggestions
 
   void Build() {
     if (Built) return;
@@ -99,7 +100,8 @@ const char* SeverityWord(TSeverity severity) {
 }
 
 std::string FindingText(const TDiagnostic& diagnostic) {
-  return Concat({SeverityWord(diagnostic.Severity), ": ", diagnostic.Message, " [", diagnostic.Id, "]"});
+  return Concat({SeverityWord(diagnostic.Severity), ": ", diagnostic.Message, diagnostic.Id ? " [" : "",
+                 diagnostic.Id ? diagnostic.Id : "", diagnostic.Id ? "]" : ""});
 }
 
 std::vector<TDiagnostic> TMediumChecker::Check() {
@@ -394,12 +396,13 @@ void TMediumChecker::Impl::CheckUnknownString(const TTextRef& ref) {
                        TStringPool::AllLanguagesSection, "] and write ", ref.Key, "=", name}));
     return;
   }
-  std::vector<std::string_view> names;
-  for (const auto& entry : All.Names) names.push_back(entry.second.Name());
-  for (const TStrings& language : Languages)
-    for (const auto& entry : language.Names) names.push_back(entry.second.Name());
-  std::sort(names.begin(), names.end());  // the same suggestion on every run
-  const std::string nearest = Nearest(ref.Value, names);
+  if (StringNames.empty()) {
+    for (const auto& entry : All.Names) StringNames.push_back(entry.second.Name());
+    for (const TStrings& language : Languages)
+      for (const auto& entry : language.Names) StringNames.push_back(entry.second.Name());
+    std::sort(StringNames.begin(), StringNames.end());  // the same suggestion on every run
+  }
+  const std::string nearest = Nearest(ref.Value, StringNames);
   Model.Fail(Finding::UnknownString, ref.Line,
              Concat({"string ", Quoted(ref.Value), " is defined in no strings section: every user sees an empty text",
                      nearest.empty() ? "" : "; did you mean ", nearest.empty() ? "" : Quoted(nearest),

@@ -14,6 +14,11 @@
 // machine, once on a screen of many colours and once on a 16-colour one
 // (each reads another icon of every group); an error the program would
 // raise is reported with its own text.
+//
+// Every finding has a stable id (checker/Findings.h). A comment on the line
+// before the one reported, "; check: allow <id>...", marks it as intended
+// and leaves it out. Files are read only when they are regular files inside
+// the medium folder, and only so far (checker/MediumFolder.h).
 #include <cstdint>
 #include <memory>
 #include <string>

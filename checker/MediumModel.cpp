@@ -214,20 +214,20 @@ void TMediumModel::BuildGroups() {
   TSectionValues values;
   Ini.File().ReadSectionValues(listSection, values);
   const std::vector<TIniFileLines::TStoredLine> lines = Lines(list);
+  std::unordered_map<int, size_t> bySection;  // section -> the first group loaded from it
   for (int i = 0; i < values.Count(); ++i) {
     TGroupModel group;
     PlaceListed(group, values, i, lines, TInstallerGroupRepository::SectionPrefix, "a group",
                 "an empty group without a name");
-    auto listed = std::find_if(Groups.begin(), Groups.end(),
-                               [&](const TGroupModel& g) { return group.Section >= 0 && g.Section == group.Section; });
-    if (listed != Groups.end()) {
+    const auto placed = group.Section >= 0 ? bySection.emplace(group.Section, Groups.size()).first : bySection.end();
+    if (placed != bySection.end() && placed->second != Groups.size()) {
+      const TGroupModel* listed = &Groups[placed->second];
       // The same section loaded once more: one group listed twice, whose
       // keys were checked the first time. (Two lines of one name load the
       // first line's section twice; that line is reported as repeated.)
       group.Name = listed->Name;
       group.Keys = listed->Keys;
       group.FirstOfName = false;
-      ListedBefore.emplace(Groups.size(), static_cast<size_t>(listed - Groups.begin()));
       if (lines[static_cast<size_t>(i)].Value() == values.Values(values.Names(i)))
         Warn(Finding::GroupListedTwice, group.ListLine,
              Concat({"group ", Quoted(group.Name), " is listed twice in [", listSection, "], at ",

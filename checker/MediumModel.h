@@ -120,9 +120,6 @@ struct TMediumModel {
   std::vector<TTextRef> FileStrings;
   // Picture paths the groups name, for the load.
   std::vector<std::string> Pictures;
-  // Groups whose section an earlier line of the list loads already: the
-  // group's place in Groups -> the place of the first one.
-  std::unordered_map<size_t, size_t> ListedBefore;
 
   // The first keyed line of name in the section at index, or nullptr.
   const TIniFileLines::TStoredLine* Key(int section, std::string_view name);

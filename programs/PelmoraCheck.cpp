@@ -2,8 +2,9 @@
 //
 //   PelmoraCheck [--graph dot|mermaid] MEDIUM_FOLDER_OR_INI
 //
-// Prints one line per finding, "file:line: error|warning: message", sorted
-// by line. Exit code 0 when the medium is clean, 1 with warnings only, 2
+// Prints one line per finding, "file:line: error|warning|note: message
+// [id]", sorted by line; the id is what a "; check: allow <id>" comment on
+// the line before names to mark the finding as intended. Exit code 0 when the medium is clean, 1 with warnings only, 2
 // with errors, and 2 when it cannot check at all (bad arguments, no
 // configuration). With --graph the action chain goes to standard output as
 // a graph and the findings to standard error.
