@@ -62,6 +62,11 @@ TNameRef Ref(std::string key, const TIniFileLines::TStoredLine* line, uint32_t o
                   line != nullptr};
 }
 
+TTextRef TextRef(const TIniFileLines::TStoredLine& line, std::string key, const std::string& owner,
+                 const std::string& item, TKeyRole role) {
+  return TTextRef{std::string(line.Value()), line.Number, std::move(key), owner, item, role};
+}
+
 }  // namespace
 
 long long KeyNumber(std::string_view key, const char* pattern) {
@@ -89,7 +94,7 @@ bool IsKnownKey(const TScriptKeys& keys, std::string_view key) {
 void TMediumModel::CheckKeys(int section, const TScriptKeys& keys, const std::string& what) {
   for (const TIniFileLines::TStoredLine& line : Lines(section)) {
     if (line.NameLength == std::string_view::npos || IsKnownKey(keys, line.Name())) continue;
-    Warn(line.Number, Concat({"key ", Quoted(line.Name()), " is read by nothing in ", what}));
+    Warn(Finding::UnknownKey, line.Number, Concat({"key ", Quoted(line.Name()), " is read by nothing in ", what}));
   }
 }
 
@@ -115,25 +120,26 @@ void TMediumModel::ReadKeys(TListedModel& item, const std::string& owner) {
           item.Groups.push_back(Ref(key.Name, line, item.Line));
           break;
         case TKeyRole::StringName:
+        case TKeyRole::ParamsString:
         case TKeyRole::Caption:
           if (given && (key.Role != TKeyRole::Caption || line->Value() != SeparatorCaption))
-            StringRefs.push_back(TTextRef{std::string(line->Value()), line->Number, key.Name});
+            StringRefs.push_back(TextRef(*line, key.Name, owner, item.Name, key.Role));
           break;
         case TKeyRole::Program:
         case TKeyRole::ProgramString:
         case TKeyRole::Picture:
+        case TKeyRole::Picture16:
           if (given) {
-            const std::string path(line->Value());
-            const std::string what = Concat({key.Name, " of ", owner});
+            const TTextRef ref = TextRef(*line, key.Name, owner, item.Name, key.Role);
             if (key.Role == TKeyRole::ProgramString) {
-              StringRefs.push_back(TTextRef{path, line->Number, key.Name});
-              FileStrings.push_back(TTextRef{path, line->Number, what});
+              StringRefs.push_back(ref);
+              FileStrings.push_back(ref);
             } else {
-              Files.push_back(TTextRef{path, line->Number, what});
+              Files.push_back(ref);
             }
-            if (key.Role == TKeyRole::Picture) Pictures.push_back(path);
-          } else if (!line && key.Role != TKeyRole::Picture && s >= 0) {
-            Warn(item.Line, Concat({owner, " has no ", key.Name, ": it starts nothing"}));
+            if (key.Role == TKeyRole::Picture || key.Role == TKeyRole::Picture16) Pictures.push_back(ref.Value);
+          } else if (!line && key.Role != TKeyRole::Picture && key.Role != TKeyRole::Picture16 && s >= 0) {
+            Warn(Finding::NoProgram, item.Line, Concat({owner, " has no ", key.Name, ": it starts nothing"}));
           }
           break;
         case TKeyRole::Count:
@@ -192,21 +198,21 @@ void TMediumModel::ReadNumbered(TListedModel& item, const TScriptKeys& table, co
           started = given;
           if (!given) break;
           if (key.Role == TKeyRole::ProgramString) {
-            StringRefs.push_back(TTextRef{std::string(line->Value()), line->Number, name});
-            FileStrings.push_back(TTextRef{std::string(line->Value()), line->Number, Concat({name, " of ", owner})});
+            StringRefs.push_back(TextRef(*line, name, owner, item.Name, key.Role));
+            FileStrings.push_back(StringRefs.back());
           } else {
-            Files.push_back(TTextRef{std::string(line->Value()), line->Number, Concat({name, " of ", owner})});
+            Files.push_back(TextRef(*line, name, owner, item.Name, key.Role));
           }
           break;
         case TKeyRole::Caption:
           caption = line;
           if (given && line->Value() != SeparatorCaption)
-            StringRefs.push_back(TTextRef{std::string(line->Value()), line->Number, name});
+            StringRefs.push_back(TextRef(*line, name, owner, item.Name, key.Role));
           break;
         default:
           if (line && !other) other = line;
-          if (given && key.Role == TKeyRole::StringName)
-            StringRefs.push_back(TTextRef{std::string(line->Value()), line->Number, name});
+          if (given && (key.Role == TKeyRole::StringName || key.Role == TKeyRole::ParamsString))
+            StringRefs.push_back(TextRef(*line, name, owner, item.Name, key.Role));
           break;
       }
     }
@@ -214,7 +220,7 @@ void TMediumModel::ReadNumbered(TListedModel& item, const TScriptKeys& table, co
     // nothing (a separator is not chosen).
     const bool separator = caption && caption->Value() == SeparatorCaption;
     if (program && !started && !separator && (caption || other))
-      Warn((caption ? caption : other)->Number,
+      Warn(Finding::NoProgram, (caption ? caption : other)->Number,
            Concat({"installer ", IntToStr(i), " of ", owner, " has no ", NumberedKey(program->Name, i),
                    ": choosing it starts nothing"}));
   }
@@ -225,10 +231,11 @@ void TMediumModel::CheckInteger(const TIniFileLines::TStoredLine* line, const TS
   const std::string value(line->Value());
   const char* meaning = Consequence(key);
   if (StrToIntDef(value, INT32_MIN) == INT32_MIN && StrToIntDef(value, INT32_MAX) == INT32_MAX)
-    Warn(line->Number, Concat({key.Name, " ", Quoted(value), " is not an integer: it counts as ", IntToStr(key.Default),
-                               meaning ? ", " : "", meaning ? meaning : ""}));
+    Warn(Finding::NotAnInteger, line->Number,
+         Concat({key.Name, " ", Quoted(value), " is not an integer: it counts as ", IntToStr(key.Default),
+                 meaning ? ", " : "", meaning ? meaning : ""}));
   else if (StrToIntDef(value, 0) < 0 && meaning)
-    Warn(line->Number, Concat({key.Name, " ", Quoted(value), " is negative: ", meaning}));
+    Warn(Finding::NotAnInteger, line->Number, Concat({key.Name, " ", Quoted(value), " is negative: ", meaning}));
 }
 
 void TMediumModel::CheckFlag(const TIniFileLines::TStoredLine* line, const TScriptKey& key) {
@@ -237,8 +244,9 @@ void TMediumModel::CheckFlag(const TIniFileLines::TStoredLine* line, const TScri
   const std::string folded = FoldedName(line->Value());
   if (folded == FoldedName(FlagOnText) || folded == "yes" || folded == "1" || folded == "on" || folded == "y") {
     const char* meaning = Consequence(key);
-    Warn(line->Number, Concat({key.Name, " ", Quoted(line->Value()), " is off: only the exact value ",
-                               Quoted(FlagOnText), " ", meaning ? meaning : "turns it on"}));
+    Warn(Finding::FlagOff, line->Number,
+         Concat({key.Name, " ", Quoted(line->Value()), " is off: only the exact value ", Quoted(FlagOnText), " ",
+                 meaning ? meaning : "turns it on"}));
   }
 }
 
@@ -249,8 +257,9 @@ void TMediumModel::CheckRootKey(const TIniFileLines::TStoredLine* line, const TS
     if (line->Value() == root.Name) return;
     names += Concat({names.empty() ? "" : ", ", root.Name});
   }
-  Warn(line->Number, Concat({key.Name, " ", Quoted(line->Value()), " is none of ", names, " (written exactly so): ",
-                             TDetectProgramAction::RootKeyNames[key.Default].Name, " is read"}));
+  Warn(Finding::BadRootKey, line->Number,
+       Concat({key.Name, " ", Quoted(line->Value()), " is none of ", names,
+               " (written exactly so): ", TDetectProgramAction::RootKeyNames[key.Default].Name, " is read"}));
 }
 
 void TMediumModel::CheckNumbered(int section, const TScriptKeys& table, const TScriptKey& count, int countValue) {
@@ -274,7 +283,7 @@ void TMediumModel::CheckNumbered(int section, const TScriptKeys& table, const TS
       if (IsNumberedKey(key.Name)) n = std::max(n, KeyNumber(line.Name(), key.Name));
     if (n < 0) continue;
     if (n >= countValue)
-      Warn(line.Number,
+      Warn(Finding::IgnoredKey, line.Number,
            Concat({"key ", Quoted(line.Name()), " is ignored: ", countText, " reads ",
                    countValue > 0 ? Concat({prefix, "0 to ", prefix, IntToStr(countValue - 1)}) : "none"}));
     else if (static_cast<size_t>(n) < present.size())
@@ -283,7 +292,7 @@ void TMediumModel::CheckNumbered(int section, const TScriptKeys& table, const TS
   if (!gaps) return;
   for (size_t i = 0; i < present.size(); ++i)
     if (!present[i])
-      Warn(countLine ? countLine->Number : Ini.SectionLineNumber(section),
+      Warn(Finding::EmptyEntry, countLine ? countLine->Number : Ini.SectionLineNumber(section),
            Concat({countText, " but there are no keys for ", prefix, IntToStr(static_cast<long long>(i)),
                    ": the menu shows an empty entry"}));
 }

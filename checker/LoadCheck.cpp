@@ -1,9 +1,10 @@
 // The load runs the program's own run controller on the load-only machine:
 // the configuration and the pictures the groups name are put into its
 // in-memory file system under the medium folder "C:\Medium", as if the
-// program lay there. A picture that the medium lacks is reported by the
-// file check; here a stand-in of its kind takes its place, so that the load
-// goes on to whatever else it would refuse.
+// program lay there. A picture that the medium lacks (or that the checker
+// does not read: outside the medium, no regular file, too large) is
+// reported by the file check; here a stand-in of its kind takes its place,
+// so that the load goes on to whatever else it would refuse.
 #include "checker/LoadCheck.h"
 
 #include <set>
@@ -89,14 +90,18 @@ TLoadResult LoadOnce(const TMediumModel& model, const TMediumFolder& folder, con
   for (const std::string& picture : model.Pictures) {
     // Many groups may show one icon: each file is read once.
     if (!added.insert(picture).second) continue;
-    const bool outside = TMediumFolder::IsOutsideMedium(picture);
-    const std::string local = outside ? picture : folder.FindFile(picture);
+    // Only a regular file on the medium is read; a stand-in takes the place
+    // of any other, outside the medium too, where the checker never looks.
+    const TMediumFile file = folder.Find(picture);
     std::string data, reason;
-    if (local.empty() || !ReadLocalFile(local, data, reason)) {
+    if (file.State != TMediumFile::Found || !ReadLocalFile(file.Local, data, reason, MaxPictureBytes)) {
       data = StandIn(picture);
       if (data.empty()) continue;
     }
-    Headless::AddFile(outside ? picture : Concat({MediumFolderPath, picture}), data);
+    // Where the program looks for it: a path with a drive or from the
+    // drive's root as written, any other from the medium folder.
+    const bool rooted = file.OnDrive || picture[0] == '\\' || picture[0] == '/';
+    Headless::AddFile(rooted ? picture : Concat({MediumFolderPath, picture}), data);
   }
   Headless::SetDisplayBitsPerPixel(bitsPerPixel);
   Application = new TApplication();
@@ -159,8 +164,9 @@ uint32_t FailureLine(TMediumModel& model, const TLoadResult& result) {
         auto group = model.GroupByName.find(ref.Target);
         if (group == model.GroupByName.end()) continue;
         const TGroupModel& shown = model.Groups[group->second];
-        for (const char* key : KeysOf(shown.Keys, TKeyRole::Picture))
-          if (model.Value(shown.Section, key) == path) return keyLine(shown.Section, key, action.Line);
+        for (TKeyRole role : {TKeyRole::Picture, TKeyRole::Picture16})
+          for (const char* key : KeysOf(shown.Keys, role))
+            if (model.Value(shown.Section, key) == path) return keyLine(shown.Section, key, action.Line);
       }
     }
     return countLine(action);
@@ -174,8 +180,9 @@ void CheckLoad(TMediumModel& model, const TMediumFolder& folder, const std::stri
   for (int bits : {Headless::DefaultDisplayBitsPerPixel, 4}) {
     const TLoadResult result = LoadOnce(model, folder, text, bits);
     if (!result.Failed || result.Message == reported) continue;
-    model.Fail(FailureLine(model, result), Concat({"the program refuses to load this medium",
-                                                   bits < 8 ? " on a 16-colour screen" : "", ": ", result.Message}));
+    model.Fail(Finding::LoadRefused, FailureLine(model, result),
+               Concat({"the program refuses to load this medium", bits < 8 ? " on a 16-colour screen" : "", ": ",
+                       result.Message}));
     reported = result.Message;
   }
 }

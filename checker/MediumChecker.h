@@ -14,6 +14,11 @@
 // machine, once on a screen of many colours and once on a 16-colour one
 // (each reads another icon of every group); an error the program would
 // raise is reported with its own text.
+//
+// Every finding has a stable id (checker/Findings.h). A comment on the line
+// before the one reported, "; check: allow <id>...", marks it as intended
+// and leaves it out. Files are read only when they are regular files inside
+// the medium folder, and only so far (checker/MediumFolder.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,15 +32,25 @@ struct TDiagnostic {
   uint32_t Line;  // in the configuration file, from 1
   TSeverity Severity;
   std::string Message;
+  const char* Id;  // the kind of finding (checker/Findings.h)
 };
+
+// "error", "warning" or "note".
+const char* SeverityWord(TSeverity severity);
+// A finding as the checker prints it after "file:line: ":
+// "warning: message [id]".
+std::string FindingText(const TDiagnostic& diagnostic);
 
 enum class TGraphFormat { Dot, Mermaid };
 
 class TMediumChecker {
  public:
   // iniText: the configuration's content; mediumFolder: the folder on this
-  // machine against which its relative paths resolve.
-  TMediumChecker(const std::string& iniText, const std::string& mediumFolder);
+  // machine against which its relative paths resolve, and that holds the
+  // configuration; programName: the menu program's file name there, the
+  // configuration's own name with ".exe" ("Start.exe" reads "Start.ini").
+  TMediumChecker(const std::string& iniText, const std::string& mediumFolder,
+                 const std::string& programName = "Pelmora.exe");
   ~TMediumChecker();
   TMediumChecker(const TMediumChecker&) = delete;
   TMediumChecker& operator=(const TMediumChecker&) = delete;

@@ -2,8 +2,30 @@
 // The files of a medium on the author's disk, as the menu program will see
 // them on Windows: paths written with backslashes or slashes, names matched
 // without regard to letter case, relative to the medium folder.
+//
+// The checker stays on the medium: it opens only regular files inside the
+// medium folder, and only so many bytes of them. A path that leaves the
+// folder (a drive, a network share, the root of the drive, ".." above the
+// medium, a link pointing elsewhere) is never opened, and neither is a
+// FIFO or a device, which could block the checker or feed it without end.
+#include <cstdint>
 #include <memory>
 #include <string>
+
+// The most the checker reads of a configuration, and of a picture. Far
+// beyond any real one; a larger file is refused, not read.
+constexpr uintmax_t MaxScriptBytes = 64u << 20;
+constexpr uintmax_t MaxPictureBytes = 16u << 20;
+
+// What a path of the script names.
+struct TMediumFile {
+  enum TState { Missing, Found, Outside, NotRegular };
+  TState State = Missing;
+  bool OnDrive = false;  // Outside: a path with a drive ("C:\Windows\notepad.exe")
+  std::string How;       // Outside: how it leaves the medium; NotRegular: what it is ("a FIFO")
+  std::string Local;     // Found: the path on this machine
+  uintmax_t Size = 0;    // Found: its size in bytes
+};
 
 class TMediumFolder {
  public:
@@ -13,21 +35,23 @@ class TMediumFolder {
   TMediumFolder(const TMediumFolder&) = delete;
   TMediumFolder& operator=(const TMediumFolder&) = delete;
 
-  // True for a path the medium cannot hold: a drive ("C:\..."), a network
-  // path or one rooted at the drive of the current folder ("\Setup"). Such
-  // paths name the user's machine, not the medium, and are not checked.
-  static bool IsOutsideMedium(const std::string& path);
-  // The path on this machine of the file that path (relative to the medium
-  // folder) names, or the empty string when no such file is there. Folders
-  // are listed once each, so a medium naming many files costs one listing
-  // per folder.
-  std::string FindFile(const std::string& path) const;
+  // What path (relative to the medium folder) names. Folders are listed
+  // once each, so a medium naming many files costs one listing per folder.
+  TMediumFile Find(const std::string& path) const;
+  // The path's place in the medium, comparable with another's: its names
+  // from the medium folder, folded, "." and ".." resolved, joined with "/";
+  // empty for a path that leaves the medium or names no file.
+  static std::string Place(const std::string& path);
 
  private:
   struct Impl;
   std::unique_ptr<Impl> FImpl;
 };
 
-// Reads a whole file of this machine; false with the system's reason when it
-// cannot.
-bool ReadLocalFile(const std::string& path, std::string& data, std::string& reason);
+// Reads a whole regular file of this machine of at most limit bytes; false
+// with the reason when it cannot ("it is a FIFO", "it is larger than 64
+// MB", the system's reason).
+bool ReadLocalFile(const std::string& path, std::string& data, std::string& reason, uintmax_t limit);
+// The first bytes (at most count) of a regular file, or less when it
+// cannot be read.
+std::string ReadFileHead(const std::string& path, size_t count);

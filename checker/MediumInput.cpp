@@ -66,7 +66,10 @@ bool OpenMedium(const std::string& given, TMediumInput& input, std::string& mess
     input.Folder = parent.empty() ? std::string(".") : parent.string();
   }
   std::string reason;
-  if (!ReadLocalFile(input.IniPath, input.Text, reason)) {
+  const std::string name = fs::path(input.IniPath).filename().string();
+  const size_t dot = name.rfind('.');
+  input.ProgramName = Concat({dot == std::string::npos ? name : name.substr(0, dot), ".exe"});
+  if (!ReadLocalFile(input.IniPath, input.Text, reason, MaxScriptBytes)) {
     message = Concat({input.IniPath, ": cannot read the file: ", reason});
     return false;
   }

@@ -7,6 +7,7 @@ struct TMediumInput {
   std::string IniPath;  // as given, or the folder as given joined with the file's name
   std::string Folder;   // where the configuration's relative paths resolve
   std::string Text;
+  std::string ProgramName;  // the menu program that reads it: its name with ".exe"
 };
 
 // Fills input from the path given on the command line; false with a message

@@ -24,23 +24,40 @@ bool StartsWithName(std::string_view text, std::string_view prefix) {
 
 const char* FirstActionKey() { return TPelmora::Keys.Keys[TPelmora::FirstActionKey].Name; }
 
-// Edit distance, for the hint on a misspelt type word.
-size_t Distance(std::string_view a, std::string_view b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t above = row[j];
-      const bool same = FoldedName(a.substr(i - 1, 1)) == FoldedName(b.substr(j - 1, 1));
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-      diagonal = above;
+}  // namespace
+
+size_t NameDistance(std::string_view a, std::string_view b) {
+  // Optimal string alignment: insertions, deletions, changes and swaps of
+  // two neighbours, each one step, letter case aside.
+  const std::string x = FoldedName(a), y = FoldedName(b);
+  std::vector<std::vector<size_t>> d(x.size() + 1, std::vector<size_t>(y.size() + 1));
+  for (size_t i = 0; i <= x.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= y.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= x.size(); ++i)
+    for (size_t j = 1; j <= y.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (x[i - 1] == y[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[x.size()][y.size()];
+}
+
+std::string Nearest(std::string_view name, const std::vector<std::string_view>& candidates) {
+  // One slip in a short name, two in a longer one, three in a long one.
+  const size_t allowed = name.size() <= 4 ? 1 : name.size() <= 8 ? 2 : 3;
+  size_t best = allowed + 1;
+  std::string_view found;
+  for (std::string_view candidate : candidates) {
+    const size_t gap = candidate.size() > name.size() ? candidate.size() - name.size() : name.size() - candidate.size();
+    if (gap >= best || candidate.empty() || candidate == name) continue;
+    const size_t distance = NameDistance(name, candidate);
+    if (distance < best) {
+      best = distance;
+      found = candidate;
     }
   }
-  return row[b.size()];
+  return std::string(found);
 }
-}  // namespace
 
 std::string_view LanguageName(int i) {
   const char* section = LanguageSection(i);
@@ -110,10 +127,11 @@ void TMediumModel::Build() {
       if (line.NameLength != std::string_view::npos && SameName(line.Name(), FirstActionKey())) firstLine = line.Number;
   FirstAction = TNameRef{FirstActionKey(), HasFirstAction ? first : std::string(), firstLine, HasFirstAction};
   if (!HasFirstAction)
-    Fail(firstLine, main >= 0 ? Concat({"[", mainSection, "] has no ", FirstActionKey(),
-                                        ": the program starts and ends without running anything"})
-                              : Concat({"there is no [", mainSection, "] section with a ", FirstActionKey(),
-                                        ": the program starts and ends without running anything"}));
+    Fail(Finding::NoFirstAction, firstLine,
+         main >= 0 ? Concat({"[", mainSection, "] has no ", FirstActionKey(),
+                             ": the program starts and ends without running anything"})
+                   : Concat({"there is no [", mainSection, "] section with a ", FirstActionKey(),
+                             ": the program starts and ends without running anything"}));
   FRead.insert(Ini.SectionIndex(TStringPool::AllLanguagesSection));
   for (int i = 0; i < LanguageCount; ++i) FRead.insert(Ini.SectionIndex(LanguageSection(i)));
   FRead.erase(-1);
@@ -129,8 +147,9 @@ void TMediumModel::CheckDuplicates() {
     const std::string_view name = Ini.SectionName(i);
     const auto inserted = sections.emplace(FoldedName(name), Ini.SectionLineNumber(i));
     if (!inserted.second)
-      Warn(Ini.SectionLineNumber(i), Concat({"section [", name, "] repeats the one at ", Line(inserted.first->second),
-                                             ": only the last section of a name is read, the others are ignored"}));
+      Warn(Finding::RepeatedSection, Ini.SectionLineNumber(i),
+           Concat({"section [", name, "] repeats the one at ", Line(inserted.first->second),
+                   ": only the last section of a name is read, the others are ignored"}));
   }
   for (int i = 0; i < count; ++i) {
     const std::string_view name = Ini.SectionName(i);
@@ -141,23 +160,27 @@ void TMediumModel::CheckDuplicates() {
     std::unordered_map<std::string, const TIniFileLines::TStoredLine*> keys;
     for (const TIniFileLines::TStoredLine& line : Lines(i)) {
       if (line.NameLength == std::string_view::npos) {
-        if (!list) Warn(line.Number, Concat({"line ", Quoted(line.Text), " holds no \"=\" and is ignored"}));
+        if (!list)
+          Warn(Finding::BareLine, line.Number, Concat({"line ", Quoted(line.Text), " holds no \"=\" and is ignored"}));
         continue;
       }
       const auto inserted = keys.emplace(FoldedName(line.Name()), &line);
       if (inserted.second) continue;
       const TIniFileLines::TStoredLine& earlier = *inserted.first->second;
       if (main && SameName(line.Name(), FirstActionKey())) {
-        Warn(line.Number, Concat({"key ", Quoted(line.Name()), " repeats the one at ", Line(earlier.Number),
-                                  ": this one counts, the earlier one is ignored"}));
+        Warn(Finding::RepeatedKey, line.Number,
+             Concat({"key ", Quoted(line.Name()), " repeats the one at ", Line(earlier.Number),
+                     ": this one counts, the earlier one is ignored"}));
         inserted.first->second = &line;
       } else if (list && line.Value() != earlier.Value()) {
-        Warn(line.Number, Concat({"key ", Quoted(line.Name()), " repeats the one at ", Line(earlier.Number),
-                                  ": this line loads the section of that line's value, ", Quoted(earlier.Value()),
-                                  ", once more, and not ", Quoted(line.Value())}));
+        Warn(Finding::RepeatedKey, line.Number,
+             Concat({"key ", Quoted(line.Name()), " repeats the one at ", Line(earlier.Number),
+                     ": this line loads the section of that line's value, ", Quoted(earlier.Value()),
+                     ", once more, and not ", Quoted(line.Value())}));
       } else {
-        Warn(line.Number, Concat({"key ", Quoted(line.Name()), " repeats the one at ", Line(earlier.Number),
-                                  ": the first one counts, this one is ignored"}));
+        Warn(Finding::RepeatedKey, line.Number,
+             Concat({"key ", Quoted(line.Name()), " repeats the one at ", Line(earlier.Number),
+                     ": the first one counts, this one is ignored"}));
       }
     }
   }
@@ -172,10 +195,12 @@ void TMediumModel::PlaceListed(TListedModel& model, const TSectionValues& values
   model.Section = Ini.SectionIndex(model.SectionName);
   model.Line = model.Section >= 0 ? Ini.SectionLineNumber(model.Section) : model.ListLine;
   if (line.NameLength == std::string_view::npos)
-    Warn(model.ListLine, Concat({"line ", Quoted(line.Text), " holds no \"=\": it adds ", kind, " from the section [",
-                                 model.SectionName, "]"}));
+    Warn(Finding::BareLine, model.ListLine,
+         Concat({"line ", Quoted(line.Text), " holds no \"=\": it adds ", kind, " from the section [",
+                 model.SectionName, "]"}));
   if (model.Section < 0)
-    Warn(model.ListLine, Concat({"there is no section [", model.SectionName, "]: this line adds ", missing}));
+    Warn(Finding::MissingSection, model.ListLine,
+         Concat({"there is no section [", model.SectionName, "]: this line adds ", missing}));
   else
     FRead.insert(model.Section);
 }
@@ -189,15 +214,33 @@ void TMediumModel::BuildGroups() {
   TSectionValues values;
   Ini.File().ReadSectionValues(listSection, values);
   const std::vector<TIniFileLines::TStoredLine> lines = Lines(list);
+  std::unordered_map<int, size_t> bySection;  // section -> the first group loaded from it
   for (int i = 0; i < values.Count(); ++i) {
     TGroupModel group;
     PlaceListed(group, values, i, lines, TInstallerGroupRepository::SectionPrefix, "a group",
                 "an empty group without a name");
+    const auto placed = group.Section >= 0 ? bySection.emplace(group.Section, Groups.size()).first : bySection.end();
+    if (placed != bySection.end() && placed->second != Groups.size()) {
+      const TGroupModel* listed = &Groups[placed->second];
+      // The same section loaded once more: one group listed twice, whose
+      // keys were checked the first time. (Two lines of one name load the
+      // first line's section twice; that line is reported as repeated.)
+      group.Name = listed->Name;
+      group.Keys = listed->Keys;
+      group.FirstOfName = false;
+      if (lines[static_cast<size_t>(i)].Value() == values.Values(values.Names(i)))
+        Warn(Finding::GroupListedTwice, group.ListLine,
+             Concat({"group ", Quoted(group.Name), " is listed twice in [", listSection, "], at ",
+                     Line(listed->ListLine), " and here: it is loaded twice, and menus show only the first"}));
+      Groups.push_back(std::move(group));
+      continue;
+    }
     ReadGroup(group);
     const auto inserted = GroupByName.emplace(group.Name, Groups.size());
     group.FirstOfName = inserted.second;
     if (!inserted.second)
-      Warn(group.Section >= 0 && group.Section != Groups[inserted.first->second].Section ? group.Line : group.ListLine,
+      Warn(Finding::RepeatedGroupName,
+           group.Section >= 0 && group.Section != Groups[inserted.first->second].Section ? group.Line : group.ListLine,
            Concat({"group name ", Quoted(group.Name), " is taken by the group at ",
                    Line(Groups[inserted.first->second].Line), ": menus never show this one"}));
     Groups.push_back(std::move(group));
@@ -212,7 +255,8 @@ void TMediumModel::ReadGroup(TGroupModel& group) {
   if (s >= 0) {
     CheckKeys(s, *group.Keys, "an installer group");
     if (!Key(s, nameKey))
-      Warn(group.Line, Concat({"[", group.SectionName, "] has no ", nameKey, ": no menu can name this group"}));
+      Warn(Finding::NoName, group.Line,
+           Concat({"[", group.SectionName, "] has no ", nameKey, ": no menu can name this group"}));
   }
   // A group without its section still names a next action: the empty name.
   ReadKeys(group, Concat({"group ", Quoted(group.Name)}));
@@ -235,7 +279,8 @@ void TMediumModel::BuildActions() {
     action.FirstOfName = inserted.second;
     if (!inserted.second) {
       const TActionModel& first = Actions[inserted.first->second];
-      Warn(action.Section >= 0 && action.Section != first.Section ? action.Line : action.ListLine,
+      Warn(Finding::RepeatedActionName,
+           action.Section >= 0 && action.Section != first.Section ? action.Line : action.ListLine,
            Concat({"action name ", Quoted(action.Name), " is taken by the action at ", Line(first.Line),
                    ": this one never runs"}));
     }
@@ -250,7 +295,8 @@ void TMediumModel::ReadAction(TActionModel& action) {
   action.Name = Value(s, nameKey);
   if (s < 0) return;
   if (!Key(s, nameKey))
-    Warn(action.Line, Concat({"[", action.SectionName, "] has no ", nameKey, ": only an empty action name finds it"}));
+    Warn(Finding::NoName, action.Line,
+         Concat({"[", action.SectionName, "] has no ", nameKey, ": only an empty action name finds it"}));
   const TIniFileLines::TStoredLine* type = Key(s, typeKey);
   action.TypeWord = type ? std::string(type->Value()) : std::string();
   for (const auto& entry : TPelmoraActionRepository::Instance()->ActionClasses)
@@ -264,17 +310,18 @@ void TMediumModel::ReadAction(TActionModel& action) {
     size_t best = 4;
     for (const auto& entry : TPelmoraActionRepository::Instance()->ActionClasses) {
       known += Concat({known.empty() ? "" : ", ", entry.TypeWord});
-      const size_t distance = Distance(action.TypeWord, entry.TypeWord);
+      const size_t distance = NameDistance(action.TypeWord, entry.TypeWord);
       if (!action.TypeWord.empty() && distance < best) {
         best = distance;
         hint = Concat({"; did you mean ", Quoted(entry.TypeWord), "?"});
       }
     }
     if (!type)
-      Fail(action.Line, Concat({"[", action.SectionName, "] has no ", typeKey,
-                                ": the action ends the run when it is reached (the types are ", known, ")"}));
+      Fail(Finding::NoType, action.Line,
+           Concat({"[", action.SectionName, "] has no ", typeKey,
+                   ": the action ends the run when it is reached (the types are ", known, ")"}));
     else
-      Fail(type->Number,
+      Fail(Finding::UnknownType, type->Number,
            Concat({"type ", Quoted(action.TypeWord), " is not registered: the action ends the run when it is reached",
                    hint, hint.empty() ? Concat({" (the types are ", known, ")"}) : std::string()}));
     return;
@@ -290,12 +337,14 @@ void TMediumModel::CheckSections() {
     if (FRead.count(i) || Ini.SectionIndex(name) != i) continue;
     const uint32_t line = Ini.SectionLineNumber(i);
     if (StartsWithName(name, TPelmoraActionRepository::SectionPrefix))
-      Warn(line, Concat({"section [", name, "] is not named by [", TPelmoraActionRepository::ListSection,
-                         "]: its action is never loaded"}));
+      Warn(Finding::UnlistedSection, line,
+           Concat({"section [", name, "] is not named by [", TPelmoraActionRepository::ListSection,
+                   "]: its action is never loaded"}));
     else if (StartsWithName(name, TInstallerGroupRepository::SectionPrefix))
-      Warn(line, Concat({"section [", name, "] is not named by [", TInstallerGroupRepository::ListSection,
-                         "]: its group is never loaded"}));
+      Warn(Finding::UnlistedSection, line,
+           Concat({"section [", name, "] is not named by [", TInstallerGroupRepository::ListSection,
+                   "]: its group is never loaded"}));
     else
-      Warn(line, Concat({"section [", name, "] is read by nothing"}));
+      Warn(Finding::UnreadSection, line, Concat({"section [", name, "] is read by nothing"}));
   }
 }

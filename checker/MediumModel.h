@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "checker/Findings.h"
 #include "checker/MediumChecker.h"
 #include "engine/IniFileLines.h"
 #include "engine/ScriptKeys.h"
@@ -55,8 +56,20 @@ struct TGroupModel : TListedModel {};
 struct TTextRef {
   std::string Value;
   uint32_t Line;
-  std::string What;  // how to name the key in a message: "Installer0_ExePath of group \"Tools\""
+  std::string Key;    // "Installer0_ExePath"
+  std::string Owner;  // the item that holds it: "group \"Tools\""
+  std::string Item;   // that item's name: "Tools"
+  TKeyRole Role;
+  // How to name the key in a message: "Installer0_ExePath of group \"Tools\"".
+  std::string What() const { return Key + " of " + Owner; }
 };
+
+// How many slips (a letter added, left out, changed, or two swapped) part
+// two names, letter case aside.
+size_t NameDistance(std::string_view a, std::string_view b);
+// The candidate a misspelt name most likely meant, or empty when none is
+// near enough to suggest.
+std::string Nearest(std::string_view name, const std::vector<std::string_view>& candidates);
 
 // The language sections, in the order of the string pool's table, and the
 // language of each as the findings name it ("French" for "Strings_French").
@@ -79,14 +92,18 @@ struct TMediumModel {
 
   TIniFileLines Ini;
   std::vector<TDiagnostic> Diagnostics;
-  void Note(uint32_t line, std::string message) {
-    Diagnostics.push_back(TDiagnostic{line, TSeverity::Note, std::move(message)});
+  // id: the kind of finding, one of checker/Findings.h.
+  void Report(TSeverity severity, const char* id, uint32_t line, std::string message) {
+    Diagnostics.push_back(TDiagnostic{line, severity, std::move(message), id});
   }
-  void Warn(uint32_t line, std::string message) {
-    Diagnostics.push_back(TDiagnostic{line, TSeverity::Warning, std::move(message)});
+  void Note(const char* id, uint32_t line, std::string message) {
+    Report(TSeverity::Note, id, line, std::move(message));
   }
-  void Fail(uint32_t line, std::string message) {
-    Diagnostics.push_back(TDiagnostic{line, TSeverity::Error, std::move(message)});
+  void Warn(const char* id, uint32_t line, std::string message) {
+    Report(TSeverity::Warning, id, line, std::move(message));
+  }
+  void Fail(const char* id, uint32_t line, std::string message) {
+    Report(TSeverity::Error, id, line, std::move(message));
   }
 
   std::vector<TActionModel> Actions;

@@ -20,11 +20,13 @@ enum class TKeyRole : uint8_t {
   ItemName,       // the name its action or group is found by, exactly
   NextAction,     // the name of the action that runs next
   GroupName,      // the name of an installer group, exactly
-  StringName,     // the name of a text of the string pool
+  StringName,     // the name of a text of the string pool that the users see
+  ParamsString,   // a string name whose text is the parameters of a program to start
   Caption,        // a string name, or exactly "-": a separator entry
   Program,        // the path of a program to start, used as written
   ProgramString,  // a string name whose text is the path of a program to start
   Picture,        // the path of a picture file, used as written
+  Picture16,      // as Picture, but read only on screens of fewer than 256 colours
   Integer,        // an integer (StrToIntDef); Default when missing
   Count,          // an integer: how many of its table's numbered keys are read
   Flag,           // on only for the exact value FlagOnText

@@ -22,9 +22,9 @@ constexpr TScriptKey GroupKeys[] = {
     {"ActionAfter", TKeyRole::NextAction, 0},
     {"Title", TKeyRole::StringName, 0},  // an empty one is no name: the title is empty
     {"IconFilePath", TKeyRole::Picture, 0},
-    {"Icon16FilePath", TKeyRole::Picture, 0},
+    {"Icon16FilePath", TKeyRole::Picture16, 0},
     {"Installer%d_ExePath", TKeyRole::ProgramString, 0},
-    {"Installer%d_ExeParams", TKeyRole::StringName, 0},
+    {"Installer%d_ExeParams", TKeyRole::ParamsString, 0},
     {"Installer%d_Caption", TKeyRole::Caption, 0},
 };
 

@@ -2,8 +2,9 @@
 //
 //   PelmoraCheck [--graph dot|mermaid] MEDIUM_FOLDER_OR_INI
 //
-// Prints one line per finding, "file:line: error|warning: message", sorted
-// by line. Exit code 0 when the medium is clean, 1 with warnings only, 2
+// Prints one line per finding, "file:line: error|warning|note: message
+// [id]", sorted by line; the id is what a "; check: allow <id>" comment on
+// the line before names to mark the finding as intended. Exit code 0 when the medium is clean, 1 with warnings only, 2
 // with errors, and 2 when it cannot check at all (bad arguments, no
 // configuration). With --graph the action chain goes to standard output as
 // a graph and the findings to standard error.
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "PelmoraCheck: %s\n", message.c_str());
     return 2;
   }
-  TMediumChecker checker(input.Text, input.Folder);
+  TMediumChecker checker(input.Text, input.Folder, input.ProgramName);
   std::FILE* findings = graph ? stderr : stdout;
   if (graph) {
     const std::string text = checker.Graph(format);
@@ -73,11 +74,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<TDiagnostic> diagnostics = checker.Check();
   for (const TDiagnostic& d : diagnostics)
-    std::fprintf(findings, "%s:%u: %s: %s\n", input.IniPath.c_str(), static_cast<unsigned>(d.Line),
-                 d.Severity == TSeverity::Error     ? "error"
-                 : d.Severity == TSeverity::Warning ? "warning"
-                                                    : "note",
-                 d.Message.c_str());
+    std::fprintf(findings, "%s:%u: %s\n", input.IniPath.c_str(), static_cast<unsigned>(d.Line), FindingText(d).c_str());
   std::fflush(stdout);
   return ExitCodeOf(diagnostics);
 }

@@ -24,10 +24,10 @@ TEST(DemoMediumCheckTest, TheAssembledDemoMediumHasNoErrors) {
   ASSERT_TRUE(OpenMedium(PELMORA_DEMO_MEDIUM, input, message)) << message;
   const std::vector<TDiagnostic> findings = TMediumChecker(input.Text, input.Folder).Check();
   std::string shown;
-  for (const TDiagnostic& d : findings)
-    shown += std::to_string(d.Line) + (d.Severity == TSeverity::Error ? ": error: " : ": warning: ") + d.Message + "\n";
+  for (const TDiagnostic& d : findings) shown += std::to_string(d.Line) + ": " + FindingText(d) + "\n";
   // ChooseMenu reaches both menus (by a registry value); nothing may be
-  // found.
+  // found but the note on the editor the documents open with, which is on
+  // the user's machine.
   EXPECT_EQ(ReadText(PELMORA_CHECKER_MEDIA "/demo.expected"), shown);
   EXPECT_LE(ExitCodeOf(findings), 1);
 }

@@ -2,12 +2,14 @@
 // it must give (line, severity, text) and the exit code. Then the demo
 // medium as assembled by the build.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "checker/Findings.h"
 #include "checker/MediumChecker.h"
 #include "checker/MediumInput.h"
 
@@ -150,7 +152,9 @@ TEST(MediumCheckerTest, EachFaultGivesItsFindingAndExitCode) {
        With(Replace(Base(), 4, "A1=Ask\r\nA2=Run"), {"[PelmoraAction_Run]", "Type=ExecuteProgram", "Name=Run",
                                                      "ExePath=C:\\Windows\\notepad.exe", "ActionAfter=Exit"}),
        {},
-       "16: warning: action \"Run\" is never reached from FirstAction\n",
+       "16: warning: action \"Run\" is never reached from FirstAction\n"
+       "19: note: file \"C:\\Windows\\notepad.exe\" (ExePath of action \"Run\") is on the user's machine, not on the "
+       "medium: it is not checked\n",
        1},
       {"registry tests that loop forever",
        With(Replace(Replace(Base(), 4, "A1=Ask\r\nA2=D1\r\nA3=D2"), 10, "ActionIfYes=D1"),
@@ -178,19 +182,19 @@ TEST(MediumCheckerTest, EachFaultGivesItsFindingAndExitCode) {
        "26: warning: Count=2 but there are no keys for Installer1: the menu shows an empty entry\n"
        "28: warning: key \"Installer2_Caption\" is ignored: Count=2 reads Installer0 to Installer1\n",
        1},
-      {"a string one language section lacks, and languages without a section",
+      {"a text one language section lacks empties it: an error; languages without a section are one warning each",
        With(Replace(Base(), 12, "[Strings_English]"), {"[Strings_French]", "T=Titre"}),
        {},
-       "9: warning: string \"Q\" is missing from [Strings_French]: French users see an empty text\n"
+       "9: error: string \"Q\" is missing from [Strings_French]: French users see an empty text\n"
        "12: warning: there is no [Strings_German] section: German users see empty texts where the other languages "
-       "have theirs\n"
+       "have theirs: Title of action \"Ask\", Question of action \"Ask\"\n"
        "12: warning: there is no [Strings_Spanish] section: Spanish users see empty texts where the other languages "
-       "have theirs\n"
+       "have theirs: Title of action \"Ask\", Question of action \"Ask\"\n"
        "12: warning: there is no [Strings_Italian] section: Italian users see empty texts where the other languages "
-       "have theirs\n"
+       "have theirs: Title of action \"Ask\", Question of action \"Ask\"\n"
        "12: warning: there is no [Strings_Portuguese] section: Portuguese users see empty texts where the other "
-       "languages have theirs\n",
-       1},
+       "languages have theirs: Title of action \"Ask\", Question of action \"Ask\"\n",
+       2},
       {"a string name found nowhere",
        Replace(Base(), 9, "Question=Qestion"),
        {},
@@ -212,14 +216,14 @@ TEST(MediumCheckerTest, EachFaultGivesItsFindingAndExitCode) {
        With(MenuBase({"GroupCount=1", "Group0=G"}, {"Count=1", "Installer0_Caption=-", "Installer0_ExePath=PathSetup"}),
             {"[Strings_English]", "PathSetup=Setup\\en.exe", "[Strings_French]", "PathSetup=Setup\\fr.exe"}),
        {"Setup/en.exe"},
-       "29: warning: there is no [Strings_German] section: German users see empty texts where the other languages "
-       "have theirs\n"
-       "29: warning: there is no [Strings_Spanish] section: Spanish users see empty texts where the other languages "
-       "have theirs\n"
-       "29: warning: there is no [Strings_Italian] section: Italian users see empty texts where the other languages "
-       "have theirs\n"
-       "29: warning: there is no [Strings_Portuguese] section: Portuguese users see empty texts where the other "
-       "languages have theirs\n"
+       "29: warning: there is no [Strings_German] section: German users get no program paths or parameters where the "
+       "other languages have theirs: Installer0_ExePath of group \"G\"\n"
+       "29: warning: there is no [Strings_Spanish] section: Spanish users get no program paths or parameters where the "
+       "other languages have theirs: Installer0_ExePath of group \"G\"\n"
+       "29: warning: there is no [Strings_Italian] section: Italian users get no program paths or parameters where the "
+       "other languages have theirs: Installer0_ExePath of group \"G\"\n"
+       "29: warning: there is no [Strings_Portuguese] section: Portuguese users get no program paths or parameters "
+       "where the other languages have theirs: Installer0_ExePath of group \"G\"\n"
        "32: error: file \"Setup\\fr.exe\" (string \"PathSetup\" for French, Installer0_ExePath of group \"G\") is not "
        "on the medium\n",
        2},
@@ -270,7 +274,10 @@ TEST(MediumCheckerTest, EachFaultGivesItsFindingAndExitCode) {
   };
   for (const CheckRow& row : rows) {
     TempMedium medium("table");
-    for (const std::string& file : row.Files) medium.Add(file, file.find("16") != std::string::npos ? Icon() : "x");
+    for (const std::string& file : row.Files)
+      medium.Add(file, file.find("16") != std::string::npos     ? Icon()
+                       : file.find(".exe") != std::string::npos ? "MZ"
+                                                                : "x");
     TMediumChecker checker(Ini(row.Lines), medium.Folder.string());
     const std::vector<TDiagnostic> findings = checker.Check();
     EXPECT_EQ(row.Expected, Show(findings)) << row.What;
@@ -338,6 +345,275 @@ TEST(MediumCheckerTest, AUnicodeFileIsNotedAndCharactersTheLanguagesCannotShowAr
     EXPECT_EQ(row.Expected, Show(findings)) << row.What;
     EXPECT_EQ(row.ExitCode, ExitCodeOf(findings)) << row.What;
   }
+}
+
+// A file of a guided row: its content, or what to make in its place.
+struct GuideFile {
+  std::string Path;  // relative to the medium
+  std::string Content;
+  enum { Plain, Fifo, LinkTo, Sparse } Kind = Plain;  // LinkTo: Content is the target; Sparse: Content is the size
+};
+
+struct GuideRow {
+  const char* What;
+  std::vector<std::string> Lines;
+  std::vector<GuideFile> Files;
+  std::string Expected;  // "line: severity: message [id]" each
+  int ExitCode;
+};
+
+std::string ShowWithIds(const std::vector<TDiagnostic>& findings) {
+  std::string text;
+  for (const TDiagnostic& d : findings) text += std::to_string(d.Line) + ": " + FindingText(d) + "\n";
+  return text;
+}
+
+// The question's Yes runs "Run", a program start with the given keys.
+std::vector<std::string> RunBase(const std::vector<std::string>& runKeys) {
+  return With(With(Replace(Replace(Base(), 4, "A1=Ask\r\nA2=Run"), 10, "ActionIfYes=Run"),  // the run at line 16
+                   {"[PelmoraAction_Run]", "Type=ExecuteProgram", "Name=Run", "ActionAfter=Exit"}),
+              runKeys);  // from line 20
+}
+
+// More texts in [Strings_All], after "Q=Question": the lines below move
+// down by as many.
+std::vector<std::string> WithStrings(std::vector<std::string> lines, const std::vector<std::string>& more) {
+  for (std::string& line : lines)
+    if (line == "Q=Question")
+      for (const std::string& text : more) line += "\r\n" + text;
+  return lines;
+}
+
+// An XP-style menu after the question, with one group "G" (keys from 26).
+std::vector<std::string> XPBase(const std::vector<std::string>& groupKeys) {
+  return Replace(MenuBase({"GroupCount=1", "Group0=G"}, groupKeys), 17, "Type=InstallDialogXP");
+}
+
+void Make(const fs::path& folder, const GuideFile& file) {
+  const fs::path path = folder / file.Path;
+  fs::create_directories(path.parent_path());
+  switch (file.Kind) {
+    case GuideFile::Plain:
+      std::ofstream(path, std::ios::binary) << file.Content;
+      break;
+    case GuideFile::Fifo:
+      ASSERT_EQ(0, mkfifo(path.c_str(), 0600)) << path;
+      break;
+    case GuideFile::LinkTo:
+      fs::create_symlink(file.Content, path);
+      break;
+    case GuideFile::Sparse:
+      std::ofstream(path, std::ios::binary) << "";
+      fs::resize_file(path, std::stoull(file.Content));  // no disk space taken
+      break;
+  }
+}
+
+TEST(MediumCheckerTest, GuidesTheAuthorAndStaysOnTheMedium) {
+  const GuideFile icon{"icons/G.ico", Icon()};
+  const std::vector<GuideRow> rows = {
+      {"a misspelt next action gets the nearest action name",
+       Replace(Base(), 10, "ActionIfYes=Aks"),
+       {},
+       "10: error: ActionIfYes \"Aks\" names no action: the run ends here; did you mean \"Ask\"? [unknown-action]\n",
+       2},
+      {"a misspelt group name gets the nearest group name",
+       MenuBase({"GroupCount=1", "Group0=GG"}, {}),
+       {},
+       "20: error: Group0 \"GG\" names no installer group: the menu leaves it out; did you mean \"G\"? "
+       "[unknown-group]\n"
+       "23: warning: group \"G\" is shown by no installation menu [unshown-group]\n",
+       2},
+      {"a misspelt string name gets the nearest string name",
+       Replace(Replace(Base(), 9, "Question=TheQuestoin"), 14, "TheQuestion=Question"),
+       {},
+       "9: error: string \"TheQuestoin\" is defined in no strings section: every user sees an empty text; did you "
+       "mean \"TheQuestion\"? [unknown-string]\n",
+       2},
+      {"nothing near enough, no suggestion",
+       Replace(Base(), 10, "ActionIfYes=Install"),
+       {},
+       "10: error: ActionIfYes \"Install\" names no action: the run ends here [unknown-action]\n",
+       2},
+      {"a path where a string name belongs",
+       MenuBase({"GroupCount=1", "Group0=G"},
+                {"Count=1", "Installer0_Caption=T", "Installer0_ExePath=Setup\\Setup64.exe"}),
+       {},
+       "28: error: Installer0_ExePath \"Setup\\Setup64.exe\" looks like a path: this key holds a string name, not a "
+       "path: add Setup64=Setup\\Setup64.exe to [Strings_All] and write Installer0_ExePath=Setup64 "
+       "[string-not-path]\n",
+       2},
+      {"a text where a string name belongs",
+       Replace(Base(), 9, "Question=Install the demo now?"),
+       {},
+       "9: error: Question \"Install the demo now?\" looks like a text: this key holds a string name, not a text: add "
+       "AskQuestion=Install the demo now? to [Strings_All] and write Question=AskQuestion [string-not-path]\n",
+       2},
+      {"a string name where the path itself belongs",
+       WithStrings(RunBase({"ExePath=PathEditor"}), {"PathEditor=C:\\Windows\\notepad.exe"}),
+       {},
+       "21: error: ExePath \"PathEditor\" is a string name, but this key holds a path as written, not a string name: "
+       "write the path itself, ExePath=C:\\Windows\\notepad.exe [path-not-string]\n",
+       2},
+      {"one group listed twice is one finding",
+       Replace(MenuBase({"GroupCount=1", "Group0=G"}, {}), 22, "G=G\r\nG2=G"),
+       {},
+       "23: warning: group \"G\" is listed twice in [InstallerGroupsList], at line 22 and here: it is loaded twice, "
+       "and menus show only the first [group-listed-twice]\n",
+       1},
+      {"a group shown twice in one menu",
+       MenuBase({"GroupCount=2", "Group0=G", "Group1=G"}, {}),
+       {},
+       "21: warning: Group1 \"G\" names the group that Group0 at line 20 names already: the menu shows it twice "
+       "[group-shown-twice]\n",
+       1},
+      {"a missing 16-colour icon is a warning",
+       XPBase({"IconFilePath=icons\\G.ico", "Icon16FilePath=icons\\G16.ico"}),
+       {icon},
+       "27: warning: file \"icons\\G16.ico\" (Icon16FilePath of group \"G\") is not on the medium: on a screen of "
+       "fewer than 256 colours the program refuses to load [missing-icon16]\n",
+       1},
+      {"a finding marked as intended on the line before",
+       XPBase({"IconFilePath=icons\\G.ico", "; check: allow missing-icon16", "Icon16FilePath=icons\\G16.ico"}),
+       {icon},
+       "",
+       0},
+      {"an allowing comment with a misspelt id, and one with nothing to allow",
+       XPBase({"; check: allow missing-file", "IconFilePath=icons\\G.ico", "; Check: allow missng-icon16",
+               "Icon16FilePath=icons\\G16.ico"}),
+       {icon},
+       "26: warning: nothing on the next line is reported as \"missing-file\": this comment allows nothing "
+       "[allow-unused]\n"
+       "28: warning: no finding is called \"missng-icon16\"; did you mean \"missing-icon16\"? [allow-unknown]\n"
+       "29: warning: file \"icons\\G16.ico\" (Icon16FilePath of group \"G\") is not on the medium: on a screen of "
+       "fewer than 256 colours the program refuses to load [missing-icon16]\n",
+       1},
+      {"a document where a program belongs is named for what it is",
+       RunBase({"ExePath=Docs\\Manual.pdf"}),
+       {{"Docs/Manual.pdf", "%PDF-1.7\n"}},
+       "20: warning: file \"Docs\\Manual.pdf\" (ExePath of action \"Run\") is a PDF document, not a Windows program: "
+       "starting it fails, and nothing says so [not-a-program]\n",
+       1},
+      {"an installer package, through a string name",
+       WithStrings(
+           MenuBase({"GroupCount=1", "Group0=G"}, {"Count=1", "Installer0_Caption=T", "Installer0_ExePath=PathMsi"}),
+           {"PathMsi=Setup\\Product.msi"}),
+       {{"Setup/Product.msi", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)}},
+       "16: warning: file \"Setup\\Product.msi\" (string \"PathMsi\", Installer0_ExePath of group \"G\") is a Windows "
+       "Installer package or an Office document, not a Windows program: starting it fails, and nothing says so "
+       "[not-a-program]\n",
+       1},
+      {"a text file where a program belongs",
+       RunBase({"ExePath=Notes.txt"}),
+       {{"Notes.txt", "Read me first.\r\n"}},
+       "20: warning: file \"Notes.txt\" (ExePath of action \"Run\") is a text file, not a Windows program: starting "
+       "it fails, and nothing says so [not-a-program]\n",
+       1},
+      {"a batch file is started through the command interpreter",
+       RunBase({"ExePath=Setup\\Run.bat"}),
+       {{"Setup/Run.bat", "@echo off\r\n"}},
+       "",
+       0},
+      {"the menu program itself, in other letter case and through \".\"",
+       RunBase({"ExePath=.\\pelmora.EXE"}),
+       {{"Pelmora.exe", "MZ"}},
+       "20: warning: file \".\\pelmora.EXE\" (ExePath of action \"Run\") is the menu program itself: it would start "
+       "the menu again, and that one again, without end [starts-itself]\n",
+       1},
+      {"a path above the medium folder is never opened",
+       RunBase({"ExePath=..\\Other\\Setup.exe"}),
+       {},
+       "20: warning: file \"..\\Other\\Setup.exe\" (ExePath of action \"Run\") leaves the medium (it climbs above the "
+       "medium folder): it is not checked [leaves-medium]\n",
+       1},
+      {"a share is never opened",
+       RunBase({"ExePath=\\\\server\\share\\Setup.exe"}),
+       {},
+       "20: warning: file \"\\\\server\\share\\Setup.exe\" (ExePath of action \"Run\") leaves the medium (it names a "
+       "network share): it is not checked [leaves-medium]\n",
+       1},
+      {"an endless device named by its path is never opened",
+       XPBase({"IconFilePath=/dev/zero", "Icon16FilePath=icons\\G.ico"}),
+       {icon},
+       "26: warning: file \"/dev/zero\" (IconFilePath of group \"G\") leaves the medium (it starts at the root of the "
+       "drive): it is not checked, and the program refuses to load where it is missing [leaves-medium]\n"
+       "26: error: the program refuses to load this medium: Cannot load the picture \"/dev/zero\": its extension "
+       "names no picture kind (bmp, ico, wmf or emf) [load-refused]\n",
+       2},
+      {"an endless device reached by a link inside the medium is never opened",
+       XPBase({"IconFilePath=icons\\Zero.ico", "Icon16FilePath=icons\\G.ico"}),
+       {icon, {"icons/Zero.ico", "/dev/zero", GuideFile::LinkTo}},
+       "26: warning: file \"icons\\Zero.ico\" (IconFilePath of group \"G\") leaves the medium (\"Zero.ico\" is a link "
+       "to a place outside the medium folder): it is not checked, and the program refuses to load where it is "
+       "missing [leaves-medium]\n",
+       1},
+      {"a FIFO named as an icon is never opened",
+       XPBase({"IconFilePath=icons\\Pipe.ico", "Icon16FilePath=icons\\G.ico"}),
+       {icon, {"icons/Pipe.ico", "", GuideFile::Fifo}},
+       "26: error: file \"icons\\Pipe.ico\" (IconFilePath of group \"G\") is a FIFO (named pipe), not a regular file: "
+       "the checker does not open it, and no disc can hold it [not-regular-file]\n",
+       2},
+      {"a FIFO named as a program is never opened",
+       RunBase({"ExePath=Setup.exe"}),
+       {{"Setup.exe", "", GuideFile::Fifo}},
+       "20: error: file \"Setup.exe\" (ExePath of action \"Run\") is a FIFO (named pipe), not a regular file: the "
+       "checker does not open it, and no disc can hold it [not-regular-file]\n",
+       2},
+      {"a picture beyond the limit is not read",
+       XPBase({"IconFilePath=icons\\Huge.ico", "Icon16FilePath=icons\\G.ico"}),
+       {icon, {"icons/Huge.ico", std::to_string(17u << 20), GuideFile::Sparse}},
+       "26: warning: file \"icons\\Huge.ico\" (IconFilePath of group \"G\") is larger than 16 MB: the checker does not "
+       "read it [too-large]\n",
+       1},
+      {"parameters one language lacks: a warning, not an error",
+       With(WithStrings(
+                MenuBase({"GroupCount=1", "Group0=G"}, {"Count=1", "Installer0_Caption=T",
+                                                        "Installer0_ExePath=PathEditor", "Installer0_ExeParams=Par"}),
+                {"PathEditor=C:\\Windows\\notepad.exe"}),
+            {"[Strings_English]", "Par=en.txt", "[Strings_French]", "[Strings_German]", "Par=de.txt",
+             "[Strings_Spanish]", "Par=es.txt", "[Strings_Italian]", "Par=it.txt", "[Strings_Portuguese]",
+             "Par=pt.txt"}),
+       {},
+       "16: note: file \"C:\\Windows\\notepad.exe\" (string \"PathEditor\", Installer0_ExePath of group \"G\") is on "
+       "the user's machine, not on the medium: it is not checked [leaves-medium]\n"
+       "30: warning: string \"Par\" is missing from [Strings_French]: French users' program starts without these "
+       "parameters [missing-string]\n",
+       1},
+  };
+  for (const GuideRow& row : rows) {
+    TempMedium medium("guide");
+    for (const GuideFile& file : row.Files) Make(medium.Folder, file);
+    TMediumChecker checker(Ini(row.Lines), medium.Folder.string());
+    const std::vector<TDiagnostic> findings = checker.Check();
+    EXPECT_EQ(row.Expected, ShowWithIds(findings)) << row.What;
+    EXPECT_EQ(row.ExitCode, ExitCodeOf(findings)) << row.What;
+  }
+}
+
+TEST(MediumCheckerTest, TheMenuProgramIsTheOneNamedLikeTheConfiguration) {
+  // "Start.ini" is read by "Start.exe": that one is the menu program, and
+  // "Pelmora.exe" is another program.
+  TempMedium medium("program-name");
+  medium.Add("Start.exe", "MZ");
+  medium.Add("Pelmora.exe", "MZ");
+  for (const char* path : {"Start.exe", "Pelmora.exe"}) {
+    TMediumChecker checker(Ini(RunBase({std::string("ExePath=") + path})), medium.Folder.string(), "Start.exe");
+    EXPECT_EQ(std::string(path) == "Start.exe"
+                  ? "20: warning: file \"Start.exe\" (ExePath of action \"Run\") is the menu program itself: it would "
+                    "start the menu again, and that one again, without end [starts-itself]\n"
+                  : "",
+              ShowWithIds(checker.Check()))
+        << path;
+  }
+}
+
+TEST(MediumCheckerTest, TheReferenceListsEveryFindingId) {
+  std::ifstream in(PELMORA_AUTHORING_REFERENCE, std::ios::binary);
+  const std::string reference((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(reference.empty()) << PELMORA_AUTHORING_REFERENCE;
+  for (const char* id : Finding::All)
+    EXPECT_NE(std::string::npos, reference.find(std::string("| `") + id + "` |"))
+        << "docs/authoring.md lists no finding `" << id << "` in its table of findings";
 }
 
 }  // namespace

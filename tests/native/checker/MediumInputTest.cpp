@@ -1,5 +1,6 @@
 // How the checker finds a medium's configuration: a folder or a file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -47,6 +48,42 @@ TEST(MediumInputTest, FindsTheConfigurationOfAFolderOrFile) {
     if (opened) EXPECT_EQ("[S]\n", input.Text) << row.What;
     fs::remove_all(folder);
   }
+}
+
+TEST(MediumInputTest, NeverOpensWhatIsNoRegularFileNorReadsBeyondTheLimit) {
+  const fs::path folder = fs::path(::testing::TempDir()) / "pelmora-check-special";
+  fs::remove_all(folder);
+  fs::create_directories(folder / "fifo");
+  fs::create_directories(folder / "zero");
+  // A FIFO would block the open until a writer comes; /dev/zero never ends.
+  ASSERT_EQ(0, mkfifo((folder / "fifo" / "Pelmora.ini").c_str(), 0600));
+  fs::create_symlink("/dev/zero", folder / "zero" / "Pelmora.ini");
+  {
+    std::ofstream(folder / "Huge.ini") << "[S]\n";
+    fs::resize_file(folder / "Huge.ini", (64u << 20) + 1);  // sparse: no disk space taken
+  }
+  struct SpecialRow {
+    const char* What;
+    fs::path Given;
+    std::string Message;  // its end
+  } rows[] = {
+      {"a FIFO given as the script", folder / "fifo" / "Pelmora.ini",
+       "cannot read the file: it is a FIFO (named pipe), not a regular file"},
+      {"a folder whose script is a FIFO", folder / "fifo", "no configuration file (.ini) in the folder"},
+      {"a device given as the script", "/dev/zero", "cannot read the file: it is a device, not a regular file"},
+      {"a folder whose script is a link to a device", folder / "zero", "no configuration file (.ini) in the folder"},
+      {"a script beyond the limit", folder / "Huge.ini", "cannot read the file: it is larger than 64 MB"},
+  };
+  for (const SpecialRow& row : rows) {
+    TMediumInput input;
+    std::string message;
+    EXPECT_FALSE(OpenMedium(row.Given.string(), input, message)) << row.What;
+    EXPECT_TRUE(message.size() >= row.Message.size() &&
+                message.compare(message.size() - row.Message.size(), std::string::npos, row.Message) == 0)
+        << row.What << ": expected to end with \"" << row.Message << "\", got \"" << message << "\"";
+    EXPECT_TRUE(input.Text.empty()) << row.What << ": read " << input.Text.size() << " bytes";
+  }
+  fs::remove_all(folder);
 }
 
 }  // namespace
