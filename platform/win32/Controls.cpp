@@ -108,13 +108,11 @@ class TWin32Peer : public TFormPeer {
       // placed later may belong before others.
       PlaceInTabOrder();
     }
-    // Not painted: the window is hidden, or shows its font when it shows.
-    SendMessageA(FWindow, WM_SETFONT, reinterpret_cast<WPARAM>(Win32Graphics::FontHandle(control.Font())), FALSE);
-    if (control.WindowKind() == TWindowKind::RadioButton && static_cast<TRadioButton&>(control).Checked())
-      Changed(TPeerChange::Checked);
+    // What a window takes by message, not by its style.
+    Changed(TPeerChange::Font);
+    Changed(TPeerChange::Checked);
     Changed(TPeerChange::Items);
-    if (control.WindowKind() == TWindowKind::Button && static_cast<TButton&>(control).Default())
-      if (HWND form = WindowOf(control.ParentForm())) SendMessageA(form, DM_SETDEFID, GetDlgCtrlID(FWindow), 0);
+    Changed(TPeerChange::Default);
   }
 
   void Changed(TPeerChange what) override {
@@ -214,7 +212,17 @@ class TWin32Peer : public TFormPeer {
     return TSize{r.right - r.left, r.bottom - r.top};
   }
   void RunModal() override {
-    MakeWindows(*FControl);
+    try {
+      MakeWindows(*FControl);
+    } catch (const EOSError& e) {
+      // A menu's windows were made while the script loaded, where a refused
+      // one got the report of errors nobody catches. Made as the form first
+      // shows, inside the action, whose errors end the run without a word,
+      // it gets the same report first, so the user still learns why no
+      // menu shows.
+      if (Application) Application->ShowUnhandledException(e);
+      throw;
+    }
     Win32Forms::RunModal(static_cast<TCustomForm&>(*FControl), FWindow);
   }
 
@@ -226,7 +234,7 @@ class TWin32Peer : public TFormPeer {
     HWND after = order > 0 ? WindowOf(list[order - 1]) : HWND_TOP;
     // Already there (as every window made in tab order is): no call, which
     // would cost the hidden form a round of window messages for nothing.
-    if (after && GetWindow(FWindow, GW_HWNDPREV) != (after == HWND_TOP ? nullptr : after))
+    if (after && GetWindow(FWindow, GW_HWNDPREV) != after)
       SetWindowPos(FWindow, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     UpdateGroupStyle(list, order, FWindow);
     if (order + 1 < list.size()) UpdateGroupStyle(list, order + 1, WindowOf(list[order + 1]));

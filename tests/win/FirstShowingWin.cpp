@@ -1,6 +1,7 @@
 // The demo medium's two installation menus, loaded and shown as the menu
 // program does it: no window of theirs is moved, sized or invalidated before
-// its form first shows, and the form's window is made where it shows.
+// its form first shows, and the form's window is made where it shows. And
+// a window refused there, where windows are made now, is still reported.
 //
 // The calls are counted where our code makes them. This test program holds
 // the whole form layer, and every call it makes into user32 goes through its
@@ -19,6 +20,7 @@
 #include "engine/StringPool.h"
 #include "menus/InstallDialogActions.h"
 #include "menus/InstallerGroups.h"
+#include "platform/Exceptions.h"
 #include "tests/contract/FormsContractDriver.h"
 
 // Last: its macros (CreateDialog) would rename the menus' members.
@@ -40,6 +42,8 @@ struct TCounted {
   bool Shown = false;
   std::vector<std::string> BeforeShowing;
   RECT MadeAt = {}, ShownAt = {};
+  // Windows of this class the system refuses, as when its quota is used up.
+  std::string RefusedClass;
 };
 TCounted Counted;
 
@@ -78,6 +82,10 @@ BOOL WINAPI CountRedrawWindow(HWND window, const RECT* rect, HRGN region, UINT f
 }
 HWND WINAPI CountCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, int x, int y, int cx,
                                  int cy, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+  if (HIWORD(reinterpret_cast<ULONG_PTR>(className)) && lstrcmpiA(className, Counted.RefusedClass.c_str()) == 0) {
+    SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+    return nullptr;
+  }
   HWND window = RealCreateWindowExA(exStyle, className, text, style, x, y, cx, cy, parent, menu, instance, param);
   if (Counted.Recording && ClassOf(window) == "PelmoraForm") Counted.MadeAt = RECT{x, y, x + cx, y + cy};
   return window;
@@ -259,6 +267,55 @@ TEST_F(FirstShowingWin, NoWindowOfAMenuMovesOrRepaintsBeforeItsFormShows) {
     EXPECT_GT(Counted.Calls.size(), calls) << "a move after the showing is counted";
     Counted.Recording = false;
   }
+}
+
+// Presses OK on this thread's message box once it shows, and keeps its text.
+std::string ReportText;
+void CALLBACK AnswerReport(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND box = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM found) -> BOOL {
+        if (ClassOf(window) != "#32770" || !IsWindowVisible(window)) return TRUE;
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&box));
+  if (!box) return;
+  char text[512] = {};
+  GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+  ReportText = text;
+  KillTimer(nullptr, timer);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(FirstShowingWin, AWindowRefusedAtTheFirstShowingIsReportedAndRaisedNamingTheControl) {
+  // The windows are made as the form first shows, no longer while a menu
+  // is built: a refused one still gets the report an error of the loading
+  // got, and ends the showing with the same error.
+  auto form = CreateForm<TForm>(nullptr);
+  form->Name = "RefusingForm";
+  auto* button = new TButton(form.get());
+  button->Name = "OkBtn";
+  button->SetParent(form.get());
+  Counted = TCounted();
+  Counted.RefusedClass = "BUTTON";
+  TCountingImports counting;
+  ReportText.clear();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, AnswerReport);
+  std::string raised;
+  try {
+    form->ShowModal();
+  } catch (const EOSError& e) {
+    raised = e.Message();
+  }
+  KillTimer(nullptr, timer);
+  EXPECT_NE(raised.find("Cannot create the window of OkBtn of RefusingForm: "), std::string::npos)
+      << "expected EOSError naming the button, got \"" << raised << "\"";
+  EXPECT_NE(ReportText.find("EOSError"), std::string::npos) << "the report names the error's class: " << ReportText;
+  EXPECT_NE(ReportText.find("OkBtn of RefusingForm"), std::string::npos)
+      << "the report names the control: " << ReportText;
+  EXPECT_FALSE(form->Modal()) << "the showing has ended";
 }
 
 }  // namespace
