@@ -262,7 +262,7 @@ TWinControl::~TWinControl() {
 void TWinControl::CreatePeer() {
   if (FPeer || !Parent() || !Parent()->Peer()) return;
   FPeer = Platform::CreateWindowPeer(*this);
-  // Children placed before the window existed get theirs now.
+  // Children placed before the peer existed get theirs now.
   for (TControl* child : FControls)
     if (child->IsWindowed()) static_cast<TWinControl*>(child)->CreatePeer();
 }

@@ -12,8 +12,11 @@
 //   frame, the form) is a real child window. It holds a peer, made by the
 //   platform as soon as the control has a parent that has one, and tells
 //   the peer what changed; the peer reads the new value back from the
-//   control. Window creation therefore happens while the form is built, and
-//   a window that cannot be made is an error of the building code.
+//   control. The peer may make its system window later: Win32 makes a
+//   form's windows when the form first shows, each once, at its final
+//   place and size, so that building a form row by row moves no window. A
+//   window that cannot be made is an error of the code that builds the
+//   form (headless) or that first shows it (Win32).
 // - A graphic control (label, image, shape) has no window. Its parent
 //   paints it, in z-order (the order the controls were added), onto the
 //   parent's own surface, so a transparent label can sit on an image, and
@@ -115,7 +118,8 @@ class TWindowPeer {
   virtual bool Focused() const = 0;
   // The control is being destroyed: no more calls into it.
   virtual void Detach() = 0;
-  // The system's handle of the window (Win32: its HWND).
+  // The system's handle of the window (Win32: its HWND; asked for before
+  // the form first shows, it makes the form's windows then).
   virtual void* Handle() const = 0;
 };
 
@@ -126,8 +130,9 @@ class TControl : public TComponent {
 
   TWinControl* Parent() const { return FParent; }
   // Places the control on a parent (null: takes it off). A windowed control
-  // gets its window here; EOSError naming the control when the system
-  // refuses it, and the control stays without a parent.
+  // gets its peer here, and its window when the platform makes it at once;
+  // EOSError naming the control when the system refuses it, and the
+  // control stays without a parent.
   void SetParent(TWinControl* parent);
   // The form the control is on, or null.
   TCustomForm* ParentForm() const;
@@ -274,7 +279,7 @@ class TWinControl : public TControl {
   void Changed(TPeerChange what) override;
   void FontChanged() override;
   void ColorChanged() override;
-  // Makes the window once the control is on a parent that has one.
+  // Makes the peer once the control is on a parent that has one.
   void CreatePeer();
   // Forms make their window themselves, as they have no parent.
   void SetPeer(std::unique_ptr<TWindowPeer> peer) { FPeer = std::move(peer); }
@@ -308,7 +313,8 @@ constexpr int None = 0, Ok = 1, Cancel = 2;
 
 namespace Platform {
 // The window of a windowed control on this platform; raises EOSError naming
-// the control (WindowCreationError) when the system refuses it.
+// the control (WindowCreationError) when the system refuses it, here or,
+// for a window made later, where it is made.
 std::unique_ptr<TWindowPeer> CreateWindowPeer(TWinControl& control);
 }  // namespace Platform
 

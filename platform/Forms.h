@@ -56,9 +56,11 @@ class TFormPeer : public TWindowPeer {
  public:
   // Outer size minus client size for the form's border.
   virtual TSize FrameExtent() const = 0;
-  // Shows the form with the focus on its initial control, disables the
-  // program's other windows and handles messages until the form has a
-  // modal result; then enables the other windows and hides the form.
+  // Makes the windows not made yet (EOSError naming a control the system
+  // refuses), shows the form with the focus on its initial control,
+  // disables the program's other windows and handles messages until the
+  // form has a modal result; then enables the other windows and hides the
+  // form.
   virtual void RunModal() = 0;
 };
 
@@ -93,7 +95,8 @@ class TCustomForm : public TWinControl {
   bool Modal() const { return FModal; }
 
   // Shows the form modally and returns its modal result. Raises
-  // EInvalidOperation when the form is already showing modally.
+  // EInvalidOperation when the form is already showing modally, EOSError
+  // when a window the platform makes at the first showing is refused.
   virtual int ShowModal();
   // The close box and the system menu's Close: a modal form ends with
   // Cancel.
@@ -145,7 +148,7 @@ std::unique_ptr<T> CreateForm(A&&... args) {
 }
 
 namespace Platform {
-// The form's window (hidden until shown); EOSError naming the form when the
-// system refuses it.
+// The form's window (hidden until shown; Win32 makes it when the form first
+// shows); EOSError naming the form when the system refuses it.
 std::unique_ptr<TFormPeer> CreateFormPeer(TCustomForm& form);
 }  // namespace Platform

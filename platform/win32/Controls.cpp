@@ -9,6 +9,16 @@
 // win32/Forms.cpp); WS_EX_CONTROLPARENT lets the dialog manager's keyboard
 // handling go through them to the controls they hold. A form's peer is one
 // of these too; its window, procedure and modal loop are win32/Forms.cpp.
+//
+// Windows are made late: a peer made while its form has never shown holds
+// no window, and the form's whole tree of windows is made when the form
+// first shows (or when a window's handle is asked for before that), each
+// window once, at its final place and size, with its text, font, states
+// and z-order, while the form is still hidden. Until then every change
+// stays in the portable controls, which hold all there is to know, so
+// building a menu row by row costs no moves, sizes or repaints of windows.
+// Once made, a window follows each change of its control at once, and a
+// control placed on a parent that has its window gets its own at once.
 #include <vector>
 
 #include "platform/Application.h"
@@ -28,10 +38,6 @@ const DWORD FormExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 // sends for Enter and Esc.
 const int FirstControlId = 100;
 
-HWND WindowOf(const TWinControl* control) {
-  return control && control->Peer() ? static_cast<HWND>(control->Peer()->Handle()) : nullptr;
-}
-
 // A drop-down list's window is as tall as its field and its dropped-down
 // list together; the system keeps the field at the height its font needs.
 int WindowHeight(const TWinControl& control) {
@@ -40,19 +46,78 @@ int WindowHeight(const TWinControl& control) {
   return control.Height() + TComboBox::DropDownCount * box.ItemHeight() + 2;
 }
 
+class TWin32Peer;
+TWin32Peer* PeerOf(const TWinControl* control);
+// The control's window as made so far: null before its form's windows are.
+HWND WindowOf(const TWinControl* control);
+void MakeWindows(TWinControl& control);
+
 // What every window of ours does with a change of its control.
 class TWin32Peer : public TFormPeer {
  public:
-  TWin32Peer(TWinControl& control, HWND window) : FControl(&control), FWindow(window) {
-    SetWindowLongPtrA(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
-  }
+  explicit TWin32Peer(TWinControl& control) : FControl(&control), FIsForm(control.WindowKind() == TWindowKind::Form) {}
   ~TWin32Peer() override {
+    if (!FWindow) return;
     SetWindowLongPtrA(FWindow, GWLP_USERDATA, 0);
     DestroyWindow(FWindow);
   }
 
+  HWND Window() const { return FWindow; }
+
+  // Makes the window, unless it is made already, from what its control
+  // holds now; the parent's window must exist. EOSError naming the control
+  // when the system refuses it.
+  void MakeWindow() {
+    if (FWindow || !FControl) return;
+    TWinControl& control = *FControl;
+    if (FIsForm) {
+      Win32Forms::RegisterWindowClasses();
+      HWND owner = Application ? static_cast<HWND>(Application->Handle()) : nullptr;
+      Create(FormExStyle, Win32Forms::FormClassName, FormStyle, owner, nullptr);
+    } else {
+      const std::vector<TWinControl*>& list = control.Parent()->TabList();
+      const size_t order = static_cast<size_t>(control.TabOrder());
+      DWORD style = WS_CHILD | WS_CLIPSIBLINGS | GroupStyle(list, order), exStyle = 0;
+      if (control.Visible()) style |= WS_VISIBLE;
+      if (!control.Enabled()) style |= WS_DISABLED;
+      const char* className = "BUTTON";
+      switch (control.WindowKind()) {
+        case TWindowKind::Button:
+          style |= static_cast<const TButton&>(control).Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+          break;
+        case TWindowKind::RadioButton:
+          style |= BS_AUTORADIOBUTTON;
+          break;
+        case TWindowKind::ComboBox:
+          className = "COMBOBOX";
+          style |= CBS_DROPDOWNLIST | WS_VSCROLL;
+          break;
+        case TWindowKind::Panel:
+          Win32Forms::RegisterWindowClasses();
+          className = Win32Forms::PanelClassName;
+          style |= WS_CLIPCHILDREN;
+          exStyle = WS_EX_CONTROLPARENT;
+          break;
+        case TWindowKind::Form:
+          break;
+      }
+      Create(exStyle, className, style, WindowOf(control.Parent()),
+             reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())));
+      // A new child window comes last among its siblings, which is its
+      // place when the form's windows are made in tab order; a control
+      // placed later may belong before others.
+      PlaceInTabOrder();
+    }
+    // What a window takes by message, not by its style.
+    Changed(TPeerChange::Font);
+    Changed(TPeerChange::Checked);
+    Changed(TPeerChange::Items);
+    Changed(TPeerChange::Default);
+  }
+
   void Changed(TPeerChange what) override {
-    if (!FControl) return;
+    // No window yet: it is made later from what the control holds then.
+    if (!FControl || !FWindow) return;
     switch (what) {
       case TPeerChange::Bounds:
         SetWindowPos(FWindow, nullptr, FControl->Left(), FControl->Top(), FControl->Width(), WindowHeight(*FControl),
@@ -63,7 +128,7 @@ class TWin32Peer : public TFormPeer {
         break;
       case TPeerChange::Visible:
         // A form's window shows only while it is shown modally.
-        if (!IsForm()) ShowWindow(FWindow, FControl->Visible() ? SW_SHOWNA : SW_HIDE);
+        if (!FIsForm) ShowWindow(FWindow, FControl->Visible() ? SW_SHOWNA : SW_HIDE);
         break;
       case TPeerChange::Enabled:
         EnableWindow(FWindow, FControl->Enabled());
@@ -112,10 +177,13 @@ class TWin32Peer : public TFormPeer {
     }
   }
 
-  void Invalidate() override { InvalidateRect(FWindow, nullptr, TRUE); }
+  void Invalidate() override {
+    if (FWindow) InvalidateRect(FWindow, nullptr, TRUE);
+  }
 
   void SetFocus() override {
-    if (IsForm()) {
+    if (!FWindow) return;
+    if (FIsForm) {
       ::SetFocus(FWindow);
       return;
     }
@@ -125,110 +193,117 @@ class TWin32Peer : public TFormPeer {
     SendMessageA(form, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(FWindow), TRUE);
   }
 
-  bool Focused() const override { return GetFocus() == FWindow; }
+  bool Focused() const override { return FWindow && GetFocus() == FWindow; }
 
   void Detach() override {
     FControl = nullptr;
-    SetWindowLongPtrA(FWindow, GWLP_USERDATA, 0);
+    if (FWindow) SetWindowLongPtrA(FWindow, GWLP_USERDATA, 0);
   }
-  void* Handle() const override { return FWindow; }
+  void* Handle() const override {
+    // Asked for before the form first showed: its windows are made now.
+    if (!FWindow && FControl)
+      if (TCustomForm* form = FControl->ParentForm()) MakeWindows(*form);
+    return FWindow;
+  }
 
   TSize FrameExtent() const override {
     RECT r = {0, 0, 0, 0};
     AdjustWindowRectEx(&r, FormStyle, FALSE, FormExStyle);
     return TSize{r.right - r.left, r.bottom - r.top};
   }
-  void RunModal() override { Win32Forms::RunModal(static_cast<TCustomForm&>(*FControl), FWindow); }
+  void RunModal() override {
+    try {
+      MakeWindows(*FControl);
+    } catch (const EOSError& e) {
+      // A menu's windows were made while the script loaded, where a refused
+      // one got the report of errors nobody catches. Made as the form first
+      // shows, inside the action, whose errors end the run without a word,
+      // it gets the same report first, so the user still learns why no
+      // menu shows.
+      if (Application) Application->ShowUnhandledException(e);
+      throw;
+    }
+    Win32Forms::RunModal(static_cast<TCustomForm&>(*FControl), FWindow);
+  }
 
+  // The window's z-order among its siblings is its control's tab order.
   void PlaceInTabOrder() {
     if (!FControl || !FControl->Parent()) return;
     const auto& list = FControl->Parent()->TabList();
     const size_t order = static_cast<size_t>(FControl->TabOrder());
     HWND after = order > 0 ? WindowOf(list[order - 1]) : HWND_TOP;
-    if (after) SetWindowPos(FWindow, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Already there (as every window made in tab order is): no call, which
+    // would cost the hidden form a round of window messages for nothing.
+    if (after && GetWindow(FWindow, GW_HWNDPREV) != after)
+      SetWindowPos(FWindow, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     UpdateGroupStyle(list, order, FWindow);
     if (order + 1 < list.size()) UpdateGroupStyle(list, order + 1, WindowOf(list[order + 1]));
   }
 
  private:
+  void Create(DWORD exStyle, const char* className, DWORD style, HWND parent, HMENU id) {
+    const TWinControl& control = *FControl;
+    FWindow = CreateWindowExA(exStyle, className, control.Caption().c_str(), style, control.Left(), control.Top(),
+                              control.Width(), WindowHeight(control), parent, id, GetModuleHandleA(nullptr), nullptr);
+    if (!FWindow) throw EOSError(WindowCreationError(control, SystemErrorText(GetLastError())));
+    SetWindowLongPtrA(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(FControl));
+  }
+
   // A radio button after a radio button continues its group; every other
-  // control starts one.
-  // The window is passed: a control gets its peer only after the peer has
-  // placed its new window.
-  static void UpdateGroupStyle(const std::vector<TWinControl*>& list, size_t index, HWND window) {
-    if (!window) return;
+  // control starts one. Only a tab stop takes the focus with Tab.
+  static DWORD GroupStyle(const std::vector<TWinControl*>& list, size_t index) {
     const bool continuesGroup = index > 0 && list[index]->WindowKind() == TWindowKind::RadioButton &&
                                 list[index - 1]->WindowKind() == TWindowKind::RadioButton;
-    LONG style = GetWindowLongA(window, GWL_STYLE) & ~(WS_GROUP | WS_TABSTOP);
-    if (!continuesGroup) style |= WS_GROUP;
-    if (list[index]->TabStop()) style |= WS_TABSTOP;
-    SetWindowLongA(window, GWL_STYLE, style);
+    return (continuesGroup ? 0 : WS_GROUP) | (list[index]->TabStop() ? WS_TABSTOP : 0);
+  }
+  static void UpdateGroupStyle(const std::vector<TWinControl*>& list, size_t index, HWND window) {
+    if (!window) return;
+    const LONG old = GetWindowLongA(window, GWL_STYLE);
+    const LONG style = (old & ~(WS_GROUP | WS_TABSTOP)) | static_cast<LONG>(GroupStyle(list, index));
+    if (style != old) SetWindowLongA(window, GWL_STYLE, style);
   }
   void UpdateGroupStyle() {
     if (FControl && FControl->Parent())
       UpdateGroupStyle(FControl->Parent()->TabList(), static_cast<size_t>(FControl->TabOrder()), FWindow);
   }
 
-  bool IsForm() const { return (GetWindowLongA(FWindow, GWL_STYLE) & WS_CHILD) == 0; }
+  static int NextControlId() {
+    static int next = 0;
+    const int id = FirstControlId + next;
+    next = (next + 1) % 60000;
+    return id;
+  }
 
   TWinControl* FControl;
-  HWND FWindow;
+  HWND FWindow = nullptr;
+  bool FIsForm;
 };
 
-int NextControlId() {
-  static int next = 0;
-  const int id = FirstControlId + next;
-  next = (next + 1) % 60000;
-  return id;
+TWin32Peer* PeerOf(const TWinControl* control) { return control ? static_cast<TWin32Peer*>(control->Peer()) : nullptr; }
+
+HWND WindowOf(const TWinControl* control) {
+  TWin32Peer* peer = PeerOf(control);
+  return peer ? peer->Window() : nullptr;
+}
+
+// The windows of the control and of all it holds, each made once: a
+// parent's before its children's, siblings in tab order, which is their
+// z-order.
+void MakeWindows(TWinControl& control) {
+  PeerOf(&control)->MakeWindow();
+  for (TWinControl* child : control.TabList())
+    if (child->Peer()) MakeWindows(*child);
 }
 
 }  // namespace
 
 std::unique_ptr<TWindowPeer> Platform::CreateWindowPeer(TWinControl& control) {
-  HWND parent = WindowOf(control.Parent());
-  DWORD style = WS_CHILD | WS_CLIPSIBLINGS, exStyle = 0;
-  if (control.Visible()) style |= WS_VISIBLE;
-  if (!control.Enabled()) style |= WS_DISABLED;
-  const char* className = "BUTTON";
-  switch (control.WindowKind()) {
-    case TWindowKind::Button:
-      style |= static_cast<const TButton&>(control).Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-      break;
-    case TWindowKind::RadioButton:
-      style |= BS_AUTORADIOBUTTON;
-      break;
-    case TWindowKind::ComboBox:
-      className = "COMBOBOX";
-      style |= CBS_DROPDOWNLIST | WS_VSCROLL;
-      break;
-    case TWindowKind::Panel:
-      Win32Forms::RegisterWindowClasses();
-      className = Win32Forms::PanelClassName;
-      style |= WS_CLIPCHILDREN;
-      exStyle = WS_EX_CONTROLPARENT;
-      break;
-    case TWindowKind::Form:
-      break;
-  }
-  HWND window = CreateWindowExA(exStyle, className, control.Caption().c_str(), style, control.Left(), control.Top(),
-                                control.Width(), WindowHeight(control), parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
-                                GetModuleHandleA(nullptr), nullptr);
-  if (!window) throw EOSError(WindowCreationError(control, SystemErrorText(GetLastError())));
-  std::unique_ptr<TWin32Peer> peer(new TWin32Peer(control, window));
-  peer->Changed(TPeerChange::Font);
-  peer->Changed(TPeerChange::Checked);
-  peer->Changed(TPeerChange::Default);
-  peer->Changed(TPeerChange::Items);
-  peer->PlaceInTabOrder();
+  std::unique_ptr<TWin32Peer> peer(new TWin32Peer(control));
+  // On a parent whose window is made (its form has shown): the window now.
+  if (WindowOf(control.Parent())) peer->MakeWindow();
   return std::unique_ptr<TWindowPeer>(peer.release());
 }
 
 std::unique_ptr<TFormPeer> Platform::CreateFormPeer(TCustomForm& form) {
-  Win32Forms::RegisterWindowClasses();
-  HWND owner = Application ? static_cast<HWND>(Application->Handle()) : nullptr;
-  HWND window = CreateWindowExA(FormExStyle, Win32Forms::FormClassName, form.Caption().c_str(), FormStyle, 0, 0, 0, 0,
-                                owner, nullptr, GetModuleHandleA(nullptr), nullptr);
-  if (!window) throw EOSError(WindowCreationError(form, SystemErrorText(GetLastError())));
-  return std::unique_ptr<TFormPeer>(new TWin32Peer(form, window));
+  return std::unique_ptr<TFormPeer>(new TWin32Peer(form));
 }
