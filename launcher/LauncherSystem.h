@@ -49,6 +49,12 @@ class TLauncherSystem {
   virtual uint8_t* AllocateBuffer(uint32_t size) = 0;
   // Bytes from the system's cryptographic random source.
   virtual bool ReadRandomBytes(uint8_t* buffer, uint32_t count) = 0;
+  // SHA-256 of the payload as it is copied: each slice in turn, then the
+  // digest (LauncherResources::HashBytes bytes), once. False when the system cannot
+  // hash (it has no bcrypt.dll before Windows Vista): a payload that cannot
+  // be checked is not run.
+  virtual bool HashPayload(const void* data, uint32_t count) = 0;
+  virtual bool FinishPayloadHash(uint8_t* digest) = 0;
   // What the launcher's access token says about it. False when the token
   // cannot be read at all.
   virtual bool ReadTokenFacts(TTokenFacts& token) = 0;

@@ -112,8 +112,23 @@ bool TQuellonInstaller::ExtractInstaller() {
   // The payload's place in the launcher's own file, from its resource
   // directory; the bytes are read from the file, not from the mapped image.
   TOwnFile ownFile(System);
-  uint32_t offset = 0, size = 0;
-  if (!FindRawDataResource(ownFile, LauncherResources::PayloadName, offset, size)) return false;
+  TResourceDirectory directory(ownFile);
+  TResourceData payload, hash;
+  if (!directory.Open() ||
+      directory.List(LauncherResources::RawDataType, LauncherResources::PayloadName, &payload, 1) < 1) {
+    return false;
+  }
+  // The payload's digest, when the packer stored one: then the payload is
+  // hashed as it is copied and run only when it matches. A damaged way to
+  // it, or a digest of the wrong size, is a damaged launcher, not one
+  // without a digest.
+  int32_t hashes = directory.List(LauncherResources::RawDataType, LauncherResources::HashName, &hash, 1);
+  uint8_t expected[LauncherResources::HashBytes];
+  if (hashes < 0 ||
+      (hashes > 0 && (hash.Size != sizeof expected || !System.ReadOwnFile(hash.Offset, expected, sizeof expected)))) {
+    return false;
+  }
+  CheckHash = hashes > 0;
   if (!CreateInstallerFolder()) return false;
   if (!InstallerPath.Assign(InstallerFolder.Text()) || !InstallerPath.AppendChar('\\') ||
       !InstallerPath.AppendAscii(LauncherTexts::InstallerFileName)) {
@@ -121,12 +136,19 @@ bool TQuellonInstaller::ExtractInstaller() {
   }
   if (System.CreateNewFile(InstallerPath.Text()) != TCreateResult::Created) return false;
   FileCreated = true;
-  bool copied = CopyPayload(offset, size);
+  bool copied = CopyPayload(payload.Offset, payload.Size);
   // Closed in any case; closing can report a late write error.
-  bool closed = System.CloseNewFile();
+  if (!System.CloseNewFile() || !copied) return false;
+  if (CheckHash) {
+    uint8_t actual[sizeof expected];
+    if (!System.FinishPayloadHash(actual)) return false;
+    uint8_t difference = 0;
+    for (uint32_t i = 0; i < sizeof expected; ++i) difference |= static_cast<uint8_t>(actual[i] ^ expected[i]);
+    if (difference != 0) return false;
+  }
   // Held against writing from here until its process exists: an elevated
   // launcher must start exactly the program it wrote.
-  return copied && closed && (!Guarded || System.HoldFile(InstallerPath.Text()));
+  return System.HoldFile(InstallerPath.Text());
 }
 
 bool TQuellonInstaller::CopyPayload(uint32_t offset, uint32_t size) {
@@ -135,7 +157,10 @@ bool TQuellonInstaller::CopyPayload(uint32_t offset, uint32_t size) {
   if (!buffer) return false;
   for (uint32_t done = 0; done < size;) {
     uint32_t count = size - done < slice ? size - done : slice;
-    if (!System.ReadOwnFile(offset + done, buffer, count) || !System.WriteNewFile(buffer, count)) return false;
+    if (!System.ReadOwnFile(offset + done, buffer, count) || (CheckHash && !System.HashPayload(buffer, count)) ||
+        !System.WriteNewFile(buffer, count)) {
+      return false;
+    }
     done += count;
   }
   return true;
@@ -151,7 +176,6 @@ bool TQuellonInstaller::CreateInstallerFolder() {
   // an elevated one: a launcher built to run as the user still starts an
   // elevated setup program when the system asks for consent, and that
   // program must not be swapped or its folder renamed meanwhile either.
-  Guarded = true;
   for (int attempt = 0; attempt < MaxFolderAttempts; ++attempt) {
     uint8_t random[FolderRandomBytes];
     if (!System.ReadRandomBytes(random, FolderRandomBytes)) return false;
@@ -159,7 +183,7 @@ bool TQuellonInstaller::CreateInstallerFolder() {
         !AppendBase32(InstallerFolder, random, FolderRandomBytes) || !ChooseLongPathForm()) {
       return false;
     }
-    switch (System.CreatePrivateFolder(InstallerFolder.Text(), security, Guarded)) {
+    switch (System.CreatePrivateFolder(InstallerFolder.Text(), security, true)) {
       case TCreateResult::Created:
         FolderCreated = true;
         return true;

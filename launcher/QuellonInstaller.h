@@ -83,8 +83,8 @@ class TQuellonInstaller {
   const TLauncherSettings& Settings;
   bool FolderCreated = false;
   bool FileCreated = false;
-  // The folder and the file are held (in every run, see CreateInstallerFolder).
-  bool Guarded = false;
+  // The launcher carries the payload's digest: the copy is hashed.
+  bool CheckHash = false;
   // The private folder's paths are in the long form.
   bool LongPathForm = false;
 };

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "launcher/LauncherResources.h"
 #include "launcher/LauncherSettings.h"
 #include "platform/win32/SystemError.h"
 
@@ -87,6 +88,43 @@ bool TWin32LauncherSystem::ReadRandomBytes(uint8_t* buffer, uint32_t count) {
     return generate(buffer, count) ? true : Fail(ERROR_GEN_FAILURE);
   }
   return Fail();
+}
+
+namespace {
+typedef LONG(WINAPI* TBCryptOpenAlgorithmProvider)(void** algorithm, const wchar_t* id, const wchar_t* implementation,
+                                                   ULONG flags);
+typedef LONG(WINAPI* TBCryptCreateHash)(void* algorithm, void** hash, UCHAR* object, ULONG objectSize, UCHAR* secret,
+                                        ULONG secretSize, ULONG flags);
+typedef LONG(WINAPI* TBCryptHashData)(void* hash, const void* data, ULONG count, ULONG flags);
+typedef LONG(WINAPI* TBCryptFinishHash)(void* hash, UCHAR* digest, ULONG count, ULONG flags);
+}  // namespace
+
+bool TWin32LauncherSystem::HashPayload(const void* data, uint32_t count) {
+  // The system's SHA-256, from bcrypt.dll loaded by its full path, as for
+  // the random bytes. The algorithm and the hash stay open until the
+  // process ends, which is soon: closing them would cost code, not save
+  // anything.
+  if (!PayloadHash) {
+    void* algorithm = nullptr;
+    auto open =
+        reinterpret_cast<TBCryptOpenAlgorithmProvider>(SystemFunction("bcrypt.dll", "BCryptOpenAlgorithmProvider"));
+    auto create = reinterpret_cast<TBCryptCreateHash>(SystemFunction("bcrypt.dll", "BCryptCreateHash"));
+    if (!open || !create) return Fail();
+    if (open(&algorithm, L"SHA256", nullptr, 0) < 0 ||
+        create(algorithm, &PayloadHash, HashObject, sizeof HashObject, nullptr, 0, 0) < 0) {
+      return Fail(ERROR_INVALID_FUNCTION);
+    }
+  }
+  auto hash = reinterpret_cast<TBCryptHashData>(SystemFunction("bcrypt.dll", "BCryptHashData"));
+  return hash && hash(PayloadHash, data, count, 0) >= 0 ? true : Fail(ERROR_INVALID_FUNCTION);
+}
+
+bool TWin32LauncherSystem::FinishPayloadHash(uint8_t* digest) {
+  // An empty payload was never hashed: its hash starts here.
+  if (!PayloadHash && !HashPayload(digest, 0)) return false;
+  auto finish = reinterpret_cast<TBCryptFinishHash>(SystemFunction("bcrypt.dll", "BCryptFinishHash"));
+  return finish && finish(PayloadHash, digest, LauncherResources::HashBytes, 0) >= 0 ? true
+                                                                                     : Fail(ERROR_INVALID_FUNCTION);
 }
 
 void TWin32LauncherSystem::ShowErrorBox(const char* text) {

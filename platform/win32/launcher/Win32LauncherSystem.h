@@ -22,6 +22,8 @@ class TWin32LauncherSystem : public TLauncherSystem {
   bool ReadOwnFile(uint32_t offset, void* buffer, uint32_t count) override;
   uint8_t* AllocateBuffer(uint32_t size) override;
   bool ReadRandomBytes(uint8_t* buffer, uint32_t count) override;
+  bool HashPayload(const void* data, uint32_t count) override;
+  bool FinishPayloadHash(uint8_t* digest) override;
   bool ReadTokenFacts(TTokenFacts& token) override;
   TCreateResult CreatePrivateFolder(const TPathChar* path, const char* securityDescriptor, bool hold) override;
   TCreateResult CreateNewFile(const TPathChar* path) override;
@@ -53,6 +55,10 @@ class TWin32LauncherSystem : public TLauncherSystem {
   TOwned<KernelHandle> HeldFolder;
   TOwned<FileHandle> HeldFile;
   TOwned<KernelHandle> Program;
+  // The payload's hash, and the memory bcrypt keeps it in: Windows Vista
+  // wants it from the caller (SHA-256 needs a few hundred bytes).
+  void* PayloadHash = nullptr;
+  uint8_t HashObject[1024];
 };
 
 // A function of a DLL loaded by its full path in the system folder, never

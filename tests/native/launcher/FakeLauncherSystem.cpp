@@ -242,6 +242,20 @@ bool TFakeLauncherSystem::ReadRandomBytes(uint8_t* buffer, uint32_t count) {
   return true;
 }
 
+bool TFakeLauncherSystem::HashPayload(const void* data, uint32_t count) {
+  if (HashFails) return false;
+  Hash.Add(data, count);
+  BytesHashed += count;
+  return true;
+}
+
+bool TFakeLauncherSystem::FinishPayloadHash(uint8_t* digest) {
+  Calls.push_back("FinishPayloadHash");
+  if (HashFails) return false;
+  Hash.Finish(digest);
+  return true;
+}
+
 bool TFakeLauncherSystem::ReadTokenFacts(TTokenFacts& token) {
   if (TokenFails) return false;
   token = Token;

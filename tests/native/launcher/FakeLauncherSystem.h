@@ -17,6 +17,7 @@
 
 #include "launcher/LauncherSettings.h"
 #include "launcher/LauncherSystem.h"
+#include "launcher/Sha256.h"
 
 // The built-in values of the launcher under test: the key path as stored,
 // with the quotes the launcher deletes, and the edition identifier.
@@ -74,6 +75,8 @@ class TFakeLauncherSystem : public TLauncherSystem {
   int64_t ReadFailsAt = -1;
   bool AllocateFails = false;
   bool RandomFails = false;
+  // The system cannot hash (no bcrypt.dll).
+  bool HashFails = false;
   // Drawn in turn; after the last one, bytes count up from 0x10.
   std::vector<std::vector<uint8_t>> RandomDraws;
   bool FolderCreateFails = false;
@@ -117,6 +120,7 @@ class TFakeLauncherSystem : public TLauncherSystem {
   int SystemErrorReports = 0;
   std::vector<std::string> Calls;     // the order of the operations
   std::vector<uint32_t> BufferSizes;  // every buffer the launcher asked for
+  uint64_t BytesHashed = 0;
 
   // ReadTempFolder, ReadCurrentFolder, ... as TLauncherSystem declares.
   bool ReadTempFolder(TPathBuffer& folder) override;
@@ -128,6 +132,8 @@ class TFakeLauncherSystem : public TLauncherSystem {
   bool ReadOwnFile(uint32_t offset, void* buffer, uint32_t count) override;
   uint8_t* AllocateBuffer(uint32_t size) override;
   bool ReadRandomBytes(uint8_t* buffer, uint32_t count) override;
+  bool HashPayload(const void* data, uint32_t count) override;
+  bool FinishPayloadHash(uint8_t* digest) override;
   bool ReadTokenFacts(TTokenFacts& token) override;
   TCreateResult CreatePrivateFolder(const TPathChar* path, const char* securityDescriptor, bool hold) override;
   TCreateResult CreateNewFile(const TPathChar* path) override;
@@ -157,4 +163,5 @@ class TFakeLauncherSystem : public TLauncherSystem {
   std::string RunningProgram;
   std::vector<std::vector<uint8_t>> Buffers;
   uint8_t Counter = 0x10;
+  TSha256 Hash;
 };
