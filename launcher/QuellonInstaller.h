@@ -51,18 +51,17 @@ class TQuellonInstaller {
   // the drive letter with code 64 + n (1 = A). -1 when the system cannot
   // tell.
   double GetFreeDiskBytes(uint8_t drive);
-  // Starts the extracted program with its quoted full path and no
-  // arguments (through the shell when it needs elevation), waits for it,
-  // and yields true when it ended with exit code 0. A failed start, a
-  // refused consent or a failed wait yields false.
-  bool RunExtractedInstaller();
+  // The launcher started itself elevated with this argument: the copy
+  // never starts itself again.
+  static constexpr const TPathChar* ElevatedCopyArgument = u"/QuellonElevated";
 
   // The temporary folder; after the free-space test it ends in a backslash.
   TPathBuffer TempFolder;
   // The current folder at start, made current again after the free-space
   // test.
   TPathBuffer SavedFolder;
-  // The private folder inside TempFolder (no trailing backslash), and the
+  // The private folder (no trailing backslash): first its path inside
+  // TempFolder, then its final path, read from the held folder; and the
   // extracted program's full path inside it.
   TPathBuffer InstallerFolder;
   TPathBuffer InstallerPath;
@@ -75,6 +74,15 @@ class TQuellonInstaller {
   // Removes what this run created, and only that: the file, then the
   // folder (which Windows removes only when it is empty).
   void RemoveExtracted();
+  // Starts the extracted program with its quoted full path and no
+  // arguments, and lets its file go.
+  TStartResult StartExtractedInstaller();
+  // Whether this is the elevated copy (its command line ends with the
+  // argument).
+  bool IsElevatedCopy();
+  // Starts the launcher's own program elevated, waits for it and returns
+  // its exit code; the executing message when it cannot be started.
+  int RunElevatedCopy();
   // The long form for the private folder when a path inside it would be
   // too long for the plain one.
   bool ChooseLongPathForm();

@@ -49,7 +49,7 @@ bool TWin32LauncherSystem::ReadDiskFreeSpace(const TPathChar* rootPath, uint32_t
                                              uint32_t& bytesPerSector, uint32_t& freeClusters,
                                              uint32_t& totalClusters) {
   DWORD sectors = 0, bytes = 0, free = 0, total = 0;
-  if (!GetDiskFreeSpaceW(Wide(rootPath), &sectors, &bytes, &free, &total)) return Fail();
+  if (!GetDiskFreeSpaceW(Wide(rootPath), &sectors, &bytes, &free, &total)) return false;
   sectorsPerCluster = sectors;
   bytesPerSector = bytes;
   freeClusters = free;
@@ -85,9 +85,9 @@ bool TWin32LauncherSystem::ReadRandomBytes(uint8_t* buffer, uint32_t count) {
     if (generate(nullptr, buffer, count, BCryptUseSystemPreferredRng) >= 0) return true;
   }
   if (auto generate = reinterpret_cast<TRtlGenRandom>(SystemFunction("advapi32.dll", "SystemFunction036"))) {
-    return generate(buffer, count) ? true : Fail(ERROR_GEN_FAILURE);
+    return generate(buffer, count) != FALSE;
   }
-  return Fail();
+  return false;
 }
 
 namespace {
@@ -109,22 +109,20 @@ bool TWin32LauncherSystem::HashPayload(const void* data, uint32_t count) {
     auto open =
         reinterpret_cast<TBCryptOpenAlgorithmProvider>(SystemFunction("bcrypt.dll", "BCryptOpenAlgorithmProvider"));
     auto create = reinterpret_cast<TBCryptCreateHash>(SystemFunction("bcrypt.dll", "BCryptCreateHash"));
-    if (!open || !create) return Fail();
-    if (open(&algorithm, L"SHA256", nullptr, 0) < 0 ||
+    if (!open || !create || open(&algorithm, L"SHA256", nullptr, 0) < 0 ||
         create(algorithm, &PayloadHash, HashObject, sizeof HashObject, nullptr, 0, 0) < 0) {
-      return Fail(ERROR_INVALID_FUNCTION);
+      return false;
     }
   }
   auto hash = reinterpret_cast<TBCryptHashData>(SystemFunction("bcrypt.dll", "BCryptHashData"));
-  return hash && hash(PayloadHash, data, count, 0) >= 0 ? true : Fail(ERROR_INVALID_FUNCTION);
+  return hash && hash(PayloadHash, data, count, 0) >= 0;
 }
 
 bool TWin32LauncherSystem::FinishPayloadHash(uint8_t* digest) {
   // An empty payload was never hashed: its hash starts here.
   if (!PayloadHash && !HashPayload(digest, 0)) return false;
   auto finish = reinterpret_cast<TBCryptFinishHash>(SystemFunction("bcrypt.dll", "BCryptFinishHash"));
-  return finish && finish(PayloadHash, digest, LauncherResources::HashBytes, 0) >= 0 ? true
-                                                                                     : Fail(ERROR_INVALID_FUNCTION);
+  return finish && finish(PayloadHash, digest, LauncherResources::HashBytes, 0) >= 0;
 }
 
 void TWin32LauncherSystem::ShowErrorBox(const char* text) {

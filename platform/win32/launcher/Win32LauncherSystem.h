@@ -25,17 +25,21 @@ class TWin32LauncherSystem : public TLauncherSystem {
   bool HashPayload(const void* data, uint32_t count) override;
   bool FinishPayloadHash(uint8_t* digest) override;
   bool ReadTokenFacts(TTokenFacts& token) override;
-  TCreateResult CreatePrivateFolder(const TPathChar* path, const char* securityDescriptor, bool hold) override;
-  TCreateResult CreateNewFile(const TPathChar* path) override;
+  TCreateResult CreatePrivateFolder(const TPathChar* path, const char* securityDescriptor) override;
+  bool ReadHeldFolderPath(TPathBuffer& path) override;
+  TCreateResult CreateNewFile(const TPathChar* name) override;
   bool WriteNewFile(const void* data, uint32_t count) override;
   bool CloseNewFile() override;
-  bool HoldFile(const TPathChar* path) override;
+  bool HoldFile(const TPathChar* name) override;
   void ReleaseHeldFile() override;
-  bool RemoveFile(const TPathChar* path) override;
-  bool RemoveFolder(const TPathChar* path) override;
+  bool RemoveFile(const TPathChar* name) override;
+  bool RemoveFolder() override;
   TStartResult StartProgram(const TPathChar* commandLine, const TPathChar* programName,
                             const TPathChar* folder) override;
-  TStartResult StartProgramWithConsent(const TPathChar* programPath, const TPathChar* folder) override;
+  bool ReadOwnPath(TPathBuffer& path) override;
+  const TPathChar* ReadCommandLine() override;
+  TStartResult StartElevated(const TPathChar* programPath, const TPathChar* parameters,
+                             const TPathChar* folder) override;
   bool WaitForProgram(uint32_t& exitCode) override;
   void ShowErrorBox(const char* text) override;
   void ReportSystemError() override;
@@ -51,9 +55,9 @@ class TWin32LauncherSystem : public TLauncherSystem {
   // The launcher's own program file, read for the payload, the file being
   // extracted, the held folder and file, and the started program.
   TOwned<FileHandle> OwnFile;
-  TOwned<FileHandle> NewFile;
+  TOwned<KernelHandle> NewFile;
   TOwned<KernelHandle> HeldFolder;
-  TOwned<FileHandle> HeldFile;
+  TOwned<KernelHandle> HeldFile;
   TOwned<KernelHandle> Program;
   // The payload's hash, and the memory bcrypt keeps it in: Windows Vista
   // wants it from the caller (SHA-256 needs a few hundred bytes).

@@ -11,6 +11,7 @@
 // files) and takes long-form paths ("\\?\...") of any length, which name
 // the same entries as their plain form.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -89,10 +90,25 @@ class TFakeLauncherSystem : public TLauncherSystem {
   bool SecurityRefused = false;
   bool HoldFails = false;
   bool StartFails = false;
-  // CreateProcess says ERROR_ELEVATION_REQUIRED.
+  // CreateProcess says ERROR_ELEVATION_REQUIRED (never to an elevated
+  // token).
   bool StartNeedsElevation = false;
   // The shell's start fails (the user refused the consent prompt).
   bool ConsentRefused = false;
+  // The launcher's own file and command line.
+  std::string OwnPath = "D:\\Medium\\QuellonInstaller.exe";
+  std::u16string CommandLine = u"\"D:\\Medium\\QuellonInstaller.exe\"";
+  // What the elevated copy of the launcher ends with.
+  uint32_t ElevatedCopyExitCode = 0;
+  // Folders that are links (junctions) to others: a path through one goes
+  // to the target. A test may point one elsewhere at any time.
+  std::map<std::string, std::string> Links;
+  // The system has no call for a handle's final path (before Vista), or
+  // the call fails.
+  bool NoFinalPath = false;
+  bool FinalPathFails = false;
+  // Called once, when the payload's first bytes are written.
+  std::function<void(TFakeLauncherSystem&)> WhileCopying;
   bool WaitFails = false;
   uint32_t ExitCode = 0;
   // Files the setup program leaves in its own folder (name -> content).
@@ -107,12 +123,13 @@ class TFakeLauncherSystem : public TLauncherSystem {
   std::vector<std::string> DiskRootsAsked;      // "(current)" for a null root
   std::vector<std::string> FolderWhenDiskAsked;
   std::vector<std::string> CommandLines;
-  std::vector<std::string> ShellStarts;     // program paths started through the shell
-  std::vector<std::string> ProgramFolders;  // the current folder given to each start
-  std::vector<std::string> FolderSecurity;  // descriptors of created folders
-  std::string HeldFile;                     // the file held now
-  std::vector<std::string> HeldFolders;     // folders held now
-  bool FileHeldAtStart = false;             // at the successful start
+  std::vector<std::string> ShellStarts;      // program paths started through the shell
+  std::vector<std::string> ShellParameters;  // their parameters
+  std::vector<std::string> ProgramFolders;   // the current folder given to each start
+  std::vector<std::string> FolderSecurity;   // descriptors of created folders
+  std::string HeldFile;                      // the file held now (its real path)
+  std::vector<std::string> HeldFolders;      // folders held now (their real paths)
+  bool FileHeldAtStart = false;              // at the successful start
   bool FolderHeldAtStart = false;
   std::string InstallerContentAtRun;
   bool InstallerExistedAtRun = false;
@@ -135,17 +152,23 @@ class TFakeLauncherSystem : public TLauncherSystem {
   bool HashPayload(const void* data, uint32_t count) override;
   bool FinishPayloadHash(uint8_t* digest) override;
   bool ReadTokenFacts(TTokenFacts& token) override;
-  TCreateResult CreatePrivateFolder(const TPathChar* path, const char* securityDescriptor, bool hold) override;
-  TCreateResult CreateNewFile(const TPathChar* path) override;
+  TCreateResult CreatePrivateFolder(const TPathChar* path, const char* securityDescriptor) override;
+  bool ReadHeldFolderPath(TPathBuffer& path) override;
+  TCreateResult CreateNewFile(const TPathChar* name) override;
   bool WriteNewFile(const void* data, uint32_t count) override;
   bool CloseNewFile() override;
-  bool HoldFile(const TPathChar* path) override;
+  bool HoldFile(const TPathChar* name) override;
   void ReleaseHeldFile() override;
-  bool RemoveFile(const TPathChar* path) override;
-  bool RemoveFolder(const TPathChar* path) override;
+  bool RemoveFile(const TPathChar* name) override;
+  bool RemoveFolder() override;
   TStartResult StartProgram(const TPathChar* commandLine, const TPathChar* programName,
                             const TPathChar* folder) override;
-  TStartResult StartProgramWithConsent(const TPathChar* programPath, const TPathChar* folder) override;
+  bool ReadOwnPath(TPathBuffer& path) override;
+  const TPathChar* ReadCommandLine() override;
+  TStartResult StartElevated(const TPathChar* programPath, const TPathChar* parameters,
+                             const TPathChar* folder) override;
+  // The path a path names once links are followed.
+  std::string Resolve(const std::string& path) const;
   bool WaitForProgram(uint32_t& exitCode) override;
   void ShowErrorBox(const char* text) override;
   void ReportSystemError() override;
@@ -159,6 +182,8 @@ class TFakeLauncherSystem : public TLauncherSystem {
   bool FolderExists(const std::string& path) const;
   size_t NextDraw = 0;
   std::string OpenFile;  // the path CreateNewFile opened
+  // The real path of the folder CreatePrivateFolder holds; empty when none.
+  std::string HeldFolder;
   bool ProgramStarted = false;
   std::string RunningProgram;
   std::vector<std::vector<uint8_t>> Buffers;
