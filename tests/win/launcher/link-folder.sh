@@ -1,12 +1,12 @@
 #!/bin/sh
 # Runs the launcher's Win32 tests that need a symbolic link on the way to
 # its folder. Wine's CreateSymbolicLink makes none that its file functions
-# follow, so the links are made here, on the Unix side: "link" to "real"
-# in a folder named to the test by
-# QUELLON_TEST_LINK_FOLDER; and a helper, named by QUELLON_TEST_REPOINT,
-# (a Unix path, run with /bin/sh) that puts a program "qi-x\Installer.exe" into "other" and points "link"
-# at "other" and leaves the mark "ran" when the test starts it (Wine runs a Unix
-# program that Windows programs start).
+# follow, so the link is made here, on the Unix side: "link" to "real", in a
+# folder named to the test by QUELLON_TEST_LINK_FOLDER. The helper named by
+# QUELLON_TEST_REPOINT (a Unix path; the test runs it with /bin/sh, as Wine
+# lets a Windows program start a Unix one) puts a program
+# "qi-x\Installer.exe" into "other", points "link" at "other" and leaves
+# the mark "ran".
 #   link-folder.sh <test program>
 set -u
 test_program=$1
