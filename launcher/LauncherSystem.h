@@ -87,8 +87,11 @@ class TLauncherSystem {
   virtual void ReleaseHeldFile() = 0;
   // Removes the file of that name from the held folder.
   virtual bool RemoveFile(const TPathChar* name) = 0;
-  // Removes the held folder if it is empty, and lets it go in any case.
-  virtual bool RemoveFolder() = 0;
+  // Lets the held folder go and removes it, by its final path, if it is
+  // empty. (A handle that could delete the folder would keep everybody
+  // else, the setup program too, from opening it without sharing its
+  // deletion: from making it current, say.)
+  virtual bool RemoveFolder(const TPathChar* path) = 0;
   // Starts a program with CreateProcessW: no arguments of its own, the
   // launcher's environment, a normal window, the given current folder. The
   // program is the command line's first item or, when programName is

@@ -280,7 +280,7 @@ void TQuellonInstaller::RemoveExtracted() {
   // can a folder that still holds files the setup program wrote there.
   System.ReleaseHeldFile();
   if (FileCreated) System.RemoveFile(InstallerName);
-  if (FolderCreated) System.RemoveFolder();
+  if (FolderCreated) System.RemoveFolder(InstallerFolder.Text());
   FileCreated = false;
   FolderCreated = false;
 }

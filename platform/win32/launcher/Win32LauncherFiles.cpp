@@ -118,13 +118,10 @@ TCreateResult TWin32LauncherSystem::CreatePrivateFolder(const TPathChar* path, c
   lstrcpynW(native + start - 1, from, capacity - start + 1);
   // The handle must have an access that counts for sharing (listing, the
   // folder's form of reading): one with attribute access only does not
-  // take part in the system's sharing checks and would deny nothing. It
-  // removes the folder when it is closed (RemoveFolder, or the end of the
-  // process), if the folder is empty by then.
+  // take part in the system's sharing checks and would deny nothing.
   HANDLE folder = nullptr;
-  TCreateResult result = Created(CreateNative(&folder, nullptr, native, FILE_LIST_DIRECTORY | DELETE, descriptor.Get(),
-                                              FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_CREATE,
-                                              FILE_DIRECTORY_FILE | FILE_DELETE_ON_CLOSE));
+  TCreateResult result = Created(CreateNative(&folder, nullptr, native, FILE_LIST_DIRECTORY, descriptor.Get(),
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_CREATE, FILE_DIRECTORY_FILE));
   if (result == TCreateResult::Created) HeldFolder.Reset(folder);
   return result;
 }
@@ -193,9 +190,8 @@ bool TWin32LauncherSystem::RemoveFile(const TPathChar* name) {
   return CloseHandle(file) != FALSE;
 }
 
-bool TWin32LauncherSystem::RemoveFolder() {
-  // The handle was opened to delete the folder when it is closed; the
-  // system does so if the folder is empty.
+bool TWin32LauncherSystem::RemoveFolder(const TPathChar* path) {
+  // Our own handle denies deletion too.
   HeldFolder.Reset();
-  return true;
+  return RemoveDirectoryW(Wide(path)) != FALSE;
 }

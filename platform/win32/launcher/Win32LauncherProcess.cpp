@@ -21,7 +21,7 @@ TStartResult TWin32LauncherSystem::StartProgram(const TPathChar* commandLine, co
   if (lstrlenW(Wide(commandLine)) >= static_cast<int>(TPathBuffer::Capacity)) {
     return TStartResult::Failed;
   }
-  lstrcpyW(buffer, Wide(commandLine));
+  lstrcpynW(buffer, Wide(commandLine), TPathBuffer::Capacity);
 
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);

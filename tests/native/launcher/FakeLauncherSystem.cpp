@@ -358,13 +358,15 @@ bool TFakeLauncherSystem::RemoveFile(const TPathChar* name) {
   return true;
 }
 
-bool TFakeLauncherSystem::RemoveFolder() {
-  Calls.push_back("RemoveFolder");
-  std::string folder = HeldFolder;
+bool TFakeLauncherSystem::RemoveFolder(const TPathChar* path) {
+  Calls.push_back("RemoveFolder " + Utf8(path));
+  HeldFolders.erase(std::remove(HeldFolders.begin(), HeldFolders.end(), HeldFolder), HeldFolders.end());
   HeldFolder.clear();
-  HeldFolders.erase(std::remove(HeldFolders.begin(), HeldFolders.end(), folder), HeldFolders.end());
+  std::string folder;
+  if (!Usable(path, 248, folder)) return false;
+  folder = Resolve(folder);
   auto it = Files.find(folder);
-  if (folder.empty() || it == Files.end() || !it->second.IsFolder) return false;
+  if (it == Files.end() || !it->second.IsFolder) return false;
   std::string prefix = folder + "\\";
   for (const auto& entry : Files) {
     if (entry.first.compare(0, prefix.size(), prefix) == 0) return false;  // not empty

@@ -160,7 +160,7 @@ class TFakeLauncherSystem : public TLauncherSystem {
   bool HoldFile(const TPathChar* name) override;
   void ReleaseHeldFile() override;
   bool RemoveFile(const TPathChar* name) override;
-  bool RemoveFolder() override;
+  bool RemoveFolder(const TPathChar* path) override;
   TStartResult StartProgram(const TPathChar* commandLine, const TPathChar* programName,
                             const TPathChar* folder) override;
   bool ReadOwnPath(TPathBuffer& path) override;

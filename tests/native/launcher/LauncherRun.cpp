@@ -60,14 +60,21 @@ TEST_F(LauncherRun, SuccessfulRunRecordsExtractsRunsAndRemoves) {
   ExpectDiskUnchanged();
   // The registry value comes before the extraction, the file goes before
   // its folder.
-  std::vector<std::string> expected = {"ReadTempFolder",     "ChangeCurrentFolder " + std::string(Temp),
-                                       "ReadDiskFreeSpace",  "ChangeCurrentFolder D:\\Medium",
-                                       "WriteMachineString", "CreatePrivateFolder " + std::string(FirstFolder),
-                                       "ReadHeldFolderPath", "CreateNewFile Installer.exe",
-                                       "CloseNewFile",       "HoldFile Installer.exe",
-                                       "StartProgram",       "ReleaseHeldFile",
-                                       "WaitForProgram",     "RemoveFile Installer.exe",
-                                       "RemoveFolder"};
+  std::vector<std::string> expected = {"ReadTempFolder",
+                                       "ChangeCurrentFolder " + std::string(Temp),
+                                       "ReadDiskFreeSpace",
+                                       "ChangeCurrentFolder D:\\Medium",
+                                       "WriteMachineString",
+                                       "CreatePrivateFolder " + std::string(FirstFolder),
+                                       "ReadHeldFolderPath",
+                                       "CreateNewFile Installer.exe",
+                                       "CloseNewFile",
+                                       "HoldFile Installer.exe",
+                                       "StartProgram",
+                                       "ReleaseHeldFile",
+                                       "WaitForProgram",
+                                       "RemoveFile Installer.exe",
+                                       "RemoveFolder " + std::string(FirstFolder)};
   EXPECT_EQ(expected, System.Calls);
 }
 
@@ -353,7 +360,7 @@ TEST_F(LauncherRun, SetupProgramThatNeedsElevationMakesTheLauncherStartItselfEle
     // What the first copy wrote is gone before the elevated copy starts.
     if (row.ThroughShell) {
       auto shell = std::find(system.Calls.begin(), system.Calls.end(), "StartElevated");
-      EXPECT_NE(system.Calls.end(), std::find(system.Calls.begin(), shell, "RemoveFolder"));
+      EXPECT_NE(system.Calls.end(), std::find(system.Calls.begin(), shell, "RemoveFolder " + std::string(FirstFolder)));
       bool waited = std::find(shell, system.Calls.end(), "WaitForProgram") != system.Calls.end();
       EXPECT_EQ(!row.ConsentRefused, waited);
     }
@@ -418,7 +425,7 @@ TEST_F(LauncherRun, EveryRunHoldsTheFolderUntilRemovalAndTheFileUntilTheStart) {
                                          "ReleaseHeldFile",
                                          "WaitForProgram",
                                          "RemoveFile Installer.exe",
-                                         "RemoveFolder"};
+                                         "RemoveFolder " + std::string(FirstFolder)};
     std::vector<std::string> calls(system.Calls.begin() + 5, system.Calls.end());
     EXPECT_EQ(expected, calls);
     EXPECT_TRUE(system.HeldFile.empty());

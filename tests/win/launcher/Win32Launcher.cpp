@@ -85,7 +85,7 @@ TEST_F(Win32Launcher, ShellStartRunsTheProgramWithItsParametersInTheGivenFolderA
         << commandLine;
   }
   EXPECT_TRUE(system.RemoveFile(u"Installer.exe"));
-  EXPECT_TRUE(system.RemoveFolder());
+  EXPECT_TRUE(system.RemoveFolder(U16(Scratch->Path("shell start")).c_str()));
 }
 
 TEST_F(Win32Launcher, ShellStartOfAMissingProgramFailsWithoutABoxOfItsOwn) {
@@ -98,7 +98,7 @@ TEST_F(Win32Launcher, ShellStartOfAMissingProgramFailsWithoutABoxOfItsOwn) {
   EXPECT_FALSE(system.WaitForProgram(exitCode)) << "a wait without a started program";
 }
 
-TEST_F(Win32Launcher, HeldFolderCannotBeRenamedAndGoesWhenLetGoEmpty) {
+TEST_F(Win32Launcher, HeldFolderCannotBeRenamedUntilItIsRemovedWhenEmpty) {
   struct TRow {
     const char* Comment;
     bool LeaveAFile;  // one the launcher did not make
@@ -119,7 +119,7 @@ TEST_F(Win32Launcher, HeldFolderCannotBeRenamedAndGoesWhenLetGoEmpty) {
     EXPECT_FALSE(Rig::FileExists(folder + "\\Installer.exe"));
     EXPECT_FALSE(Renames(folder, Scratch->Path("elsewhere")));
     if (row.LeaveAFile) Rig::WriteWholeFile(folder + "\\setup.log", "log");
-    EXPECT_TRUE(system.RemoveFolder());
+    EXPECT_EQ(!row.LeaveAFile, system.RemoveFolder(U16(folder).c_str()));
     EXPECT_EQ(row.LeaveAFile, Rig::FileExists(folder));
     if (row.LeaveAFile) {
       DeleteFileA((folder + "\\setup.log").c_str());
@@ -145,13 +145,12 @@ TEST_F(Win32Launcher, FolderIsCreatedOnlyWithItsOwnRightsAndNeverReused) {
   const std::string inside = "\\\\?\\" + folder + "\\inner";
   EXPECT_EQ(TCreateResult::Created, system.CreatePrivateFolder(U16(inside).c_str(), Ordinary));
   EXPECT_TRUE(Rig::FileExists(folder + "\\inner"));
-  EXPECT_TRUE(system.RemoveFolder());
+  EXPECT_TRUE(system.RemoveFolder(U16(inside).c_str()));
   EXPECT_FALSE(Rig::FileExists(folder + "\\inner"));
 }
 
-// Run by link-folder.sh, which makes the links (see there).
-TEST_F(Win32Launcher, Win32LauncherLinksAreTestedByTheirScript) {}
-
+// Run by link-folder.sh, which makes the link (see there); skipped
+// without it.
 class Win32LauncherLinks : public Win32Launcher {};
 
 TEST_F(Win32LauncherLinks, HeldFolderAndItsProgramStayWhereTheyWereMadeWhenALinkOnTheWayIsRepointed) {
@@ -210,10 +209,15 @@ TEST_F(Win32LauncherLinks, HeldFolderAndItsProgramStayWhereTheyWereMadeWhenALink
   std::map<std::string, std::string> record = Rig::ReadRecord(Record);
   EXPECT_EQ(0, lstrcmpiA((real + "\\Installer.exe").c_str(), record["self"].c_str())) << record["self"];
   EXPECT_EQ("planted", Rig::ReadWholeFile(planted));
-  // The removal is not tested here: Wine deletes a file opened for
-  // deletion by the name it was opened through, which now leads to the
-  // planted program; Windows deletes the file the handle is open on. The
-  // script removes everything.
+  // Wine deletes a file opened for deletion by the name it was opened
+  // through, which now leads to the planted program; Windows deletes the
+  // file the handle is open on. So the file's removal is not tried here;
+  // the folder goes by its final path.
+  system.ReleaseHeldFile();
+  EXPECT_TRUE(DeleteFileA((real + "\\Installer.exe").c_str()));
+  EXPECT_TRUE(system.RemoveFolder(final.Text()));
+  EXPECT_FALSE(Rig::FileExists(real));
+  EXPECT_EQ("planted", Rig::ReadWholeFile(planted));
 }
 
 TEST_F(Win32Launcher, HeldFileCannotBeWrittenOrRemovedButCanBeStarted) {
@@ -234,7 +238,7 @@ TEST_F(Win32Launcher, HeldFileCannotBeWrittenOrRemovedButCanBeStarted) {
   // Let go: the file is an ordinary file again.
   EXPECT_TRUE(OpensForWriting(program));
   EXPECT_TRUE(system.RemoveFile(u"Installer.exe"));
-  EXPECT_TRUE(system.RemoveFolder());
+  EXPECT_TRUE(system.RemoveFolder(U16(Scratch->Path("held")).c_str()));
 }
 
 TEST_F(Win32Launcher, PayloadHashIsTheSystemsSha256) {
@@ -285,7 +289,7 @@ TEST_F(Win32Launcher, TokenFactsNameTheUser) {
   // The descriptor chosen for this token is one the system takes.
   const std::string folder = Scratch->Path("qi-token");
   EXPECT_EQ(TCreateResult::Created, system.CreatePrivateFolder(U16(folder).c_str(), sddl)) << sddl;
-  EXPECT_TRUE(system.RemoveFolder());
+  EXPECT_TRUE(system.RemoveFolder(U16(folder).c_str()));
   EXPECT_FALSE(Rig::FileExists(folder));
 }
 
