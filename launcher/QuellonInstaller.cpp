@@ -217,9 +217,9 @@ bool TQuellonInstaller::CreateInstallerFolder() {
   char security[SecurityDescriptorCapacity];
   if (!System.ReadTokenFacts(token) || !PrivateFolderSecurity(token, security, sizeof(security))) return false;
   // The folder and the extracted program are held in every run, not only
-  // an elevated one: a launcher built to run as the user still starts an
-  // elevated setup program when the system asks for consent, and that
-  // program must not be swapped or its folder renamed meanwhile either.
+  // an elevated one: a setup program started by a launcher that runs as
+  // the user may still elevate itself, and must not be swapped or its
+  // folder renamed meanwhile either.
   for (int attempt = 0; attempt < MaxFolderAttempts; ++attempt) {
     uint8_t random[FolderRandomBytes];
     if (!System.ReadRandomBytes(random, FolderRandomBytes)) return false;

@@ -13,12 +13,16 @@
 // them, failed extraction and failed runs included.
 //
 // The folder stays open against renaming from its creation until its
-// removal, and "Installer.exe" stays open against writing until its process
-// has been created. An elevated launcher also narrows the folder's rights
-// (see PrivateFolderAccess.h): only the system and the administrators may
-// enter it. A setup
-// program that asks for rights the launcher lacks is started through the
-// shell, which asks the user's consent.
+// removal; once it is, the file is made, held and removed through it, and
+// started by the folder's final path, so a junction on the way to the
+// temporary folder that is pointed elsewhere changes nothing.
+// "Installer.exe" stays open against writing until its process has been
+// created. An elevated launcher also narrows the folder's rights (see
+// PrivateFolderAccess.h): only the system and the administrators may enter
+// it. A payload digest stored by the packer is checked before anything
+// runs. When the setup program asks for rights the launcher lacks, the
+// launcher starts itself elevated (the shell asks the user's consent), and
+// that copy extracts into a folder of its own.
 //
 // Paths are UTF-16 throughout. The folder's name is short (64 random bits
 // in 13 characters), and where a path would still be too long for the
