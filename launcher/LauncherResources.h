@@ -11,6 +11,9 @@
 // the built-in ones (launcher/LauncherSettings.h).
 #define QUELLON_EDITION_RESOURCE EDITIONID
 #define QUELLON_KEY_PATH_RESOURCE KEYPATH
+// The SHA-256 of the payload, which the packer stores and the launcher
+// compares before it starts anything.
+#define QUELLON_HASH_RESOURCE PAYLOADSHA256
 
 #ifndef RC_INVOKED
 #define QUELLON_RESOURCE_TEXT2(name) #name
@@ -20,6 +23,9 @@ constexpr const char* PayloadName = QUELLON_RESOURCE_TEXT(QUELLON_PAYLOAD_RESOUR
 constexpr const char* MarkerName = QUELLON_RESOURCE_TEXT(QUELLON_MARKER_RESOURCE);
 constexpr const char* EditionName = QUELLON_RESOURCE_TEXT(QUELLON_EDITION_RESOURCE);
 constexpr const char* KeyPathName = QUELLON_RESOURCE_TEXT(QUELLON_KEY_PATH_RESOURCE);
+constexpr const char* HashName = QUELLON_RESOURCE_TEXT(QUELLON_HASH_RESOURCE);
+// The hash resource's whole data: the digest's bytes.
+constexpr unsigned HashBytes = 32;
 // RT_RCDATA
 constexpr unsigned short RawDataType = 10;
 }  // namespace LauncherResources

@@ -68,7 +68,6 @@ class TPackedSettings {
 
 namespace LauncherTexts {
 constexpr const char* VersionValueName = "VersionID";
-constexpr const char* InstallerFileName = "Installer.exe";
 constexpr const char* ErrorCaption = "Error";
 constexpr const char* NoSpaceMessage = "The installation procedure requires at least 10MB of free space.";
 constexpr const char* ExtractMessage = "An error occurred while extracting installation program.";

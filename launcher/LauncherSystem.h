@@ -49,30 +49,48 @@ class TLauncherSystem {
   virtual uint8_t* AllocateBuffer(uint32_t size) = 0;
   // Bytes from the system's cryptographic random source.
   virtual bool ReadRandomBytes(uint8_t* buffer, uint32_t count) = 0;
+  // SHA-256 of the payload as it is copied: each slice in turn, then the
+  // digest (LauncherResources::HashBytes bytes), once. False when the system cannot
+  // hash (it has no bcrypt.dll before Windows Vista): a payload that cannot
+  // be checked is not run.
+  virtual bool HashPayload(const void* data, uint32_t count) = 0;
+  virtual bool FinishPayloadHash(uint8_t* digest) = 0;
   // What the launcher's access token says about it. False when the token
   // cannot be read at all.
   virtual bool ReadTokenFacts(TTokenFacts& token) = 0;
-  // Creates a folder with the security descriptor (SDDL). Never reuses an
-  // existing folder; a descriptor the system cannot take fails. With hold,
-  // the folder stays open from its creation until RemoveFolder, denying
-  // its deletion and renaming to everybody else.
-  virtual TCreateResult CreatePrivateFolder(const TPathChar* path, const char* securityDescriptor, bool hold) = 0;
-  // Creates a new file (never replacing one) and keeps it open for
-  // writing; one at a time.
-  virtual TCreateResult CreateNewFile(const TPathChar* path) = 0;
+  // Creates a folder with the security descriptor (SDDL) and holds it:
+  // it stays open from its creation until RemoveFolder, denying its
+  // deletion and renaming to everybody else, and the files below are made,
+  // held and removed through it. Never reuses an existing folder; a
+  // descriptor the system cannot take fails. One at a time.
+  virtual TCreateResult CreatePrivateFolder(const TPathChar* path, const char* securityDescriptor) = 0;
+  // The held folder's final path, read from its handle
+  // (GetFinalPathNameByHandleW): whatever junction or link the path it was
+  // created by went through, this is where it is. Long form ("\\?\C:\...",
+  // "\\?\UNC\..."). Where the system has no such call (before Windows
+  // Vista) path stays as it is. False when the call fails.
+  virtual bool ReadHeldFolderPath(TPathBuffer& path) = 0;
+  // Creates a new file of that name in the held folder (never replacing
+  // one) and keeps it open for writing; one at a time.
+  virtual TCreateResult CreateNewFile(const TPathChar* name) = 0;
   // Appends the bytes to the file that CreateNewFile opened.
   virtual bool WriteNewFile(const void* data, uint32_t count) = 0;
   // Closes it; false when closing reports a late write error (a full disk
   // on a delayed write).
   virtual bool CloseNewFile() = 0;
-  // Opens the file for reading and keeps it open, so that nobody can open
-  // it for writing, delete it or rename it, until ReleaseHeldFile; one at a
-  // time. Programs can still be started from it.
-  virtual bool HoldFile(const TPathChar* path) = 0;
+  // Opens the file of that name in the held folder for reading and keeps
+  // it open, so that nobody can open it for writing, delete it or rename
+  // it, until ReleaseHeldFile; one at a time. Programs can still be
+  // started from it.
+  virtual bool HoldFile(const TPathChar* name) = 0;
   // Closes the file HoldFile opened, if there is one.
   virtual void ReleaseHeldFile() = 0;
-  virtual bool RemoveFile(const TPathChar* path) = 0;
-  // Removes an empty folder (closing it first when it is held).
+  // Removes the file of that name from the held folder.
+  virtual bool RemoveFile(const TPathChar* name) = 0;
+  // Lets the held folder go and removes it, by its final path, if it is
+  // empty. (A handle that could delete the folder would keep everybody
+  // else, the setup program too, from opening it without sharing its
+  // deletion: from making it current, say.)
   virtual bool RemoveFolder(const TPathChar* path) = 0;
   // Starts a program with CreateProcessW: no arguments of its own, the
   // launcher's environment, a normal window, the given current folder. The
@@ -81,10 +99,15 @@ class TLauncherSystem {
   // for nowhere else.
   virtual TStartResult StartProgram(const TPathChar* commandLine, const TPathChar* programName,
                                     const TPathChar* folder) = 0;
-  // Starts the program through the shell (ShellExecuteExW), which asks the
-  // user's consent to elevate it; same current folder and window, no error
-  // box of the shell's own. A refused consent is a failed start.
-  virtual TStartResult StartProgramWithConsent(const TPathChar* programPath, const TPathChar* folder) = 0;
+  // The launcher's own program file's path, and its command line.
+  virtual bool ReadOwnPath(TPathBuffer& path) = 0;
+  virtual const TPathChar* ReadCommandLine() = 0;
+  // Starts a program elevated through the shell (ShellExecuteExW, "runas"),
+  // which asks the user's consent, with the parameters; same current folder
+  // and window, no error box of the shell's own. A refused consent is a
+  // failed start.
+  virtual TStartResult StartElevated(const TPathChar* programPath, const TPathChar* parameters,
+                                     const TPathChar* folder) = 0;
   // Waits without a time limit for the started program to end. False when
   // the wait fails; otherwise exitCode holds the program's exit code.
   virtual bool WaitForProgram(uint32_t& exitCode) = 0;

@@ -12,9 +12,14 @@ namespace {
 // the paths inside it short.
 constexpr const char* FolderNamePrefix = "qi-";
 constexpr uint32_t FolderRandomBytes = 8;
+constexpr TPathChar InstallerName[] = u"Installer.exe";
+// Its length, without the NUL.
+constexpr uint32_t InstallerNameLength = sizeof(InstallerName) / sizeof(InstallerName[0]) - 1;
 
 bool AppendBase32(TPathBuffer& path, const uint8_t* bytes, uint32_t count) {
-  static const char digits[] = "0123456789abcdefghijklmnopqrstuv";
+  // A literal, not an array of its own, which the compiler would align to
+  // 32 bytes and pad.
+  const char* digits = "0123456789abcdefghijklmnopqrstuv";
   uint32_t bits = 0, pending = 0;
   for (uint32_t i = 0; i < count; ++i) {
     pending = (pending << 8) | bytes[i];
@@ -26,12 +31,6 @@ bool AppendBase32(TPathBuffer& path, const uint8_t* bytes, uint32_t count) {
   }
   // The last bits, filled up with zeros.
   return bits == 0 || path.AppendChar(static_cast<TPathChar>(digits[(pending << (5 - bits)) & 31]));
-}
-
-uint32_t AsciiLength(const char* text) {
-  uint32_t length = 0;
-  while (text[length] != '\0') ++length;
-  return length;
 }
 
 }  // namespace
@@ -71,13 +70,51 @@ int TQuellonInstaller::Run() {
     System.ShowErrorBox(LauncherTexts::ExtractMessage);
     return ExitFailure;
   }
-  bool succeeded = RunExtractedInstaller();
+  TStartResult started = StartExtractedInstaller();
+  uint32_t exitCode = ExitFailure;
+  bool waited = started == TStartResult::Started && System.WaitForProgram(exitCode);
   RemoveExtracted();
-  if (!succeeded) {
+  // A setup program that asks for administrator rights cannot be created
+  // by a process without them (a launcher built to run as the invoker).
+  // Started through the shell it would run elevated from this folder, which
+  // this launcher's user, not elevated, controls: that user's programs
+  // could plant DLLs beside it. So the launcher starts itself elevated
+  // instead, once: the elevated copy extracts into a folder of its own that
+  // only administrators may enter.
+  if (started == TStartResult::NeedsElevation && !IsElevatedCopy()) return RunElevatedCopy();
+  if (!waited || exitCode != 0) {
     System.ShowErrorBox(LauncherTexts::ExecuteMessage);
     return ExitFailure;
   }
   return ExitSuccess;
+}
+
+bool TQuellonInstaller::IsElevatedCopy() {
+  // The argument is the last thing on the command line, after a space.
+  const TPathChar* commandLine = System.ReadCommandLine();
+  uint32_t length = 0, argument = 0;
+  while (commandLine[length] != 0) ++length;
+  while (ElevatedCopyArgument[argument] != 0) ++argument;
+  if (length <= argument || commandLine[length - argument - 1] != ' ') return false;
+  for (uint32_t i = 0; i < argument; ++i) {
+    if (commandLine[length - argument + i] != ElevatedCopyArgument[i]) return false;
+  }
+  return true;
+}
+
+int TQuellonInstaller::RunElevatedCopy() {
+  // The shell takes no long form ("\\?\"): the plain one, which every
+  // path a program can be started from has.
+  TPathBuffer own;
+  if (!System.ReadOwnPath(own) || !MakePlainPathForm(own) ||
+      System.StartElevated(own.Text(), ElevatedCopyArgument, SavedFolder.Text()) != TStartResult::Started) {
+    System.ShowErrorBox(LauncherTexts::ExecuteMessage);
+    return ExitFailure;
+  }
+  // The elevated copy reports its own failures; its exit code is ours.
+  uint32_t exitCode = ExitFailure;
+  System.WaitForProgram(exitCode);
+  return static_cast<int>(exitCode);
 }
 
 double TQuellonInstaller::GetFreeDiskBytes(uint8_t drive) {
@@ -112,21 +149,50 @@ bool TQuellonInstaller::ExtractInstaller() {
   // The payload's place in the launcher's own file, from its resource
   // directory; the bytes are read from the file, not from the mapped image.
   TOwnFile ownFile(System);
-  uint32_t offset = 0, size = 0;
-  if (!FindRawDataResource(ownFile, LauncherResources::PayloadName, offset, size)) return false;
-  if (!CreateInstallerFolder()) return false;
-  if (!InstallerPath.Assign(InstallerFolder.Text()) || !InstallerPath.AppendChar('\\') ||
-      !InstallerPath.AppendAscii(LauncherTexts::InstallerFileName)) {
+  TResourceDirectory directory(ownFile);
+  TResourceData payload, hash;
+  if (!directory.Open() ||
+      directory.List(LauncherResources::RawDataType, LauncherResources::PayloadName, &payload, 1) < 1) {
     return false;
   }
-  if (System.CreateNewFile(InstallerPath.Text()) != TCreateResult::Created) return false;
+  // The payload's digest, when the packer stored one: then the payload is
+  // hashed as it is copied and run only when it matches. A damaged way to
+  // it, or a digest of the wrong size, is a damaged launcher, not one
+  // without a digest.
+  int32_t hashes = directory.List(LauncherResources::RawDataType, LauncherResources::HashName, &hash, 1);
+  uint8_t expected[LauncherResources::HashBytes];
+  if (hashes < 0 ||
+      (hashes > 0 && (hash.Size != sizeof expected || !System.ReadOwnFile(hash.Offset, expected, sizeof expected)))) {
+    return false;
+  }
+  CheckHash = hashes > 0;
+  if (!CreateInstallerFolder()) return false;
+  // From here on no path is built from the temporary folder's again: a
+  // junction on the way to it may be pointed elsewhere at any moment. The
+  // file is made, held and removed through the held folder itself, and
+  // the start goes by the folder's final path, read from its handle, which
+  // cannot change while the folder is held (no folder on the way to an
+  // open one can be renamed).
+  if (!System.ReadHeldFolderPath(InstallerFolder) || !MakePlainPathForm(InstallerFolder) || !ChooseLongPathForm() ||
+      !InstallerPath.Assign(InstallerFolder.Text()) || !InstallerPath.AppendChar('\\') ||
+      !InstallerPath.Append(InstallerName)) {
+    return false;
+  }
+  if (System.CreateNewFile(InstallerName) != TCreateResult::Created) return false;
   FileCreated = true;
-  bool copied = CopyPayload(offset, size);
+  bool copied = CopyPayload(payload.Offset, payload.Size);
   // Closed in any case; closing can report a late write error.
-  bool closed = System.CloseNewFile();
+  if (!System.CloseNewFile() || !copied) return false;
+  if (CheckHash) {
+    uint8_t actual[sizeof expected];
+    if (!System.FinishPayloadHash(actual)) return false;
+    uint8_t difference = 0;
+    for (uint32_t i = 0; i < sizeof expected; ++i) difference |= static_cast<uint8_t>(actual[i] ^ expected[i]);
+    if (difference != 0) return false;
+  }
   // Held against writing from here until its process exists: an elevated
   // launcher must start exactly the program it wrote.
-  return copied && closed && (!Guarded || System.HoldFile(InstallerPath.Text()));
+  return System.HoldFile(InstallerName);
 }
 
 bool TQuellonInstaller::CopyPayload(uint32_t offset, uint32_t size) {
@@ -135,7 +201,10 @@ bool TQuellonInstaller::CopyPayload(uint32_t offset, uint32_t size) {
   if (!buffer) return false;
   for (uint32_t done = 0; done < size;) {
     uint32_t count = size - done < slice ? size - done : slice;
-    if (!System.ReadOwnFile(offset + done, buffer, count) || !System.WriteNewFile(buffer, count)) return false;
+    if (!System.ReadOwnFile(offset + done, buffer, count) || (CheckHash && !System.HashPayload(buffer, count)) ||
+        !System.WriteNewFile(buffer, count)) {
+      return false;
+    }
     done += count;
   }
   return true;
@@ -148,10 +217,9 @@ bool TQuellonInstaller::CreateInstallerFolder() {
   char security[SecurityDescriptorCapacity];
   if (!System.ReadTokenFacts(token) || !PrivateFolderSecurity(token, security, sizeof(security))) return false;
   // The folder and the extracted program are held in every run, not only
-  // an elevated one: a launcher built to run as the user still starts an
-  // elevated setup program when the system asks for consent, and that
-  // program must not be swapped or its folder renamed meanwhile either.
-  Guarded = true;
+  // an elevated one: a setup program started by a launcher that runs as
+  // the user may still elevate itself, and must not be swapped or its
+  // folder renamed meanwhile either.
   for (int attempt = 0; attempt < MaxFolderAttempts; ++attempt) {
     uint8_t random[FolderRandomBytes];
     if (!System.ReadRandomBytes(random, FolderRandomBytes)) return false;
@@ -159,7 +227,7 @@ bool TQuellonInstaller::CreateInstallerFolder() {
         !AppendBase32(InstallerFolder, random, FolderRandomBytes) || !ChooseLongPathForm()) {
       return false;
     }
-    switch (System.CreatePrivateFolder(InstallerFolder.Text(), security, Guarded)) {
+    switch (System.CreatePrivateFolder(InstallerFolder.Text(), security)) {
       case TCreateResult::Created:
         FolderCreated = true;
         return true;
@@ -173,20 +241,19 @@ bool TQuellonInstaller::CreateInstallerFolder() {
 }
 
 bool TQuellonInstaller::ChooseLongPathForm() {
-  uint32_t fileLength = InstallerFolder.Length() + 1 + AsciiLength(LauncherTexts::InstallerFileName);
+  uint32_t fileLength = InstallerFolder.Length() + 1 + InstallerNameLength;
   LongPathForm = InstallerFolder.Length() >= PlainFolderPathLimit || fileLength >= PlainFilePathLimit;
   return !LongPathForm || MakeLongPathForm(InstallerFolder);
 }
 
-bool TQuellonInstaller::RunExtractedInstaller() {
+TStartResult TQuellonInstaller::StartExtractedInstaller() {
   // The full path in double quotes, so that spaces in the temporary
   // folder's path do not split it; no arguments follow.
   TPathBuffer commandLine;
-  if (!commandLine.AppendChar('"') || !commandLine.Append(InstallerPath.Text()) || !commandLine.AppendChar('"')) {
-    return false;
-  }
   TStartResult started = TStartResult::Failed;
-  if (!LongPathForm) {
+  if (!commandLine.AppendChar('"') || !commandLine.Append(InstallerPath.Text()) || !commandLine.AppendChar('"')) {
+    // too long: a failed start
+  } else if (!LongPathForm) {
     started = System.StartProgram(commandLine.Text(), nullptr, SavedFolder.Text());
   } else {
     // CreateProcess takes no program path of MAX_PATH characters or more,
@@ -195,24 +262,16 @@ bool TQuellonInstaller::RunExtractedInstaller() {
     // its plain form) is the launcher's current folder, and the program
     // still starts in the launcher's own. Should the folder not come back,
     // the private folder stays behind, as a folder in use does.
-    TPathBuffer folder, name;
+    TPathBuffer folder;
     if (folder.Assign(InstallerFolder.Text()) && MakePlainPathForm(folder) &&
-        name.AppendAscii(LauncherTexts::InstallerFileName) && System.ChangeCurrentFolder(folder.Text())) {
-      started = System.StartProgram(commandLine.Text(), name.Text(), SavedFolder.Text());
+        System.ChangeCurrentFolder(folder.Text())) {
+      started = System.StartProgram(commandLine.Text(), InstallerName, SavedFolder.Text());
       System.ChangeCurrentFolder(SavedFolder.Text());
     }
   }
-  // A setup program that asks for administrator rights cannot be created
-  // by a process without them (a launcher built to run as the invoker);
-  // the shell can, once the user consents. Any other failure stays one.
-  if (started == TStartResult::NeedsElevation) {
-    started = System.StartProgramWithConsent(InstallerPath.Text(), SavedFolder.Text());
-  }
   // The process exists (or never will): the file may be let go.
   System.ReleaseHeldFile();
-  uint32_t exitCode = 0;
-  if (started != TStartResult::Started || !System.WaitForProgram(exitCode)) return false;
-  return exitCode == 0;
+  return started;
 }
 
 void TQuellonInstaller::RemoveExtracted() {
@@ -220,7 +279,7 @@ void TQuellonInstaller::RemoveExtracted() {
   // that left a process running from it) cannot be removed, and neither
   // can a folder that still holds files the setup program wrote there.
   System.ReleaseHeldFile();
-  if (FileCreated) System.RemoveFile(InstallerPath.Text());
+  if (FileCreated) System.RemoveFile(InstallerName);
   if (FolderCreated) System.RemoveFolder(InstallerFolder.Text());
   FileCreated = false;
   FolderCreated = false;

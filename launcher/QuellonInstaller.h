@@ -13,12 +13,16 @@
 // them, failed extraction and failed runs included.
 //
 // The folder stays open against renaming from its creation until its
-// removal, and "Installer.exe" stays open against writing until its process
-// has been created. An elevated launcher also narrows the folder's rights
-// (see PrivateFolderAccess.h): only the system and the administrators may
-// enter it. A setup
-// program that asks for rights the launcher lacks is started through the
-// shell, which asks the user's consent.
+// removal; once it is, the file is made, held and removed through it, and
+// started by the folder's final path, so a junction on the way to the
+// temporary folder that is pointed elsewhere changes nothing.
+// "Installer.exe" stays open against writing until its process has been
+// created. An elevated launcher also narrows the folder's rights (see
+// PrivateFolderAccess.h): only the system and the administrators may enter
+// it. A payload digest stored by the packer is checked before anything
+// runs. When the setup program asks for rights the launcher lacks, the
+// launcher starts itself elevated (the shell asks the user's consent), and
+// that copy extracts into a folder of its own.
 //
 // Paths are UTF-16 throughout. The folder's name is short (64 random bits
 // in 13 characters), and where a path would still be too long for the
@@ -51,18 +55,17 @@ class TQuellonInstaller {
   // the drive letter with code 64 + n (1 = A). -1 when the system cannot
   // tell.
   double GetFreeDiskBytes(uint8_t drive);
-  // Starts the extracted program with its quoted full path and no
-  // arguments (through the shell when it needs elevation), waits for it,
-  // and yields true when it ended with exit code 0. A failed start, a
-  // refused consent or a failed wait yields false.
-  bool RunExtractedInstaller();
+  // The launcher started itself elevated with this argument: the copy
+  // never starts itself again.
+  static constexpr const TPathChar* ElevatedCopyArgument = u"/QuellonElevated";
 
   // The temporary folder; after the free-space test it ends in a backslash.
   TPathBuffer TempFolder;
   // The current folder at start, made current again after the free-space
   // test.
   TPathBuffer SavedFolder;
-  // The private folder inside TempFolder (no trailing backslash), and the
+  // The private folder (no trailing backslash): first its path inside
+  // TempFolder, then its final path, read from the held folder; and the
   // extracted program's full path inside it.
   TPathBuffer InstallerFolder;
   TPathBuffer InstallerPath;
@@ -75,6 +78,15 @@ class TQuellonInstaller {
   // Removes what this run created, and only that: the file, then the
   // folder (which Windows removes only when it is empty).
   void RemoveExtracted();
+  // Starts the extracted program with its quoted full path and no
+  // arguments, and lets its file go.
+  TStartResult StartExtractedInstaller();
+  // Whether this is the elevated copy (its command line ends with the
+  // argument).
+  bool IsElevatedCopy();
+  // Starts the launcher's own program elevated, waits for it and returns
+  // its exit code; the executing message when it cannot be started.
+  int RunElevatedCopy();
   // The long form for the private folder when a path inside it would be
   // too long for the plain one.
   bool ChooseLongPathForm();
@@ -83,8 +95,8 @@ class TQuellonInstaller {
   const TLauncherSettings& Settings;
   bool FolderCreated = false;
   bool FileCreated = false;
-  // The folder and the file are held (in every run, see CreateInstallerFolder).
-  bool Guarded = false;
+  // The launcher carries the payload's digest: the copy is hashed.
+  bool CheckHash = false;
   // The private folder's paths are in the long form.
   bool LongPathForm = false;
 };

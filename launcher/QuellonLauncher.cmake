@@ -15,6 +15,11 @@ set(QUELLON_LAUNCHER_FLAGS -Os -fno-exceptions -fno-rtti -fno-asynchronous-unwin
                            -Wextra)
 if(NOT WIN32)
   list(APPEND QUELLON_LAUNCHER_FLAGS -Werror)
+else()
+  # GCC turns a counting loop into a call of strlen, which would make the
+  # launcher import the C runtime's DLL for that alone. -Oz: the launcher's
+  # time goes into the system's file functions and hash, not its own code.
+  list(APPEND QUELLON_LAUNCHER_FLAGS -fno-tree-loop-distribute-patterns -Oz)
 endif()
 set(QUELLON_LAUNCHER_FLAGS "${QUELLON_LAUNCHER_FLAGS}" CACHE INTERNAL "Compile options of the launcher")
 

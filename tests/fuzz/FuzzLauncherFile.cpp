@@ -85,9 +85,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (settings.Settings.EditionIdentifier == builtIn.EditionIdentifier ? "" : settings.Settings.EditionIdentifier));
     Require(keyPath ==
             (settings.Settings.StoredKeyPath == builtIn.StoredKeyPath ? "" : settings.Settings.StoredKeyPath));
-    // The check of a written file, on this one as it is.
-    std::string wrong = CheckPackedLauncher(file, payloadSize, edition, keyPath);
-    Require(wrong.empty() == (inspection.PayloadLanguages.size() == 1));
+    // The check of a written file, on this one as it is, with the digest
+    // it carries.
+    std::string digest;
+    uint32_t digestOffset = 0, digestSize = 0;
+    if (FindRawDataResource(file, LauncherResources::HashName, digestOffset, digestSize)) {
+      digest.assign(digestSize, '\0');
+      Require(digestSize == 0 || file.ReadAt(digestOffset, &digest[0], digestSize));
+    }
+    std::string wrong = CheckPackedLauncher(file, payloadSize, digest, edition, keyPath);
+    Require(wrong.empty() == (inspection.PayloadLanguages.size() == 1 && inspection.HashLanguages.size() == 1));
   }
+  // What --show says, and the signature test, read any file safely.
+  std::string text;
+  Require(!DescribeLauncher(file, text) || inspection.Kind == TLauncherInspection::Launcher);
+  CarriesSignature(file);
   return 0;
 }

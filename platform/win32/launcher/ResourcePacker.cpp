@@ -7,6 +7,7 @@
 
 #include "launcher/LauncherPacking.h"
 #include "launcher/LauncherResources.h"
+#include "launcher/Sha256.h"
 #include "platform/win32/Owned.h"
 #include "platform/win32/SystemError.h"
 #include "platform/win32/WholeFile.h"
@@ -22,14 +23,34 @@ std::string SystemText(DWORD code) {
   return std::string(text, SystemErrorMessage(code, text, sizeof text));
 }
 
-TPackResult Failure(TPackStatus status, const std::string& message) { return TPackResult{status, message}; }
+TPackResult Failure(TPackStatus status, const std::string& message) { return TPackResult{status, message, ""}; }
 
 bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+}  // namespace
+
+std::wstring WidePath(const std::string& utf8) {
+  int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(size), L'\0');
+  if (size > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0], size);
+  return wide;
+}
+
+std::string Utf8Text(const wchar_t* wide) {
+  int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return "";
+  std::string text(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, &text[0], size, nullptr, nullptr);
+  text.pop_back();  // the NUL
+  return text;
+}
+
+namespace {
 
 // Reads a whole file; on failure sets the result.
 bool ReadInput(const std::string& path, const char* role, std::string& bytes, TPackResult& result) {
   DWORD error = 0;
-  if (ReadWholeFile(path, bytes, error)) return true;
+  if (ReadWholeFile(WidePath(path).c_str(), bytes, error)) return true;
   if (error == ERROR_FILE_TOO_LARGE) {
     // A resource's size is a 32-bit count, and an image must stay below 4 GB.
     result = Failure(TPackStatus::MissingInput, std::string(role) + " is too large (over 2 GB): " + path);
@@ -60,7 +81,7 @@ class TMemoryFile : public TFileReader {
 class TDiskFile : public TFileReader {
  public:
   explicit TDiskFile(const std::string& path)
-      : File(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+      : File(CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)) {}
   bool ReadAt(uint32_t offset, void* buffer, uint32_t count) override {
     LARGE_INTEGER position;
     position.QuadPart = offset;
@@ -119,7 +140,7 @@ TPackResult WriteFailure(const std::string& output, const std::string& reason) {
 class TWorkFile {
  public:
   ~TWorkFile() {
-    if (!Path.empty()) DeleteFileA(Path.c_str());
+    if (!Path.empty()) DeleteFileW(WidePath(Path).c_str());
   }
   // Creates the work file holding the launcher's bytes; false with the
   // system's error code when no name could be created or written.
@@ -128,7 +149,7 @@ class TWorkFile {
       std::string name =
           output + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt) + ".packing";
       TOwned<FileHandle> file(
-          CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+          CreateFileW(WidePath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
       if (!file) {
         error = GetLastError();
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;  // someone else's
@@ -158,21 +179,48 @@ class TWorkFile {
 
 }  // namespace
 
+namespace {
+
+// Whether the launcher file is there (a folder is not one); sets the result
+// when it is not.
+bool LauncherExists(const std::string& launcher, TPackResult& result) {
+  DWORD attributes = GetFileAttributesW(WidePath(launcher).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
+  DWORD error = GetLastError();
+  result =
+      Failure(TPackStatus::MissingInput,
+              "launcher not found: " + launcher +
+                  (attributes == INVALID_FILE_ATTRIBUTES && !IsMissing(error) ? " (" + SystemText(error) + ")" : ""));
+  return false;
+}
+
+// How a value of the output came about: given now, or kept from the input.
+std::string ValueNote(const std::string& value, bool given) { return ShownValue(value) + (given ? "" : " (kept)"); }
+
+}  // namespace
+
+TPackResult ShowLauncher(const std::string& launcher) {
+  TPackResult result;
+  std::string launcherBytes;
+  if (!LauncherExists(launcher, result) || !ReadInput(launcher, "launcher", launcherBytes, result)) return result;
+  TMemoryFile file(launcherBytes);
+  std::string text;
+  bool sound = DescribeLauncher(file, text);
+  if (!sound && InspectLauncherFile(file).Kind != TLauncherInspection::Launcher) {
+    return Failure(TPackStatus::NotALauncher, "not a QuellonInstaller launcher: " + launcher);
+  }
+  result.Status = sound ? TPackStatus::Packed : TPackStatus::Unsound;
+  result.Message = launcher + "\n" + text;
+  return result;
+}
+
 TPackResult PackLauncher(const TPackRequest& request) {
   const std::string& launcher = request.Launcher;
   const std::string& payload = request.Payload;
   const std::string& output = request.Output;
   TPackResult result;
-  DWORD attributes = GetFileAttributesA(launcher.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    DWORD error = GetLastError();
-    return Failure(
-        TPackStatus::MissingInput,
-        "launcher not found: " + launcher +
-            (attributes == INVALID_FILE_ATTRIBUTES && !IsMissing(error) ? " (" + SystemText(error) + ")" : ""));
-  }
   std::string launcherBytes;
-  if (!ReadInput(launcher, "launcher", launcherBytes, result)) return result;
+  if (!LauncherExists(launcher, result) || !ReadInput(launcher, "launcher", launcherBytes, result)) return result;
   TLauncherInspection inspection;
   if (!InspectLauncher(launcher, launcherBytes, inspection, result)) return result;
   std::string bytes;
@@ -188,17 +236,23 @@ TPackResult PackLauncher(const TPackRequest& request) {
                                   : PackedValueOf(launcherFile, LauncherResources::EditionName);
   const std::string keyPath =
       !request.KeyPath.empty() ? request.KeyPath : PackedValueOf(launcherFile, LauncherResources::KeyPathName);
+  const std::string digest = Sha256Of(bytes);
+  if (CarriesSignature(launcherFile)) result.Warning = "warning: " + launcher + SignatureWarning;
 
   TWorkFile work;
   DWORD createError = 0;
   if (!work.Create(output, launcherBytes, createError)) return WriteFailure(output, SystemText(createError));
-  HANDLE update = BeginUpdateResourceA(work.Name().c_str(), FALSE);
+  HANDLE update = BeginUpdateResourceW(WidePath(work.Name()).c_str(), FALSE);
   if (!update) return WriteFailure(output, SystemText(GetLastError()));
   // One of each only: every language of the old one is removed, then the
   // new one is added in the neutral language. A value is stored with its
-  // NUL, as the launcher reads it.
+  // NUL, as the launcher reads it; the digest as its 32 bytes.
   bool ok =
       ReplaceResource(update, PayloadName, inspection.PayloadLanguages, bytes.data(), static_cast<DWORD>(bytes.size()));
+  if (ok) {
+    ok = ReplaceResource(update, LauncherResources::HashName, inspection.HashLanguages, digest.data(),
+                         static_cast<DWORD>(digest.size()));
+  }
   if (ok && !request.EditionIdentifier.empty()) {
     ok = ReplaceResource(update, LauncherResources::EditionName, inspection.EditionLanguages, edition.c_str(),
                          static_cast<DWORD>(edition.size() + 1));
@@ -208,7 +262,7 @@ TPackResult PackLauncher(const TPackRequest& request) {
                          static_cast<DWORD>(keyPath.size() + 1));
   }
   DWORD error = GetLastError();
-  if (!EndUpdateResourceA(update, ok ? FALSE : TRUE) || !ok) {
+  if (!EndUpdateResourceW(update, ok ? FALSE : TRUE) || !ok) {
     if (ok) error = GetLastError();
     return WriteFailure(output, SystemText(error));
   }
@@ -216,16 +270,18 @@ TPackResult PackLauncher(const TPackRequest& request) {
   std::string wrong;
   {
     TDiskFile written(work.Name());
-    wrong = CheckPackedLauncher(written, static_cast<uint32_t>(bytes.size()), edition, keyPath);
+    wrong = CheckPackedLauncher(written, static_cast<uint32_t>(bytes.size()), digest, edition, keyPath);
   }
   if (!wrong.empty()) return WriteFailure(output, wrong);
   // The output itself is the author's to name: it is replaced.
-  if (!MoveFileExA(work.Name().c_str(), output.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!MoveFileExW(WidePath(work.Name()).c_str(), WidePath(output).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return WriteFailure(output, SystemText(GetLastError()));
   }
   work.Release();
-  result.Message = "packed " + payload + " (" + std::to_string(bytes.size()) + " bytes) into " + output;
-  if (!request.EditionIdentifier.empty()) result.Message += ", edition identifier " + edition;
-  if (!request.KeyPath.empty()) result.Message += ", key path " + keyPath;
+  result.Message = "packed " + payload + " (" + std::to_string(bytes.size()) + " bytes, SHA-256 " + HexOf(digest) +
+                   ") into " + output + ", edition identifier " +
+                   ValueNote(edition, !request.EditionIdentifier.empty()) + ", key path " +
+                   ValueNote(keyPath, !request.KeyPath.empty());
   return result;
 }

@@ -18,23 +18,20 @@ constexpr DWORD IoSlice = 8u << 20;
 
 bool TWin32LauncherSystem::ReadOwnFile(uint32_t offset, void* buffer, uint32_t count) {
   if (!OwnFile) {
-    // The program's own path, from the wide-character call: the folder the
-    // medium was copied to may hold any name.
-    wchar_t path[1024];
-    DWORD length = GetModuleFileNameW(nullptr, path, sizeof(path) / sizeof(path[0]));
-    if (length == 0 || length >= sizeof(path) / sizeof(path[0])) return Fail(ERROR_FILENAME_EXCED_RANGE);
-    OwnFile.Reset(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!OwnFile) return Fail();
+    TPathBuffer path;
+    if (!ReadOwnPath(path)) return false;
+    OwnFile.Reset(CreateFileW(Wide(path.Text()), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!OwnFile) return false;
   }
   LARGE_INTEGER position;
   position.QuadPart = offset;
-  if (!SetFilePointerEx(OwnFile.Get(), position, nullptr, FILE_BEGIN)) return Fail();
+  if (!SetFilePointerEx(OwnFile.Get(), position, nullptr, FILE_BEGIN)) return false;
   char* next = static_cast<char*>(buffer);
   while (count > 0) {
     DWORD got = 0;
-    if (!ReadFile(OwnFile.Get(), next, count < IoSlice ? count : IoSlice, &got, nullptr)) return Fail();
-    if (got == 0) return Fail(ERROR_HANDLE_EOF);  // the file ends first
+    // A read error, or the file ends first.
+    if (!ReadFile(OwnFile.Get(), next, count < IoSlice ? count : IoSlice, &got, nullptr) || got == 0) return false;
     next += got;
     count -= got;
   }
@@ -44,9 +41,15 @@ bool TWin32LauncherSystem::ReadOwnFile(uint32_t offset, void* buffer, uint32_t c
 uint8_t* TWin32LauncherSystem::AllocateBuffer(uint32_t size) {
   // Straight from the system: the launcher has no heap of its own. The
   // pages go with the process.
-  void* buffer = VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  if (!buffer) Fail();
-  return static_cast<uint8_t*>(buffer);
+  return static_cast<uint8_t*>(VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+}
+
+bool TWin32LauncherSystem::ReadOwnPath(TPathBuffer& path) {
+  // The wide-character call: the folder the medium was copied to may hold
+  // any name.
+  wchar_t buffer[TPathBuffer::Capacity];
+  DWORD length = GetModuleFileNameW(nullptr, buffer, TPathBuffer::Capacity);
+  return length > 0 && length < TPathBuffer::Capacity && path.Assign(reinterpret_cast<const TPathChar*>(buffer));
 }
 
 namespace {
@@ -54,17 +57,42 @@ typedef NTSTATUS(NTAPI* TNtCreateFile)(HANDLE* handle, ACCESS_MASK access, OBJEC
                                        IO_STATUS_BLOCK* status, LARGE_INTEGER* allocation, ULONG fileAttributes,
                                        ULONG share, ULONG disposition, ULONG options, void* ea, ULONG eaLength);
 constexpr NTSTATUS StatusObjectNameCollision = static_cast<NTSTATUS>(0xC0000035);
+constexpr NTSTATUS StatusProcedureNotFound = static_cast<NTSTATUS>(0xC000007A);
+
+// NtCreateFile for one name, relative to the folder root when it is given
+// (the name then goes through no path of the temporary folder's at all),
+// otherwise a native path. Synchronous handles, as CreateFile gives.
+NTSTATUS CreateNative(HANDLE* handle, HANDLE root, const wchar_t* name, ACCESS_MASK access, void* descriptor,
+                      ULONG share, ULONG disposition, ULONG options) {
+  auto create = reinterpret_cast<TNtCreateFile>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtCreateFile")));
+  if (!create) return StatusProcedureNotFound;
+  UNICODE_STRING text;
+  text.Buffer = const_cast<wchar_t*>(name);
+  text.Length = static_cast<USHORT>(lstrlenW(name) * sizeof(wchar_t));
+  text.MaximumLength = text.Length;
+  OBJECT_ATTRIBUTES attributes;
+  InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE, root, descriptor);
+  IO_STATUS_BLOCK status;
+  return create(handle, access | SYNCHRONIZE, &attributes, &status, nullptr, FILE_ATTRIBUTE_NORMAL, share, disposition,
+                options | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+}
+
+// The result of creating something new.
+TCreateResult Created(NTSTATUS result) {
+  return result == StatusObjectNameCollision ? TCreateResult::AlreadyExists
+         : result < 0                        ? TCreateResult::Failed
+                                             : TCreateResult::Created;
+}
 }  // namespace
 
-TCreateResult TWin32LauncherSystem::CreatePrivateFolder(const TPathChar* path, const char* securityDescriptor,
-                                                        bool hold) {
+TCreateResult TWin32LauncherSystem::CreatePrivateFolder(const TPathChar* path, const char* securityDescriptor) {
   // A descriptor the system cannot take (an integrity label before Vista,
   // say) means no folder: never one with the temporary folder's rights.
   TOwned<LocalMemory> descriptor;
   if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(
           securityDescriptor, SDDL_REVISION_1, reinterpret_cast<PSECURITY_DESCRIPTOR*>(descriptor.Receive()),
           nullptr)) {
-    Fail();
     return TCreateResult::Failed;
   }
   // CreateDirectory gives no handle, and opening the folder afterwards
@@ -74,67 +102,58 @@ TCreateResult TWin32LauncherSystem::CreatePrivateFolder(const TPathChar* path, c
   // the open handle, without FILE_SHARE_DELETE, keeps the folder from being
   // renamed or deleted while it exists. Its path is the native form of the
   // full path: "\??\C:\..." or "\??\UNC\server\share\...".
-  auto create = reinterpret_cast<TNtCreateFile>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtCreateFile")));
-  if (!create) {
-    Fail();
-    return TCreateResult::Failed;
-  }
   wchar_t native[TPathBuffer::Capacity + 8];
   const wchar_t* from = Wide(path);
-  const wchar_t* start = L"\\??\\";
+  // "\??\" alone, or with "UNC\" for a share.
+  int start = 5;
   if (from[0] == '\\' && from[1] == '\\' && from[2] == '?' && from[3] == '\\') {
     from += 4;
   } else if (from[0] == '\\' && from[1] == '\\') {
-    start = L"\\??\\UNC\\";
+    start = 9;
     from += 2;
   }
-  lstrcpyW(native, start);
-  if (lstrlenW(native) + lstrlenW(from) >= static_cast<int>(sizeof(native) / sizeof(native[0]))) {
-    Fail(ERROR_FILENAME_EXCED_RANGE);
-    return TCreateResult::Failed;
-  }
-  lstrcatW(native, from);
-  UNICODE_STRING name;
-  name.Buffer = native;
-  name.Length = static_cast<USHORT>(lstrlenW(native) * sizeof(wchar_t));
-  name.MaximumLength = name.Length;
-  OBJECT_ATTRIBUTES attributes;
-  InitializeObjectAttributes(&attributes, &name, OBJ_CASE_INSENSITIVE, nullptr, descriptor.Get());
-  IO_STATUS_BLOCK status;
-  HANDLE folder = nullptr;
+  const int capacity = sizeof(native) / sizeof(native[0]);
+  if (start + lstrlenW(from) > capacity) return TCreateResult::Failed;
+  lstrcpynW(native, L"\\??\\UNC\\", start);
+  lstrcpynW(native + start - 1, from, capacity - start + 1);
   // The handle must have an access that counts for sharing (listing, the
   // folder's form of reading): one with attribute access only does not
   // take part in the system's sharing checks and would deny nothing.
-  NTSTATUS result = create(&folder, FILE_LIST_DIRECTORY | SYNCHRONIZE, &attributes, &status, nullptr,
-                           FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_CREATE,
-                           FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
-  if (result == StatusObjectNameCollision) return TCreateResult::AlreadyExists;
-  if (result < 0) {
-    Fail(ERROR_CANNOT_MAKE);
-    return TCreateResult::Failed;
-  }
-  TOwned<KernelHandle> created(folder);
-  if (hold) HeldFolder = static_cast<TOwned<KernelHandle>&&>(created);
-  return TCreateResult::Created;
+  HANDLE folder = nullptr;
+  TCreateResult result = Created(CreateNative(&folder, nullptr, native, FILE_LIST_DIRECTORY, descriptor.Get(),
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_CREATE, FILE_DIRECTORY_FILE));
+  if (result == TCreateResult::Created) HeldFolder.Reset(folder);
+  return result;
 }
 
-TCreateResult TWin32LauncherSystem::CreateNewFile(const TPathChar* path) {
-  // CREATE_NEW never opens a file that is already there; no sharing while
+bool TWin32LauncherSystem::ReadHeldFolderPath(TPathBuffer& path) {
+  // Looked up: Windows XP has no such call (nor the split administrator
+  // whose non-elevated programs this guards against).
+  typedef DWORD(WINAPI * TGetFinalPathNameByHandleW)(HANDLE, wchar_t*, DWORD, DWORD);
+  auto finalPath = reinterpret_cast<TGetFinalPathNameByHandleW>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleW")));
+  if (!finalPath) return true;
+  // The normalized name with the drive letter (or UNC), in the long form.
+  wchar_t buffer[TPathBuffer::Capacity];
+  DWORD length = finalPath(HeldFolder.Get(), buffer, TPathBuffer::Capacity, 0);
+  return length > 0 && length < TPathBuffer::Capacity && path.Assign(reinterpret_cast<const TPathChar*>(buffer));
+}
+
+TCreateResult TWin32LauncherSystem::CreateNewFile(const TPathChar* name) {
+  // FILE_CREATE never opens a file that is already there; no sharing while
   // the file is written.
-  NewFile.Reset(CreateFileW(Wide(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (NewFile) return TCreateResult::Created;
-  DWORD error = GetLastError();
-  Fail(error);
-  return error == ERROR_FILE_EXISTS ? TCreateResult::AlreadyExists : TCreateResult::Failed;
+  HANDLE file = nullptr;
+  TCreateResult result = Created(CreateNative(&file, HeldFolder.Get(), Wide(name), GENERIC_WRITE, nullptr, 0,
+                                              FILE_CREATE, FILE_NON_DIRECTORY_FILE));
+  if (result == TCreateResult::Created) NewFile.Reset(file);
+  return result;
 }
-
 bool TWin32LauncherSystem::WriteNewFile(const void* data, uint32_t count) {
   const char* next = static_cast<const char*>(data);
   while (count > 0) {
     DWORD written = 0;
     if (!WriteFile(NewFile.Get(), next, count < IoSlice ? count : IoSlice, &written, nullptr) || written == 0) {
-      return Fail();
+      return false;
     }
     next += written;
     count -= written;
@@ -142,22 +161,37 @@ bool TWin32LauncherSystem::WriteNewFile(const void* data, uint32_t count) {
   return true;
 }
 
-bool TWin32LauncherSystem::CloseNewFile() { return CloseHandle(NewFile.Release()) ? true : Fail(); }
+bool TWin32LauncherSystem::CloseNewFile() { return CloseHandle(NewFile.Release()) != FALSE; }
 
-bool TWin32LauncherSystem::HoldFile(const TPathChar* path) {
+bool TWin32LauncherSystem::HoldFile(const TPathChar* name) {
   // Reading only, and sharing only reading: nobody can open the file for
   // writing, delete it or rename it while this handle is open, and the
   // system can still map it to start a process from it.
-  HeldFile.Reset(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-  return HeldFile ? true : Fail();
+  HANDLE file = nullptr;
+  if (CreateNative(&file, HeldFolder.Get(), Wide(name), GENERIC_READ, nullptr, FILE_SHARE_READ, FILE_OPEN,
+                   FILE_NON_DIRECTORY_FILE) < 0) {
+    return false;
+  }
+  HeldFile.Reset(file);
+  return true;
 }
 
 void TWin32LauncherSystem::ReleaseHeldFile() { HeldFile.Reset(); }
 
-bool TWin32LauncherSystem::RemoveFile(const TPathChar* path) { return DeleteFileW(Wide(path)) ? true : Fail(); }
+bool TWin32LauncherSystem::RemoveFile(const TPathChar* name) {
+  // Opened for deletion when closed; a program still running from it
+  // cannot be opened so, and stays.
+  HANDLE file = nullptr;
+  if (CreateNative(&file, HeldFolder.Get(), Wide(name), DELETE, nullptr,
+                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN,
+                   FILE_NON_DIRECTORY_FILE | FILE_DELETE_ON_CLOSE) < 0) {
+    return false;
+  }
+  return CloseHandle(file) != FALSE;
+}
 
 bool TWin32LauncherSystem::RemoveFolder(const TPathChar* path) {
   // Our own handle denies deletion too.
   HeldFolder.Reset();
-  return RemoveDirectoryW(Wide(path)) ? true : Fail();
+  return RemoveDirectoryW(Wide(path)) != FALSE;
 }

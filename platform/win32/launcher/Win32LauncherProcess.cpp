@@ -19,10 +19,9 @@ TStartResult TWin32LauncherSystem::StartProgram(const TPathChar* commandLine, co
   // CreateProcessW may write into its command line, so it gets a copy.
   wchar_t buffer[TPathBuffer::Capacity];
   if (lstrlenW(Wide(commandLine)) >= static_cast<int>(TPathBuffer::Capacity)) {
-    Fail(ERROR_FILENAME_EXCED_RANGE);
     return TStartResult::Failed;
   }
-  lstrcpyW(buffer, Wide(commandLine));
+  lstrcpynW(buffer, Wide(commandLine), TPathBuffer::Capacity);
 
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
@@ -33,43 +32,40 @@ TStartResult TWin32LauncherSystem::StartProgram(const TPathChar* commandLine, co
   // only (as a relative path, never searched for).
   if (!CreateProcessW(Wide(programName), buffer, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS,
                       nullptr, Wide(folder), &startup, &process)) {
-    Fail();
-    return LastError == ErrorElevationRequired ? TStartResult::NeedsElevation : TStartResult::Failed;
+    return GetLastError() == ErrorElevationRequired ? TStartResult::NeedsElevation : TStartResult::Failed;
   }
   CloseHandle(process.hThread);
   Program.Reset(process.hProcess);
   return TStartResult::Started;
 }
 
-TStartResult TWin32LauncherSystem::StartProgramWithConsent(const TPathChar* programPath, const TPathChar* folder) {
+const TPathChar* TWin32LauncherSystem::ReadCommandLine() {
+  return reinterpret_cast<const TPathChar*>(GetCommandLineW());
+}
+
+TStartResult TWin32LauncherSystem::StartElevated(const TPathChar* programPath, const TPathChar* parameters,
+                                                 const TPathChar* folder) {
   // The shell's library, loaded only on this rare path and only from the
   // system folder: the DLL search path no longer holds the launcher's own
   // folder, and the shell is large.
   typedef BOOL(WINAPI * TShellExecuteExW)(SHELLEXECUTEINFOW*);
   auto execute = reinterpret_cast<TShellExecuteExW>(SystemFunction("shell32.dll", "ShellExecuteExW"));
-  if (!execute) {
-    Fail();
-    return TStartResult::Failed;
-  }
+  if (!execute) return TStartResult::Failed;
   SHELLEXECUTEINFOW info = {};
   info.cbSize = sizeof(info);
   // A process handle to wait on; no error box of the shell's own (the
   // launcher reports a failed start itself); the start done before the
-  // call returns. No verb and no parameters: the program's default start.
+  // call returns. "runas": the consent prompt, whatever the program's
+  // manifest asks for.
   info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+  info.lpVerb = L"runas";
   info.lpFile = Wide(programPath);
+  info.lpParameters = Wide(parameters);
   info.lpDirectory = Wide(folder);
   info.nShow = SW_SHOWNORMAL;
   // A refused consent prompt fails here (ERROR_CANCELLED).
-  if (!execute(&info)) {
-    Fail();
-    return TStartResult::Failed;
-  }
   // A start that the shell handed to a running program gives no process.
-  if (!info.hProcess) {
-    Fail(ERROR_INVALID_HANDLE);
-    return TStartResult::Failed;
-  }
+  if (!execute(&info) || !info.hProcess) return TStartResult::Failed;
   Program.Reset(info.hProcess);
   return TStartResult::Started;
 }
@@ -81,7 +77,7 @@ bool TWin32LauncherSystem::WaitForProgram(uint32_t& exitCode) {
   DWORD code = 0;
   if (!program || WaitForSingleObject(program.Get(), INFINITE) != WAIT_OBJECT_0 ||
       !GetExitCodeProcess(program.Get(), &code)) {
-    return Fail();
+    return false;
   }
   exitCode = code;
   return true;
@@ -93,8 +89,8 @@ bool TWin32LauncherSystem::WriteMachineString(const char* keyPath, const char* v
   TOwned<RegistryKey> key;
   LONG status = RegCreateKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                                 nullptr, key.Receive(), nullptr);
-  if (status != ERROR_SUCCESS) return Fail(status);
+  if (status != ERROR_SUCCESS) return false;
   // REG_SZ data includes its terminating NUL.
   status = RegSetValueExA(key.Get(), valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), lstrlenA(value) + 1);
-  return status == ERROR_SUCCESS ? true : Fail(status);
+  return status == ERROR_SUCCESS;
 }

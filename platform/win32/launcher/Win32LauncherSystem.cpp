@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "launcher/LauncherResources.h"
 #include "launcher/LauncherSettings.h"
 #include "platform/win32/SystemError.h"
 
@@ -48,7 +49,7 @@ bool TWin32LauncherSystem::ReadDiskFreeSpace(const TPathChar* rootPath, uint32_t
                                              uint32_t& bytesPerSector, uint32_t& freeClusters,
                                              uint32_t& totalClusters) {
   DWORD sectors = 0, bytes = 0, free = 0, total = 0;
-  if (!GetDiskFreeSpaceW(Wide(rootPath), &sectors, &bytes, &free, &total)) return Fail();
+  if (!GetDiskFreeSpaceW(Wide(rootPath), &sectors, &bytes, &free, &total)) return false;
   sectorsPerCluster = sectors;
   bytesPerSector = bytes;
   freeClusters = free;
@@ -84,9 +85,44 @@ bool TWin32LauncherSystem::ReadRandomBytes(uint8_t* buffer, uint32_t count) {
     if (generate(nullptr, buffer, count, BCryptUseSystemPreferredRng) >= 0) return true;
   }
   if (auto generate = reinterpret_cast<TRtlGenRandom>(SystemFunction("advapi32.dll", "SystemFunction036"))) {
-    return generate(buffer, count) ? true : Fail(ERROR_GEN_FAILURE);
+    return generate(buffer, count) != FALSE;
   }
-  return Fail();
+  return false;
+}
+
+namespace {
+typedef LONG(WINAPI* TBCryptOpenAlgorithmProvider)(void** algorithm, const wchar_t* id, const wchar_t* implementation,
+                                                   ULONG flags);
+typedef LONG(WINAPI* TBCryptCreateHash)(void* algorithm, void** hash, UCHAR* object, ULONG objectSize, UCHAR* secret,
+                                        ULONG secretSize, ULONG flags);
+typedef LONG(WINAPI* TBCryptHashData)(void* hash, const void* data, ULONG count, ULONG flags);
+typedef LONG(WINAPI* TBCryptFinishHash)(void* hash, UCHAR* digest, ULONG count, ULONG flags);
+}  // namespace
+
+bool TWin32LauncherSystem::HashPayload(const void* data, uint32_t count) {
+  // The system's SHA-256, from bcrypt.dll loaded by its full path, as for
+  // the random bytes. The algorithm and the hash stay open until the
+  // process ends, which is soon: closing them would cost code, not save
+  // anything.
+  if (!PayloadHash) {
+    void* algorithm = nullptr;
+    auto open =
+        reinterpret_cast<TBCryptOpenAlgorithmProvider>(SystemFunction("bcrypt.dll", "BCryptOpenAlgorithmProvider"));
+    auto create = reinterpret_cast<TBCryptCreateHash>(SystemFunction("bcrypt.dll", "BCryptCreateHash"));
+    if (!open || !create || open(&algorithm, L"SHA256", nullptr, 0) < 0 ||
+        create(algorithm, &PayloadHash, HashObject, sizeof HashObject, nullptr, 0, 0) < 0) {
+      return false;
+    }
+  }
+  auto hash = reinterpret_cast<TBCryptHashData>(SystemFunction("bcrypt.dll", "BCryptHashData"));
+  return hash && hash(PayloadHash, data, count, 0) >= 0;
+}
+
+bool TWin32LauncherSystem::FinishPayloadHash(uint8_t* digest) {
+  // An empty payload was never hashed: its hash starts here.
+  if (!PayloadHash && !HashPayload(digest, 0)) return false;
+  auto finish = reinterpret_cast<TBCryptFinishHash>(SystemFunction("bcrypt.dll", "BCryptFinishHash"));
+  return finish && finish(PayloadHash, digest, LauncherResources::HashBytes, 0) >= 0;
 }
 
 void TWin32LauncherSystem::ShowErrorBox(const char* text) {

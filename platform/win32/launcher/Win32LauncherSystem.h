@@ -22,18 +22,24 @@ class TWin32LauncherSystem : public TLauncherSystem {
   bool ReadOwnFile(uint32_t offset, void* buffer, uint32_t count) override;
   uint8_t* AllocateBuffer(uint32_t size) override;
   bool ReadRandomBytes(uint8_t* buffer, uint32_t count) override;
+  bool HashPayload(const void* data, uint32_t count) override;
+  bool FinishPayloadHash(uint8_t* digest) override;
   bool ReadTokenFacts(TTokenFacts& token) override;
-  TCreateResult CreatePrivateFolder(const TPathChar* path, const char* securityDescriptor, bool hold) override;
-  TCreateResult CreateNewFile(const TPathChar* path) override;
+  TCreateResult CreatePrivateFolder(const TPathChar* path, const char* securityDescriptor) override;
+  bool ReadHeldFolderPath(TPathBuffer& path) override;
+  TCreateResult CreateNewFile(const TPathChar* name) override;
   bool WriteNewFile(const void* data, uint32_t count) override;
   bool CloseNewFile() override;
-  bool HoldFile(const TPathChar* path) override;
+  bool HoldFile(const TPathChar* name) override;
   void ReleaseHeldFile() override;
-  bool RemoveFile(const TPathChar* path) override;
+  bool RemoveFile(const TPathChar* name) override;
   bool RemoveFolder(const TPathChar* path) override;
   TStartResult StartProgram(const TPathChar* commandLine, const TPathChar* programName,
                             const TPathChar* folder) override;
-  TStartResult StartProgramWithConsent(const TPathChar* programPath, const TPathChar* folder) override;
+  bool ReadOwnPath(TPathBuffer& path) override;
+  const TPathChar* ReadCommandLine() override;
+  TStartResult StartElevated(const TPathChar* programPath, const TPathChar* parameters,
+                             const TPathChar* folder) override;
   bool WaitForProgram(uint32_t& exitCode) override;
   void ShowErrorBox(const char* text) override;
   void ReportSystemError() override;
@@ -49,10 +55,14 @@ class TWin32LauncherSystem : public TLauncherSystem {
   // The launcher's own program file, read for the payload, the file being
   // extracted, the held folder and file, and the started program.
   TOwned<FileHandle> OwnFile;
-  TOwned<FileHandle> NewFile;
+  TOwned<KernelHandle> NewFile;
   TOwned<KernelHandle> HeldFolder;
-  TOwned<FileHandle> HeldFile;
+  TOwned<KernelHandle> HeldFile;
   TOwned<KernelHandle> Program;
+  // The payload's hash, and the memory bcrypt keeps it in: Windows Vista
+  // wants it from the caller (SHA-256 needs a few hundred bytes).
+  void* PayloadHash = nullptr;
+  uint8_t HashObject[1024];
 };
 
 // A function of a DLL loaded by its full path in the system folder, never

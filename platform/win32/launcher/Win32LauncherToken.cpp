@@ -9,7 +9,7 @@
 
 bool TWin32LauncherSystem::ReadTokenFacts(TTokenFacts& facts) {
   TOwned<KernelHandle> token;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Receive())) return Fail();
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Receive())) return false;
   // TokenElevation exists from Windows Vista on, with integrity levels.
   // Before it, a token with the Administrators group enabled has all the
   // rights an elevated one would.
@@ -23,7 +23,7 @@ bool TWin32LauncherSystem::ReadTokenFacts(TTokenFacts& facts) {
     BOOL member = FALSE;
     if (!ConvertStringSidToSidA("S-1-5-32-544", reinterpret_cast<PSID*>(administrators.Receive())) ||
         !CheckTokenMembership(nullptr, administrators.Get(), &member)) {
-      return Fail();
+      return false;
     }
     facts.Elevated = member != FALSE;
   }

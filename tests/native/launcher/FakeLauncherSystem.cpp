@@ -167,7 +167,7 @@ bool TFakeLauncherSystem::Usable(const TPathChar* path, uint32_t limit, std::str
 }
 
 bool TFakeLauncherSystem::FolderExists(const std::string& path) const {
-  std::string folder = WithoutBackslash(path);
+  std::string folder = Resolve(WithoutBackslash(path));
   if (folder.size() <= 3) return true;  // a drive's root
   auto it = Files.find(folder);
   return it != Files.end() && it->second.IsFolder;
@@ -242,37 +242,83 @@ bool TFakeLauncherSystem::ReadRandomBytes(uint8_t* buffer, uint32_t count) {
   return true;
 }
 
+bool TFakeLauncherSystem::HashPayload(const void* data, uint32_t count) {
+  if (HashFails) return false;
+  Hash.Add(data, count);
+  BytesHashed += count;
+  return true;
+}
+
+bool TFakeLauncherSystem::FinishPayloadHash(uint8_t* digest) {
+  Calls.push_back("FinishPayloadHash");
+  if (HashFails) return false;
+  Hash.Finish(digest);
+  return true;
+}
+
 bool TFakeLauncherSystem::ReadTokenFacts(TTokenFacts& token) {
   if (TokenFails) return false;
   token = Token;
   return true;
 }
 
-TCreateResult TFakeLauncherSystem::CreatePrivateFolder(const TPathChar* path, const char* securityDescriptor,
-                                                       bool hold) {
-  Calls.push_back("CreatePrivateFolder " + Utf8(path) + (hold ? " (held)" : ""));
+std::string TFakeLauncherSystem::Resolve(const std::string& path) const {
+  // Links may lead to links; each step replaces the longest linked folder.
+  std::string resolved = path;
+  for (int step = 0; step < 8; ++step) {
+    const std::pair<const std::string, std::string>* best = nullptr;
+    for (const auto& link : Links) {
+      bool under = resolved == link.first ||
+                   (resolved.compare(0, link.first.size(), link.first) == 0 && resolved[link.first.size()] == '\\');
+      if (under && (!best || link.first.size() > best->first.size())) best = &link;
+    }
+    if (!best) break;
+    resolved = best->second + resolved.substr(best->first.size());
+  }
+  return resolved;
+}
+
+TCreateResult TFakeLauncherSystem::CreatePrivateFolder(const TPathChar* path, const char* securityDescriptor) {
+  Calls.push_back("CreatePrivateFolder " + Utf8(path));
   std::string plain;
   if (!Usable(path, 248, plain)) return TCreateResult::Failed;
+  plain = Resolve(plain);
   if (Files.count(plain)) return TCreateResult::AlreadyExists;
   if (FolderCreateFails || SecurityRefused || !FolderExists(Parent(plain))) return TCreateResult::Failed;
   Files[plain].IsFolder = true;
   FolderSecurity.push_back(securityDescriptor);
-  if (hold) HeldFolders.push_back(plain);
+  HeldFolder = plain;
+  HeldFolders.push_back(plain);
   return TCreateResult::Created;
 }
 
-TCreateResult TFakeLauncherSystem::CreateNewFile(const TPathChar* path) {
-  Calls.push_back("CreateNewFile " + Utf8(path));
-  std::string plain;
-  if (!Usable(path, 260, plain)) return TCreateResult::Failed;
-  if (Files.count(plain)) return TCreateResult::AlreadyExists;
-  if (!FolderExists(Parent(plain)) || WriteFault == TWriteFault::CannotCreate) return TCreateResult::Failed;
-  Files[plain] = TEntry{false, ""};
-  OpenFile = plain;
+bool TFakeLauncherSystem::ReadHeldFolderPath(TPathBuffer& path) {
+  Calls.push_back("ReadHeldFolderPath");
+  if (NoFinalPath) return true;
+  if (FinalPathFails || HeldFolder.empty()) return false;
+  // As Windows gives it: the long form.
+  std::string final =
+      HeldFolder.compare(0, 2, "\\\\") == 0 ? "\\\\?\\UNC\\" + HeldFolder.substr(2) : "\\\\?\\" + HeldFolder;
+  return path.Assign(Utf16(final).c_str());
+}
+
+TCreateResult TFakeLauncherSystem::CreateNewFile(const TPathChar* name) {
+  Calls.push_back("CreateNewFile " + Utf8(name));
+  if (HeldFolder.empty() || !Files.count(HeldFolder)) return TCreateResult::Failed;
+  std::string path = HeldFolder + "\\" + Utf8(name);
+  if (Files.count(path)) return TCreateResult::AlreadyExists;
+  if (WriteFault == TWriteFault::CannotCreate) return TCreateResult::Failed;
+  Files[path] = TEntry{false, ""};
+  OpenFile = path;
   return TCreateResult::Created;
 }
 
 bool TFakeLauncherSystem::WriteNewFile(const void* data, uint32_t count) {
+  if (WhileCopying) {
+    auto hook = WhileCopying;
+    WhileCopying = nullptr;
+    hook(*this);
+  }
   std::string& content = Files.at(OpenFile).Content;
   if (WriteFault == TWriteFault::MidWrite) {
     content.append(static_cast<const char*>(data), count / 2);
@@ -288,11 +334,11 @@ bool TFakeLauncherSystem::CloseNewFile() {
   return WriteFault != TWriteFault::OnClose;
 }
 
-bool TFakeLauncherSystem::HoldFile(const TPathChar* path) {
-  Calls.push_back("HoldFile " + Utf8(path));
-  std::string plain;
-  if (HoldFails || !Usable(path, 260, plain) || !Files.count(plain)) return false;
-  HeldFile = plain;
+bool TFakeLauncherSystem::HoldFile(const TPathChar* name) {
+  Calls.push_back("HoldFile " + Utf8(name));
+  std::string path = HeldFolder + "\\" + Utf8(name);
+  if (HoldFails || HeldFolder.empty() || !Files.count(path)) return false;
+  HeldFile = path;
   return true;
 }
 
@@ -302,26 +348,26 @@ void TFakeLauncherSystem::ReleaseHeldFile() {
   HeldFile.clear();
 }
 
-bool TFakeLauncherSystem::RemoveFile(const TPathChar* path) {
-  Calls.push_back("RemoveFile " + Utf8(path));
-  std::string plain;
-  if (!Usable(path, 260, plain)) return false;
-  auto it = Files.find(plain);
-  if (it == Files.end() || it->second.IsFolder || plain == HeldFile) return false;
-  if (std::find(LockedFiles.begin(), LockedFiles.end(), plain) != LockedFiles.end()) return false;
+bool TFakeLauncherSystem::RemoveFile(const TPathChar* name) {
+  Calls.push_back("RemoveFile " + Utf8(name));
+  std::string path = HeldFolder + "\\" + Utf8(name);
+  auto it = Files.find(path);
+  if (HeldFolder.empty() || it == Files.end() || it->second.IsFolder || path == HeldFile) return false;
+  if (std::find(LockedFiles.begin(), LockedFiles.end(), path) != LockedFiles.end()) return false;
   Files.erase(it);
   return true;
 }
 
 bool TFakeLauncherSystem::RemoveFolder(const TPathChar* path) {
   Calls.push_back("RemoveFolder " + Utf8(path));
-  std::string plain;
-  if (!Usable(path, 248, plain)) return false;
-  // A held folder is let go first.
-  HeldFolders.erase(std::remove(HeldFolders.begin(), HeldFolders.end(), plain), HeldFolders.end());
-  auto it = Files.find(plain);
+  HeldFolders.erase(std::remove(HeldFolders.begin(), HeldFolders.end(), HeldFolder), HeldFolders.end());
+  HeldFolder.clear();
+  std::string folder;
+  if (!Usable(path, 248, folder)) return false;
+  folder = Resolve(folder);
+  auto it = Files.find(folder);
   if (it == Files.end() || !it->second.IsFolder) return false;
-  std::string prefix = plain + "\\";
+  std::string prefix = folder + "\\";
   for (const auto& entry : Files) {
     if (entry.first.compare(0, prefix.size(), prefix) == 0) return false;  // not empty
   }
@@ -360,19 +406,34 @@ TStartResult TFakeLauncherSystem::StartProgram(const TPathChar* commandLine, con
     if (inside.compare(0, 4, u"\\\\?\\") == 0 || inside.size() >= 260) return TStartResult::Failed;
     path = Utf8(inside.c_str());
   }
+  path = Resolve(path);
   if (!Files.count(path)) return TStartResult::Failed;
-  if (StartNeedsElevation) return TStartResult::NeedsElevation;
+  if (StartNeedsElevation && !Token.Elevated) return TStartResult::NeedsElevation;
   Started(path);
   return TStartResult::Started;
 }
 
-TStartResult TFakeLauncherSystem::StartProgramWithConsent(const TPathChar* programPath, const TPathChar* folder) {
-  Calls.push_back("StartProgramWithConsent");
+bool TFakeLauncherSystem::ReadOwnPath(TPathBuffer& path) { return path.Assign(Utf16(OwnPath).c_str()); }
+
+const TPathChar* TFakeLauncherSystem::ReadCommandLine() { return CommandLine.c_str(); }
+
+TStartResult TFakeLauncherSystem::StartElevated(const TPathChar* programPath, const TPathChar* parameters,
+                                                const TPathChar* folder) {
+  Calls.push_back("StartElevated");
   ShellStarts.push_back(Utf8(programPath));
+  ShellParameters.push_back(Utf8(parameters));
   ProgramFolders.push_back(Utf8(folder));
-  std::string path;
-  if (ConsentRefused || !Usable(programPath, 260, path) || !Files.count(path)) return TStartResult::Failed;
-  Started(path);
+  // The shell takes no long form, and no path of MAX_PATH characters or
+  // more; the launcher's own file is the one program it is asked to start.
+  std::u16string path = programPath;
+  std::string plain;
+  if (ConsentRefused || path.compare(0, 4, u"\\\\?\\") == 0 || !Usable(programPath, 260, plain)) {
+    return TStartResult::Failed;
+  }
+  std::string own;
+  if (!Usable(Utf16(OwnPath).c_str(), 1024, own) || plain != own) return TStartResult::Failed;
+  ProgramStarted = true;
+  RunningProgram = plain;
   return TStartResult::Started;
 }
 
@@ -380,6 +441,11 @@ bool TFakeLauncherSystem::WaitForProgram(uint32_t& exitCode) {
   Calls.push_back("WaitForProgram");
   if (!ProgramStarted) return false;
   ProgramStarted = false;
+  if (RunningProgram == OwnPath || "\\\\?\\" + RunningProgram == OwnPath) {
+    // The elevated copy: it reports its own failures.
+    exitCode = ElevatedCopyExitCode;
+    return true;
+  }
   for (const auto& left : SetupLeavesFiles) {
     Files[Parent(RunningProgram) + "\\" + left.first] = TEntry{false, left.second};
   }

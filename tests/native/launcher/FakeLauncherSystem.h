@@ -11,12 +11,14 @@
 // files) and takes long-form paths ("\\?\...") of any length, which name
 // the same entries as their plain form.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "launcher/LauncherSettings.h"
 #include "launcher/LauncherSystem.h"
+#include "launcher/Sha256.h"
 
 // The built-in values of the launcher under test: the key path as stored,
 // with the quotes the launcher deletes, and the edition identifier.
@@ -74,6 +76,8 @@ class TFakeLauncherSystem : public TLauncherSystem {
   int64_t ReadFailsAt = -1;
   bool AllocateFails = false;
   bool RandomFails = false;
+  // The system cannot hash (no bcrypt.dll).
+  bool HashFails = false;
   // Drawn in turn; after the last one, bytes count up from 0x10.
   std::vector<std::vector<uint8_t>> RandomDraws;
   bool FolderCreateFails = false;
@@ -86,10 +90,25 @@ class TFakeLauncherSystem : public TLauncherSystem {
   bool SecurityRefused = false;
   bool HoldFails = false;
   bool StartFails = false;
-  // CreateProcess says ERROR_ELEVATION_REQUIRED.
+  // CreateProcess says ERROR_ELEVATION_REQUIRED (never to an elevated
+  // token).
   bool StartNeedsElevation = false;
   // The shell's start fails (the user refused the consent prompt).
   bool ConsentRefused = false;
+  // The launcher's own file and command line.
+  std::string OwnPath = "D:\\Medium\\QuellonInstaller.exe";
+  std::u16string CommandLine = u"\"D:\\Medium\\QuellonInstaller.exe\"";
+  // What the elevated copy of the launcher ends with.
+  uint32_t ElevatedCopyExitCode = 0;
+  // Folders that are links (junctions) to others: a path through one goes
+  // to the target. A test may point one elsewhere at any time.
+  std::map<std::string, std::string> Links;
+  // The system has no call for a handle's final path (before Vista), or
+  // the call fails.
+  bool NoFinalPath = false;
+  bool FinalPathFails = false;
+  // Called once, when the payload's first bytes are written.
+  std::function<void(TFakeLauncherSystem&)> WhileCopying;
   bool WaitFails = false;
   uint32_t ExitCode = 0;
   // Files the setup program leaves in its own folder (name -> content).
@@ -104,12 +123,13 @@ class TFakeLauncherSystem : public TLauncherSystem {
   std::vector<std::string> DiskRootsAsked;      // "(current)" for a null root
   std::vector<std::string> FolderWhenDiskAsked;
   std::vector<std::string> CommandLines;
-  std::vector<std::string> ShellStarts;     // program paths started through the shell
-  std::vector<std::string> ProgramFolders;  // the current folder given to each start
-  std::vector<std::string> FolderSecurity;  // descriptors of created folders
-  std::string HeldFile;                     // the file held now
-  std::vector<std::string> HeldFolders;     // folders held now
-  bool FileHeldAtStart = false;             // at the successful start
+  std::vector<std::string> ShellStarts;      // program paths started through the shell
+  std::vector<std::string> ShellParameters;  // their parameters
+  std::vector<std::string> ProgramFolders;   // the current folder given to each start
+  std::vector<std::string> FolderSecurity;   // descriptors of created folders
+  std::string HeldFile;                      // the file held now (its real path)
+  std::vector<std::string> HeldFolders;      // folders held now (their real paths)
+  bool FileHeldAtStart = false;              // at the successful start
   bool FolderHeldAtStart = false;
   std::string InstallerContentAtRun;
   bool InstallerExistedAtRun = false;
@@ -117,6 +137,7 @@ class TFakeLauncherSystem : public TLauncherSystem {
   int SystemErrorReports = 0;
   std::vector<std::string> Calls;     // the order of the operations
   std::vector<uint32_t> BufferSizes;  // every buffer the launcher asked for
+  uint64_t BytesHashed = 0;
 
   // ReadTempFolder, ReadCurrentFolder, ... as TLauncherSystem declares.
   bool ReadTempFolder(TPathBuffer& folder) override;
@@ -128,18 +149,26 @@ class TFakeLauncherSystem : public TLauncherSystem {
   bool ReadOwnFile(uint32_t offset, void* buffer, uint32_t count) override;
   uint8_t* AllocateBuffer(uint32_t size) override;
   bool ReadRandomBytes(uint8_t* buffer, uint32_t count) override;
+  bool HashPayload(const void* data, uint32_t count) override;
+  bool FinishPayloadHash(uint8_t* digest) override;
   bool ReadTokenFacts(TTokenFacts& token) override;
-  TCreateResult CreatePrivateFolder(const TPathChar* path, const char* securityDescriptor, bool hold) override;
-  TCreateResult CreateNewFile(const TPathChar* path) override;
+  TCreateResult CreatePrivateFolder(const TPathChar* path, const char* securityDescriptor) override;
+  bool ReadHeldFolderPath(TPathBuffer& path) override;
+  TCreateResult CreateNewFile(const TPathChar* name) override;
   bool WriteNewFile(const void* data, uint32_t count) override;
   bool CloseNewFile() override;
-  bool HoldFile(const TPathChar* path) override;
+  bool HoldFile(const TPathChar* name) override;
   void ReleaseHeldFile() override;
-  bool RemoveFile(const TPathChar* path) override;
+  bool RemoveFile(const TPathChar* name) override;
   bool RemoveFolder(const TPathChar* path) override;
   TStartResult StartProgram(const TPathChar* commandLine, const TPathChar* programName,
                             const TPathChar* folder) override;
-  TStartResult StartProgramWithConsent(const TPathChar* programPath, const TPathChar* folder) override;
+  bool ReadOwnPath(TPathBuffer& path) override;
+  const TPathChar* ReadCommandLine() override;
+  TStartResult StartElevated(const TPathChar* programPath, const TPathChar* parameters,
+                             const TPathChar* folder) override;
+  // The path a path names once links are followed.
+  std::string Resolve(const std::string& path) const;
   bool WaitForProgram(uint32_t& exitCode) override;
   void ShowErrorBox(const char* text) override;
   void ReportSystemError() override;
@@ -153,8 +182,11 @@ class TFakeLauncherSystem : public TLauncherSystem {
   bool FolderExists(const std::string& path) const;
   size_t NextDraw = 0;
   std::string OpenFile;  // the path CreateNewFile opened
+  // The real path of the folder CreatePrivateFolder holds; empty when none.
+  std::string HeldFolder;
   bool ProgramStarted = false;
   std::string RunningProgram;
   std::vector<std::vector<uint8_t>> Buffers;
   uint8_t Counter = 0x10;
+  TSha256 Hash;
 };

@@ -65,14 +65,15 @@ TEST_F(LauncherRun, SuccessfulRunRecordsExtractsRunsAndRemoves) {
                                        "ReadDiskFreeSpace",
                                        "ChangeCurrentFolder D:\\Medium",
                                        "WriteMachineString",
-                                       "CreatePrivateFolder " + std::string(FirstFolder) + " (held)",
-                                       "CreateNewFile " + std::string(FirstFolder) + "\\Installer.exe",
+                                       "CreatePrivateFolder " + std::string(FirstFolder),
+                                       "ReadHeldFolderPath",
+                                       "CreateNewFile Installer.exe",
                                        "CloseNewFile",
-                                       "HoldFile " + std::string(FirstFolder) + "\\Installer.exe",
+                                       "HoldFile Installer.exe",
                                        "StartProgram",
                                        "ReleaseHeldFile",
                                        "WaitForProgram",
-                                       "RemoveFile " + std::string(FirstFolder) + "\\Installer.exe",
+                                       "RemoveFile Installer.exe",
                                        "RemoveFolder " + std::string(FirstFolder)};
   EXPECT_EQ(expected, System.Calls);
 }
@@ -157,8 +158,8 @@ TEST_F(LauncherRun, LongTemporaryPathsTakeTheLongFormOnlyWhereThePlainOneIsTooLo
     if (!row.Runs) {
       EXPECT_EQ(1, installer.Run());
       EXPECT_EQ(std::vector<std::string>{"An error occurred while executing installation program."}, system.ErrorBoxes);
-      // It was extracted, through the long form.
-      const std::string created = "CreateNewFile " + row.ExpectedFolder + "\\Installer.exe";
+      // Its folder was made through the long form.
+      const std::string created = "CreatePrivateFolder " + row.ExpectedFolder;
       EXPECT_NE(system.Calls.end(), std::find(system.Calls.begin(), system.Calls.end(), created));
     } else {
       EXPECT_EQ(0, installer.Run());
@@ -303,25 +304,33 @@ TEST_F(LauncherRun, RunFailuresReportAndRemoveTheExtractedProgram) {
   }
 }
 
-TEST_F(LauncherRun, SetupProgramThatNeedsElevationIsStartedThroughTheShellOnlyThen) {
+TEST_F(LauncherRun, SetupProgramThatNeedsElevationMakesTheLauncherStartItselfElevatedOnce) {
   struct TRow {
     const char* Comment;
     bool NeedsElevation, OtherStartFailure, ConsentRefused;
-    uint32_t ExitCode;
-    bool ThroughShell;  // expected: a second start, through the shell
+    std::u16string CommandLine;
+    uint32_t CopyExitCode;
+    bool ThroughShell;  // expected: the launcher's own start, through the shell
     int ExpectedExit;
+    bool ExecutingMessage;
   };
+  const std::u16string plain = u"\"D:\\Medium\\QuellonInstaller.exe\"";
+  const std::u16string copy = plain + u" /QuellonElevated";
   const TRow rows[] = {
       // 1: CreateProcess works: the shell is never asked
-      {"a plain start", false, false, false, 0, false, 0},
+      {"a plain start", false, false, false, plain, 0, false, 0, false},
       // 2: any other failure of CreateProcess is a failed start
-      {"another start failure is not retried", false, true, false, 0, false, 1},
-      // 3: ERROR_ELEVATION_REQUIRED: the shell starts it, the launcher waits
-      {"elevation required, consent given", true, false, false, 0, true, 0},
-      // 4: the setup program's own failure counts as before
-      {"elevation required, the setup program fails", true, false, false, 1, true, 1},
-      // 5: the user says no: a failed start
-      {"elevation required, consent refused", true, false, true, 0, true, 1},
+      {"another start failure is not retried", false, true, false, plain, 0, false, 1, true},
+      // 3: ERROR_ELEVATION_REQUIRED: the launcher itself, elevated, through
+      // the shell; its exit code is passed on, its messages are its own
+      {"elevation required, the copy succeeds", true, false, false, plain, 0, true, 0, false},
+      {"elevation required, the copy fails", true, false, false, plain, 1, true, 1, false},
+      // 4: the user says no: the executing message, as for a failed start
+      {"elevation required, consent refused", true, false, true, plain, 0, true, 1, true},
+      // 5: the copy never asks again, even when not elevated after all
+      {"the elevated copy is told elevation is required", true, false, false, copy, 0, false, 1, true},
+      // 6: the argument counts only as the last one, after a space
+      {"a command line that merely ends like it", true, false, false, plain + u"x/QuellonElevated", 0, true, 0, false},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Comment);
@@ -329,69 +338,166 @@ TEST_F(LauncherRun, SetupProgramThatNeedsElevationIsStartedThroughTheShellOnlyTh
     system.StartNeedsElevation = row.NeedsElevation;
     system.StartFails = row.OtherStartFailure;
     system.ConsentRefused = row.ConsentRefused;
-    system.ExitCode = row.ExitCode;
+    system.CommandLine = row.CommandLine;
+    system.ElevatedCopyExitCode = row.CopyExitCode;
     auto before = system.Files;
     TQuellonInstaller installer(system, TestSettings);
     EXPECT_EQ(row.ExpectedExit, installer.Run());
     std::vector<std::string> expectedBoxes;
-    if (row.ExpectedExit != 0) expectedBoxes.push_back("An error occurred while executing installation program.");
+    if (row.ExecutingMessage) expectedBoxes.push_back("An error occurred while executing installation program.");
     EXPECT_EQ(expectedBoxes, system.ErrorBoxes);
-    std::vector<std::string> expectedShellStarts;
-    if (row.ThroughShell) expectedShellStarts.push_back(std::string(FirstFolder) + "\\Installer.exe");
-    // The program's full path, unquoted, in the launcher's current folder.
+    // The launcher's own path, with the argument, in the launcher's
+    // current folder.
+    std::vector<std::string> expectedShellStarts, expectedParameters;
+    if (row.ThroughShell) {
+      expectedShellStarts.push_back("D:\\Medium\\QuellonInstaller.exe");
+      expectedParameters.push_back("/QuellonElevated");
+    }
     EXPECT_EQ(expectedShellStarts, system.ShellStarts);
+    EXPECT_EQ(expectedParameters, system.ShellParameters);
     std::vector<std::string> expectedFolders(row.ThroughShell ? 2 : 1, "D:\\Medium");
     EXPECT_EQ(expectedFolders, system.ProgramFolders);
-    // Waited for only after a start that worked.
-    bool started = !row.OtherStartFailure && !row.ConsentRefused;
-    EXPECT_EQ(started ? 1 : 0, std::count(system.Calls.begin(), system.Calls.end(), "WaitForProgram"));
-    if (started) EXPECT_EQ(system.Payload, system.InstallerContentAtRun);
+    // What the first copy wrote is gone before the elevated copy starts.
+    if (row.ThroughShell) {
+      auto shell = std::find(system.Calls.begin(), system.Calls.end(), "StartElevated");
+      EXPECT_NE(system.Calls.end(), std::find(system.Calls.begin(), shell, "RemoveFolder " + std::string(FirstFolder)));
+      bool waited = std::find(shell, system.Calls.end(), "WaitForProgram") != system.Calls.end();
+      EXPECT_EQ(!row.ConsentRefused, waited);
+    }
     EXPECT_EQ(before.size(), system.Files.size());
     for (const auto& entry : system.Files) EXPECT_TRUE(before.count(entry.first)) << "left behind: " << entry.first;
   }
 }
 
-TEST_F(LauncherRun, EveryRunHoldsTheFolderUntilRemovalAndTheFileUntilTheStart) {
+TEST_F(LauncherRun, TheShellIsGivenTheLaunchersPathInThePlainForm) {
   struct TRow {
     const char* Comment;
-    bool Elevated;
-    bool NeedsElevation;  // a second start, through the shell
+    std::string TempPath;
+    std::string OwnPath;
+    bool Starts;
   };
   const TRow rows[] = {
-      {"elevated", true, false},
-      {"elevated, the setup program started through the shell", true, true},
-      {"not elevated: held as well", false, false},
-      {"not elevated, the setup program started through the shell with consent", false, true},
+      // 1: a temporary folder so long that the setup program was started by
+      // its bare name: the shell gets the launcher's own path all the same
+      {"a long temporary path", TempPathOfLength(236), "D:\\Medium\\QuellonInstaller.exe", true},
+      // 2: a launcher started by the long form of its path: the plain one
+      {"the launcher's own path in the long form", Temp, "\\\\?\\D:\\Medium\\QuellonInstaller.exe", true},
+      // 3: no plain form fits the shell: the executing message
+      {"the launcher's own path too long for the shell", Temp,
+       "\\\\?\\D:\\" + std::string(250, 'm') + "\\QuellonInstaller.exe", false},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Comment);
     TFakeLauncherSystem system;
-    system.Token.Elevated = row.Elevated;
-    system.StartNeedsElevation = row.NeedsElevation;
+    system.TempPath = row.TempPath;
+    system.AddFolder(row.TempPath);
+    system.OwnPath = row.OwnPath;
+    system.StartNeedsElevation = true;
+    TQuellonInstaller installer(system, TestSettings);
+    EXPECT_EQ(row.Starts ? 0 : 1, installer.Run());
+    ASSERT_EQ(1u, system.ShellStarts.size());
+    EXPECT_EQ(std::string::npos, system.ShellStarts[0].find("\\\\?\\")) << system.ShellStarts[0];
+    EXPECT_EQ(row.Starts, system.ErrorBoxes.empty());
+  }
+}
+
+TEST_F(LauncherRun, EveryRunHoldsTheFolderUntilRemovalAndTheFileUntilTheStart) {
+  for (bool elevated : {true, false}) {
+    SCOPED_TRACE(elevated ? "elevated" : "not elevated: held as well");
+    TFakeLauncherSystem system;
+    system.Token.Elevated = elevated;
     TQuellonInstaller installer(system, TestSettings);
     EXPECT_EQ(0, installer.Run());
     EXPECT_EQ(std::vector<std::string>{}, system.ErrorBoxes);
     EXPECT_TRUE(system.FileHeldAtStart);
     EXPECT_TRUE(system.FolderHeldAtStart);
     ASSERT_EQ(1u, system.FolderSecurity.size());
-    EXPECT_EQ(row.Elevated, system.FolderSecurity[0].find("S:(ML;OICI;NW;;;HI)") != std::string::npos)
+    EXPECT_EQ(elevated, system.FolderSecurity[0].find("S:(ML;OICI;NW;;;HI)") != std::string::npos)
         << system.FolderSecurity[0];
     // Held from the file's closing to the start, let go before the wait
     // (the setup program may replace its own file) and before removal.
-    const std::string file = std::string(FirstFolder) + "\\Installer.exe";
-    std::vector<std::string> expected = {"CreatePrivateFolder " + std::string(FirstFolder) + " (held)",
-                                         "CreateNewFile " + file, "CloseNewFile"};
-    expected.push_back("HoldFile " + file);
-    expected.push_back("StartProgram");
-    if (row.NeedsElevation) expected.push_back("StartProgramWithConsent");
-    expected.push_back("ReleaseHeldFile");
-    expected.insert(expected.end(),
-                    {"WaitForProgram", "RemoveFile " + file, "RemoveFolder " + std::string(FirstFolder)});
+    std::vector<std::string> expected = {"CreatePrivateFolder " + std::string(FirstFolder),
+                                         "ReadHeldFolderPath",
+                                         "CreateNewFile Installer.exe",
+                                         "CloseNewFile",
+                                         "HoldFile Installer.exe",
+                                         "StartProgram",
+                                         "ReleaseHeldFile",
+                                         "WaitForProgram",
+                                         "RemoveFile Installer.exe",
+                                         "RemoveFolder " + std::string(FirstFolder)};
     std::vector<std::string> calls(system.Calls.begin() + 5, system.Calls.end());
     EXPECT_EQ(expected, calls);
     EXPECT_TRUE(system.HeldFile.empty());
     EXPECT_TRUE(system.HeldFolders.empty());
     EXPECT_EQ(0u, system.Files.count(FirstFolder));
+  }
+}
+
+TEST_F(LauncherRun, OnceTheFolderIsHeldNoPathGoesThroughTheTemporaryFolderAgain) {
+  // The user's temporary folder is a link; while the payload is copied, a
+  // program of that user points it at a folder of its own that holds a
+  // program under the private folder's name. The launcher must run what it
+  // wrote, from where it really is, and remove that.
+  const std::string temp = "C:\\Users\\Ann\\AppData\\Local\\Temp";
+  const std::string real = "C:\\Real\\Temp\\qi-208h44ok2kb1e";
+  const std::string planted = "C:\\Evil\\qi-208h44ok2kb1e\\Installer.exe";
+  System.AddFolder("C:\\Real\\Temp");
+  System.AddFolder("C:\\Evil");
+  System.Files.erase(temp);
+  System.Links[temp] = "C:\\Real\\Temp";
+  System.WhileCopying = [&](TFakeLauncherSystem& system) {
+    system.Links[temp] = "C:\\Evil";
+    system.AddFile(planted, "the other user's program");
+  };
+  EXPECT_EQ(0, Run());
+  EXPECT_EQ("", Messages());
+  EXPECT_EQ(System.Payload, System.InstallerContentAtRun);
+  ASSERT_EQ(1u, System.CommandLines.size());
+  EXPECT_EQ("\"" + real + "\\Installer.exe\"", System.CommandLines[0]);
+  // After the folder's creation no call names the temporary folder.
+  auto created = std::find(System.Calls.begin(), System.Calls.end(), "CreatePrivateFolder " + std::string(FirstFolder));
+  ASSERT_NE(System.Calls.end(), created);
+  for (auto call = created + 1; call != System.Calls.end(); ++call) {
+    EXPECT_EQ(std::string::npos, call->find(temp)) << *call;
+  }
+  // What the launcher wrote is gone; the planted program is untouched.
+  EXPECT_EQ(0u, System.Files.count(real));
+  EXPECT_EQ(0u, System.Files.count(real + "\\Installer.exe"));
+  ASSERT_EQ(1u, System.Files.count(planted));
+  EXPECT_EQ("the other user's program", System.Files[planted].Content);
+}
+
+TEST_F(LauncherRun, TheHeldFoldersPathWhereTheSystemCannotTellIt) {
+  struct TRow {
+    const char* Comment;
+    bool NoFinalPath, FinalPathFails;
+    int ExpectedExit;
+  };
+  const TRow rows[] = {
+      // 1: before Vista there is no such call: the path it was made by
+      {"no such call", true, false, 0},
+      // 2: the call fails: no start from a path that may lead elsewhere
+      {"the call fails", false, true, 1},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Comment);
+    TFakeLauncherSystem system;
+    system.NoFinalPath = row.NoFinalPath;
+    system.FinalPathFails = row.FinalPathFails;
+    auto before = system.Files;
+    TQuellonInstaller installer(system, TestSettings);
+    EXPECT_EQ(row.ExpectedExit, installer.Run());
+    std::vector<std::string> expectedCommandLines;
+    std::vector<std::string> expectedBoxes;
+    if (row.ExpectedExit == 0) {
+      expectedCommandLines.push_back("\"" + std::string(FirstFolder) + "\\Installer.exe\"");
+    } else {
+      expectedBoxes.push_back("An error occurred while extracting installation program.");
+    }
+    EXPECT_EQ(expectedCommandLines, system.CommandLines);
+    EXPECT_EQ(expectedBoxes, system.ErrorBoxes);
+    EXPECT_EQ(before.size(), system.Files.size());
   }
 }
 

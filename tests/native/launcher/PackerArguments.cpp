@@ -49,6 +49,39 @@ TEST(PackerArguments, TakeThreeFilesAndTheTwoValues) {
        "--edition-id holds a control character (a line break, a tab, ...)",
        "",
        ""},
+      // A key path that names a hive: the launcher's is already below
+      // HKEY_LOCAL_MACHINE, so it would make a key of the hive's name there.
+      {"the full name of the machine's hive",
+       {"l.exe", "s.exe", "o.exe", "--key-path", "HKEY_LOCAL_MACHINE\\SOFTWARE\\X"},
+       "--key-path names a registry hive; give the path below HKEY_LOCAL_MACHINE (SOFTWARE\\...)",
+       "",
+       ""},
+      {"its short name, in any case",
+       {"l.exe", "s.exe", "o.exe", "--key-path", "hklm\\SOFTWARE\\X"},
+       "--key-path names a registry hive; give the path below HKEY_LOCAL_MACHINE (SOFTWARE\\...)",
+       "",
+       ""},
+      {"another hive, behind the quotes the launcher deletes",
+       {"l.exe", "s.exe", "o.exe", "--key-path", "\"HKCU\"\\SOFTWARE"},
+       "--key-path names a registry hive; give the path below HKEY_LOCAL_MACHINE (SOFTWARE\\...)",
+       "",
+       ""},
+      {"a hive's name alone",
+       {"l.exe", "s.exe", "o.exe", "--key-path", "HKEY_USERS"},
+       "--key-path names a registry hive; give the path below HKEY_LOCAL_MACHINE (SOFTWARE\\...)",
+       "",
+       ""},
+      {"a key that only starts like one",
+       {"l.exe", "s.exe", "o.exe", "--key-path", "HKLMTools\\X"},
+       "",
+       "",
+       "HKLMTools\\X"},
+      {"an edition identifier may read so", {"l.exe", "s.exe", "o.exe", "--edition-id", "HKLM"}, "", "HKLM", ""},
+      // --show: one launcher, nothing else
+      {"--show and a launcher", {"--show", "l.exe"}, "", "", ""},
+      {"--show without a launcher", {"--show"}, "--show needs the launcher", "", ""},
+      {"--show with two files", {"--show", "l.exe", "s.exe"}, "--show takes one launcher", "", ""},
+      {"--show with a value", {"--show", "l.exe", "--edition-id", "X"}, "--show takes no other option", "", ""},
       {"an option given twice",
        {"l.exe", "s.exe", "o.exe", "--edition-id", "A", "--edition-id", "B"},
        "--edition-id is given twice",
@@ -64,8 +97,9 @@ TEST(PackerArguments, TakeThreeFilesAndTheTwoValues) {
     EXPECT_EQ(error.empty(), accepted);
     if (!accepted) continue;
     EXPECT_EQ(row.Arguments[0] == "-l.exe" ? "-l.exe" : "l.exe", request.Launcher);
-    EXPECT_EQ("s.exe", request.Payload);
-    EXPECT_EQ("o.exe", request.Output);
+    EXPECT_EQ(row.Arguments[0] == "--show", request.Show);
+    EXPECT_EQ(request.Show ? "" : "s.exe", request.Payload);
+    EXPECT_EQ(request.Show ? "" : "o.exe", request.Output);
     EXPECT_EQ(row.ExpectedEdition, request.EditionIdentifier);
     EXPECT_EQ(row.ExpectedKeyPath, request.KeyPath);
   }
