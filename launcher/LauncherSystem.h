@@ -49,10 +49,14 @@ class TLauncherSystem {
   virtual uint8_t* AllocateBuffer(uint32_t size) = 0;
   // Bytes from the system's cryptographic random source.
   virtual bool ReadRandomBytes(uint8_t* buffer, uint32_t count) = 0;
+  // Whether the system has the hash at all (bcrypt.dll came with Windows
+  // Vista). A system without it runs a packed payload unchecked, as
+  // launchers did before they carried a digest: refusing would leave those
+  // systems no way to install.
+  virtual bool CanHashPayload() = 0;
   // SHA-256 of the payload as it is copied: each slice in turn, then the
-  // digest (LauncherResources::HashBytes bytes), once. False when the system cannot
-  // hash (it has no bcrypt.dll before Windows Vista): a payload that cannot
-  // be checked is not run.
+  // digest (LauncherResources::HashBytes bytes), once. False when hashing
+  // fails on a system that has the hash: then the payload is not run.
   virtual bool HashPayload(const void* data, uint32_t count) = 0;
   virtual bool FinishPayloadHash(uint8_t* digest) = 0;
   // What the launcher's access token says about it. False when the token

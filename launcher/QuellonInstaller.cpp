@@ -158,14 +158,15 @@ bool TQuellonInstaller::ExtractInstaller() {
   // The payload's digest, when the packer stored one: then the payload is
   // hashed as it is copied and run only when it matches. A damaged way to
   // it, or a digest of the wrong size, is a damaged launcher, not one
-  // without a digest.
+  // without a digest. A system without the hash (before Windows Vista) runs
+  // the payload unchecked, as before digests.
   int32_t hashes = directory.List(LauncherResources::RawDataType, LauncherResources::HashName, &hash, 1);
   uint8_t expected[LauncherResources::HashBytes];
   if (hashes < 0 ||
       (hashes > 0 && (hash.Size != sizeof expected || !System.ReadOwnFile(hash.Offset, expected, sizeof expected)))) {
     return false;
   }
-  CheckHash = hashes > 0;
+  CheckHash = hashes > 0 && System.CanHashPayload();
   if (!CreateInstallerFolder()) return false;
   // From here on no path is built from the temporary folder's again: a
   // junction on the way to it may be pointed elsewhere at any moment. The

@@ -99,6 +99,10 @@ typedef LONG(WINAPI* TBCryptHashData)(void* hash, const void* data, ULONG count,
 typedef LONG(WINAPI* TBCryptFinishHash)(void* hash, UCHAR* digest, ULONG count, ULONG flags);
 }  // namespace
 
+bool TWin32LauncherSystem::CanHashPayload() {
+  return SystemFunction("bcrypt.dll", "BCryptOpenAlgorithmProvider") != nullptr;
+}
+
 bool TWin32LauncherSystem::HashPayload(const void* data, uint32_t count) {
   // The system's SHA-256, from bcrypt.dll loaded by its full path, as for
   // the random bytes. The algorithm and the hash stay open until the

@@ -242,6 +242,8 @@ bool TFakeLauncherSystem::ReadRandomBytes(uint8_t* buffer, uint32_t count) {
   return true;
 }
 
+bool TFakeLauncherSystem::CanHashPayload() { return !NoHash; }
+
 bool TFakeLauncherSystem::HashPayload(const void* data, uint32_t count) {
   if (HashFails) return false;
   Hash.Add(data, count);

@@ -76,7 +76,9 @@ class TFakeLauncherSystem : public TLauncherSystem {
   int64_t ReadFailsAt = -1;
   bool AllocateFails = false;
   bool RandomFails = false;
-  // The system cannot hash (no bcrypt.dll).
+  // The system has no hash at all (no bcrypt.dll).
+  bool NoHash = false;
+  // The system has the hash, but it fails.
   bool HashFails = false;
   // Drawn in turn; after the last one, bytes count up from 0x10.
   std::vector<std::vector<uint8_t>> RandomDraws;
@@ -149,6 +151,7 @@ class TFakeLauncherSystem : public TLauncherSystem {
   bool ReadOwnFile(uint32_t offset, void* buffer, uint32_t count) override;
   uint8_t* AllocateBuffer(uint32_t size) override;
   bool ReadRandomBytes(uint8_t* buffer, uint32_t count) override;
+  bool CanHashPayload() override;
   bool HashPayload(const void* data, uint32_t count) override;
   bool FinishPayloadHash(uint8_t* digest) override;
   bool ReadTokenFacts(TTokenFacts& token) override;

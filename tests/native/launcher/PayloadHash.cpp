@@ -60,27 +60,32 @@ TEST(PayloadHash, TheLauncherRunsOnlyAPayloadThatMatchesItsDigest) {
   struct TRow {
     const char* Comment;
     std::string OwnFile;
+    bool NoHash;
     bool HashFails;
     bool Runs;
     bool Hashed;  // the payload went through the system's hash
   };
   const TRow rows[] = {
       // 1: the packer's digest of the payload: checked, run
-      {"the digest matches", LauncherWithDigest(digest), false, true, true},
+      {"the digest matches", LauncherWithDigest(digest), false, false, true, true},
       // 2: one bit differs (a scratched disc, a broken download)
-      {"the digest does not match", LauncherWithDigest(otherDigest), false, false, true},
+      {"the digest does not match", LauncherWithDigest(otherDigest), false, false, false, true},
       // 3: a launcher as the build makes it: no check, as before
-      {"no digest", LauncherWithDigest(""), false, true, false},
+      {"no digest", LauncherWithDigest(""), false, false, true, false},
       // 4: a digest of any other size is damage, not a missing digest
-      {"31 bytes", LauncherWithDigest(digest.substr(0, 31)), false, false, false},
-      {"33 bytes", LauncherWithDigest(digest + "x"), false, false, false},
-      // 5: a digest the system cannot check (no bcrypt.dll) is not trusted
-      {"the system cannot hash", LauncherWithDigest(digest), true, false, false},
+      {"31 bytes", LauncherWithDigest(digest.substr(0, 31)), false, false, false, false},
+      {"33 bytes", LauncherWithDigest(digest + "x"), false, false, false, false},
+      // 5: a system with no hash at all (before Vista) runs it unchecked,
+      // as before digests, even a damaged one: it has no way to tell
+      {"the system has no hash", LauncherWithDigest(otherDigest), true, false, true, false},
+      // 6: the hash exists but fails: the payload is not trusted
+      {"the system's hash fails", LauncherWithDigest(digest), false, true, false, false},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Comment);
     TFakeLauncherSystem system;
     system.OwnFile = row.OwnFile;
+    system.NoHash = row.NoHash;
     system.HashFails = row.HashFails;
     auto before = system.Files;
     TQuellonInstaller installer(system, TestSettings);
