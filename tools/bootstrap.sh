@@ -8,6 +8,7 @@ set -eu
 # (tools/make-medium.sh and its tests); graphviz draws the checker's
 # --graph dot output.
 PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev python3
+g++-multilib qemu-user-static
 g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
 wine wine64 xvfb xauth x11-utils imagemagick fonts-wine fonts-liberation xdotool file locales unzip"
 

@@ -1,7 +1,7 @@
 #!/bin/bash
-# The test command: installs what is missing, builds the three presets and
-# runs every test (native, fuzzer, Windows under Wine), then inspects the
-# shipped 32-bit programs and prints their sizes.
+# The test command: installs what is missing, builds the four presets and
+# runs every test (native at 64 and 32 bits, fuzzer, Windows under Wine),
+# then inspects the shipped 32-bit programs and prints their sizes.
 set -u
 cd "$(dirname "$0")/.." || exit 1
 tools/bootstrap.sh || exit 1
@@ -32,7 +32,7 @@ run_ctest() {
 
 stage() { echo; echo "=== $*"; }
 
-for preset in native win64 win32; do
+for preset in native native32 win64 win32; do
   stage "build $preset"
   if ! { cmake --preset "$preset" >"$log_dir/configure-$preset.log" 2>&1 && cmake --build --preset "$preset"; }; then
     cat "$log_dir/configure-$preset.log"
@@ -42,6 +42,9 @@ done
 
 stage "native tests"
 run_ctest native ctest --preset native
+
+stage "native tests at 32 bits (under qemu-i386-static)"
+run_ctest native32 ctest --preset native32 --parallel 2
 
 for target in ini load launcher pictures; do
   if [ -x "build/native/tests/fuzz/fuzz_$target" ]; then
