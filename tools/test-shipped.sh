@@ -91,6 +91,10 @@ fi
 # commas) from the shared repository, and waits until it powers off.
 #   boot LIMIT_SECONDS DISK_MODE LOG SCRIPT [ARGUMENT...]
 # DISK_MODE "snapshot" leaves the cached disk as it is; "keep" writes to it.
+# The processor has no SMAP: qemu 7.2's emulation checks the stack reads of
+# a 32-bit program's iret as the kernel's, so with SMAP the guest's kernel
+# oopses on the iret with which Wine returns from its exception handling
+# ("supervisor read access in user mode", in wineboot.exe).
 boot() {
   limit=$1 mode=$2 log=$3 script=$4
   shift 4
