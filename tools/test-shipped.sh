@@ -140,8 +140,10 @@ start=$(date +%s)
 boot "${PELMORA_GUEST_LIMIT:-10800}" snapshot "$results/console.log" tools/guest/run-tests.sh "$results"
 echo "test-shipped.sh: guest run took $(elapsed "$start")"
 
-# ctest's summary: "96% tests passed, 1 tests failed out of 25".
-line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$results/ctest.log" 2>/dev/null | tail -n 1)
+# ctest's summary: "96% tests passed, 1 tests failed out of 25", in colour
+# on the guest's console.
+line=$(sed 's/\x1b\[[0-9;]*m//g' "$results/ctest.log" 2>/dev/null |
+  grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' | tail -n 1)
 if [ -z "$line" ]; then
   echo "test-shipped.sh: the guest reported no test results; see $results/console.log" >&2
   finish 0 1
