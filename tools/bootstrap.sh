@@ -10,7 +10,8 @@ set -eu
 PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev python3
 g++-multilib qemu-user-static
 g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-wine wine64 xvfb xauth x11-utils imagemagick fonts-wine fonts-liberation xdotool file locales unzip"
+wine wine64 xvfb xauth x11-utils imagemagick fonts-wine fonts-liberation xdotool file locales unzip
+qemu-system-x86 debootstrap e2fsprogs"
 
 # The locales the scripts and tests put in LC_ALL: en_US.UTF-8
 # (tools/wine/with-wine-display.sh and the Wine tests), the languages of the
@@ -34,7 +35,9 @@ if [ -n "$missing" ]; then
   echo "bootstrap: installing$missing"
   $SUDO apt-get update -qq
   # --no-install-recommends keeps wine32 (and the i386 architecture) out:
-  # this machine cannot run 32-bit code, and we test the x86_64 build.
+  # this machine cannot run 32-bit code, and we test the x86_64 build here.
+  # The shipped 32-bit programs are tested in a guest under qemu with a
+  # Wine of its own (tools/test-shipped.sh), which debootstrap builds.
   # shellcheck disable=SC2086  # one word per package
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null
 fi

@@ -40,6 +40,12 @@ for preset in native native32 win64 win32; do
   fi
 done
 
+# The i686 end-to-end tests of the shipped programs run in a guest under
+# software emulation (tools/test-shipped.sh), too slow for this run; here
+# they are built, with the guest's scripts checked.
+stage "build the i686 tests of the shipped programs"
+tools/test-shipped.sh --build-only || failed_stages+=("build-win32-e2e")
+
 stage "native tests"
 run_ctest native ctest --preset native
 

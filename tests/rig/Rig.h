@@ -54,6 +54,10 @@ struct Here {
 
 // How long a wait gives a program: long enough for a loaded machine.
 const DWORD DefaultWait = 20000;
+// A time limit as this build's tests take it: multiplied by
+// PELMORA_TEST_TIME_FACTOR, which the builds for an emulated machine raise.
+// The rig's waits take their limits through it.
+DWORD Scaled(DWORD timeoutMs);
 
 // --- Waiting ---------------------------------------------------------------
 

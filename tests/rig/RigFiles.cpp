@@ -31,7 +31,11 @@ std::string BuildDir() {
   return dir.substr(0, dir.rfind("\\tests\\"));
 }
 
+#ifdef PELMORA_MENU_PROGRAM_UNDER_TEST
+std::string PelmoraExe() { return WindowsPath(PELMORA_MENU_PROGRAM_UNDER_TEST); }
+#else
 std::string PelmoraExe() { return BuildDir() + "\\programs\\Pelmora.exe"; }
+#endif
 std::string PelmoraTestBuildExe() { return BuildDir() + "\\tests\\e2e\\PelmoraTestBuild.exe"; }
 std::string TestProgram(const std::string& name) { return BuildDir() + "\\tests\\programs\\" + name + ".exe"; }
 

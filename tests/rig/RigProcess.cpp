@@ -56,7 +56,7 @@ Process::~Process() {
 
 bool Process::WaitExit(DWORD timeoutMs, DWORD* exitCode) {
   if (!FProcess) return false;
-  if (WaitForSingleObject(FProcess.Get(), timeoutMs) != WAIT_OBJECT_0) return false;
+  if (WaitForSingleObject(FProcess.Get(), Scaled(timeoutMs)) != WAIT_OBJECT_0) return false;
   DWORD code = 0;
   GetExitCodeProcess(FProcess.Get(), &code);
   if (exitCode) *exitCode = code;
@@ -101,7 +101,7 @@ Outcome RunAnswering(const std::string& exe, const std::string& args, const std:
       }
       if (button) Press(button);
     }
-    if (GetTickCount() - start > timeoutMs) {
+    if (GetTickCount() - start > Scaled(timeoutMs)) {
       program.Terminate();
       program.WaitExit(0, &outcome.ExitCode);
       break;

@@ -14,7 +14,12 @@ const DWORD PollInterval = 10;
 const size_t DescriptionLimit = 4000;
 }  // namespace
 
+DWORD Scaled(DWORD timeoutMs) {
+  return timeoutMs == INFINITE || timeoutMs == 0 ? timeoutMs : timeoutMs * PELMORA_RIG_TIME_FACTOR;
+}
+
 bool Poll(const std::function<bool()>& done, DWORD timeoutMs) {
+  timeoutMs = Scaled(timeoutMs);
   const DWORD start = GetTickCount();
   for (;;) {
     if (done()) return true;
@@ -25,7 +30,7 @@ bool Poll(const std::function<bool()>& done, DWORD timeoutMs) {
 
 bool WaitUntil(const std::string& what, const std::function<bool()>& done, DWORD timeoutMs, Here at) {
   if (Poll(done, timeoutMs)) return true;
-  ADD_FAILURE_AT(at.File, at.Line) << "waited " << timeoutMs << " ms for " << what << "\n" << DescribeScreen();
+  ADD_FAILURE_AT(at.File, at.Line) << "waited " << Scaled(timeoutMs) << " ms for " << what << "\n" << DescribeScreen();
   return false;
 }
 

@@ -104,18 +104,23 @@ std::vector<HWND> TopLevelWindows(DWORD pid) {
   return search.Found;
 }
 
+namespace {
+// A named CALLBACK function, not a lambda: on i686 the enumeration calls
+// its function with the stdcall convention, which a lambda's conversion to
+// a function pointer cannot give.
+BOOL CALLBACK CollectTaskbarEntry(HWND window, LPARAM param) {
+  auto* found = reinterpret_cast<TopLevelSearch*>(param);
+  const LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
+  if (IsWindowVisible(window) && ProcessOf(window) == found->Pid && !(exStyle & WS_EX_TOOLWINDOW) &&
+      (!GetWindow(window, GW_OWNER) || (exStyle & WS_EX_APPWINDOW)))
+    found->Found.push_back(window);
+  return TRUE;
+}
+}  // namespace
+
 std::vector<HWND> TaskbarEntries(DWORD pid) {
   TopLevelSearch search{pid, {}};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto* found = reinterpret_cast<TopLevelSearch*>(param);
-        const LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
-        if (IsWindowVisible(window) && ProcessOf(window) == found->Pid && !(exStyle & WS_EX_TOOLWINDOW) &&
-            (!GetWindow(window, GW_OWNER) || (exStyle & WS_EX_APPWINDOW)))
-          found->Found.push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  EnumWindows(CollectTaskbarEntry, reinterpret_cast<LPARAM>(&search));
   return search.Found;
 }
 

@@ -12,9 +12,9 @@ function(pelmora_check_test prefix emulator name medium expected)
     set(emulator -DEMULATOR=${emulator})
   endif()
   add_test(NAME ${prefix}.${name}
-           COMMAND ${CMAKE_COMMAND} -DCHECKER=$<TARGET_FILE:PelmoraCheck> -DMEDIUM=${medium} -DEXPECTED=${expected}
+           COMMAND ${CMAKE_COMMAND} -DCHECKER=${under_test_checker} -DMEDIUM=${medium} -DEXPECTED=${expected}
                    ${emulator} -P ${CMAKE_SOURCE_DIR}/checker/RunCheck.cmake)
-  set_tests_properties(${prefix}.${name} PROPERTIES TIMEOUT 120)
+  set_tests_properties(${prefix}.${name} PROPERTIES TIMEOUT ${e2e_timeout})
 endfunction()
 
 function(pelmora_check_media prefix)
