@@ -50,30 +50,32 @@ TEST(ActionsQuestionE2E, TheAnswerPicksTheNextAction) {
   }
 }
 
-// UTF-16 little-endian with its mark, from Windows-1252 text (each byte's
-// character, but for the few of 0x80 to 0x9F this test uses).
+// The character of a Windows-1252 byte: the byte itself, but for the few
+// of 0x80 to 0x9F this test uses.
+unsigned CodePointOf1252(char c) {
+  unsigned code = static_cast<unsigned char>(c);
+  if (code == 0x80) return 0x20AC;
+  if (code == 0x84) return 0x201E;
+  if (code == 0x93) return 0x201C;
+  if (code == 0x96) return 0x2013;
+  return code;
+}
+
+// UTF-16 little-endian with its mark, from Windows-1252 text.
 std::string Utf16From1252(const std::string& text) {
   std::string bytes = "\xFF\xFE";
   for (char c : text) {
-    unsigned code = static_cast<unsigned char>(c);
-    if (code == 0x80) code = 0x20AC;
-    if (code == 0x84) code = 0x201E;
-    if (code == 0x93) code = 0x201C;
-    if (code == 0x96) code = 0x2013;
+    unsigned code = CodePointOf1252(c);
     bytes += {static_cast<char>(code & 0xFF), static_cast<char>(code >> 8)};
   }
   return bytes;
 }
 
-// UTF-8 from Windows-1252 text, by the same few characters.
+// UTF-8 from Windows-1252 text.
 std::string Utf8From1252(const std::string& text) {
   std::string bytes;
   for (char c : text) {
-    unsigned code = static_cast<unsigned char>(c);
-    if (code == 0x80) code = 0x20AC;
-    if (code == 0x84) code = 0x201E;
-    if (code == 0x93) code = 0x201C;
-    if (code == 0x96) code = 0x2013;
+    unsigned code = CodePointOf1252(c);
     if (code < 0x80) {
       bytes += static_cast<char>(code);
     } else if (code < 0x800) {
