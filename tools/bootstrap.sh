@@ -4,14 +4,64 @@
 # locales that are already there are skipped without touching apt at all.
 set -eu
 
-# zip, xorriso, osslsigncode and openssl make and sign a medium's image
-# (tools/make-medium.sh and its tests); graphviz draws the checker's
-# --graph dot output.
-PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev python3
-g++-multilib qemu-user-static
-g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-wine wine64 xvfb xauth x11-utils imagemagick fonts-wine fonts-liberation xdotool file locales unzip
-qemu-system-x86 debootstrap e2fsprogs"
+# The package list, one package a line ("#" starts a comment): every
+# program that a README command, a test or a kit script calls comes from
+# one of these, or from a package every Debian system has (priority
+# "required"). tests/tools/packages_check.py reads this list and holds the
+# scripts to it.
+PACKAGES=$(sed -e 's/#.*//' <<'LIST'
+# Building: the native, bench and native32 presets
+cmake
+ninja-build
+g++
+clang
+libclang-rt-14-dev
+googletest
+libgtest-dev
+libbenchmark-dev
+g++-multilib
+qemu-user-static
+
+# Building: the Windows presets
+g++-mingw-w64-x86-64
+g++-mingw-w64-i686
+binutils-mingw-w64-x86-64
+binutils-mingw-w64-i686
+
+# Running the Windows tests, the demo and the preview: Wine on a private
+# X server, its fonts, screenshots and typed keys
+wine
+wine64
+xvfb
+xauth
+x11-utils
+imagemagick
+fonts-wine
+fonts-liberation
+xdotool
+locales
+
+# The scripts themselves and their checks
+python3
+file
+procps
+shfmt
+
+# Making and signing a medium's image (tools/make-medium.sh and its tests),
+# and drawing the checker's --graph dot output
+xorriso
+zip
+unzip
+osslsigncode
+openssl
+graphviz
+
+# The guest of tools/test-shipped.sh
+qemu-system-x86
+debootstrap
+e2fsprogs
+LIST
+)
 
 # The locales the scripts and tests put in LC_ALL: en_US.UTF-8
 # (tools/wine/with-wine-display.sh and the Wine tests), the languages of the
