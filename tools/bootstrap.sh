@@ -44,7 +44,6 @@ locales
 # The scripts themselves and their checks
 python3
 file
-procps
 shfmt
 
 # Making and signing a medium's image (tools/make-medium.sh and its tests),

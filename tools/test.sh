@@ -1,7 +1,9 @@
 #!/bin/bash
-# The test command: installs what is missing, builds the four presets and
-# runs every test (native at 64 and 32 bits, fuzzer, Windows under Wine),
-# then inspects the shipped 32-bit programs and prints their sizes.
+# The test command: installs what is missing, builds five of the six
+# presets (all but bench: native, native32, win64, win32, and win32-e2e's
+# i686 tests) and runs every test (native at 64 and 32 bits, fuzzer,
+# Windows under Wine), then inspects the shipped 32-bit programs and
+# prints their sizes.
 set -u
 cd "$(dirname "$0")/.." || exit 1
 tools/bootstrap.sh || exit 1
