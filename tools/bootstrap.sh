@@ -41,7 +41,8 @@ fonts-liberation
 xdotool
 locales
 
-# The scripts themselves and their checks
+# The scripts themselves and their checks (git: the repository's own files)
+git
 python3
 file
 shfmt
