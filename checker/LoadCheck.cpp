@@ -116,11 +116,7 @@ TLoadResult LoadOnce(const TMediumModel& model, const TMediumFolder& folder, con
   }
   result.Groups = TInstallerGroupRepository::Instance()->Groups.size();
   result.Actions = TPelmoraActionRepository::Instance()->Actions.size();
-  // As at the program's end, but the registry of action kinds stays.
-  TPelmora::FreeInstance();
-  TPelmoraActionRepository::Instance()->Actions.clear();
-  TInstallerGroupRepository::FreeInstance();
-  TStringPool::FreeInstance();
+  TPelmora::FreeAll();
   delete Screen;
   Screen = nullptr;
   delete Application;

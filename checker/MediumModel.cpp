@@ -299,7 +299,7 @@ void TMediumModel::ReadAction(TActionModel& action) {
          Concat({"[", action.SectionName, "] has no ", nameKey, ": only an empty action name finds it"}));
   const TIniFileLines::TStoredLine* type = Key(s, typeKey);
   action.TypeWord = type ? std::string(type->Value()) : std::string();
-  for (const auto& entry : TPelmoraActionRepository::Instance()->ActionClasses)
+  for (const auto& entry : TPelmoraActionRepository::ActionClasses())
     if (AnsiSameText(entry.TypeWord, action.TypeWord)) {
       action.Kind = entry.TypeWord;
       action.Keys = entry.Keys;
@@ -308,7 +308,7 @@ void TMediumModel::ReadAction(TActionModel& action) {
   if (action.Kind.empty()) {
     std::string known, hint;
     size_t best = 4;
-    for (const auto& entry : TPelmoraActionRepository::Instance()->ActionClasses) {
+    for (const auto& entry : TPelmoraActionRepository::ActionClasses()) {
       known += Concat({known.empty() ? "" : ", ", entry.TypeWord});
       const size_t distance = NameDistance(action.TypeWord, entry.TypeWord);
       if (!action.TypeWord.empty() && distance < best) {

@@ -33,9 +33,17 @@ void TPelmoraActionRepository::FreeInstance() {
   TheRepository = nullptr;
 }
 
+std::vector<TPelmoraActionRepository::TActionClassEntry>& TPelmoraActionRepository::ActionClasses() {
+  // Made by the first registration, while the program starts: a static
+  // object of this file could be constructed after the kinds' modules had
+  // registered, and would then forget them.
+  static std::vector<TActionClassEntry> classes;
+  return classes;
+}
+
 void TPelmoraActionRepository::RegisterActionClass(TPelmoraActionClass actionClass, const std::string& typeWord,
                                                    const TScriptKeys& keys) {
-  for (TActionClassEntry& entry : ActionClasses) {
+  for (TActionClassEntry& entry : ActionClasses()) {
     if (AnsiSameText(entry.TypeWord, typeWord)) {
       // The entry keeps the type word as first registered.
       entry.ActionClass = actionClass;
@@ -43,11 +51,11 @@ void TPelmoraActionRepository::RegisterActionClass(TPelmoraActionClass actionCla
       return;
     }
   }
-  ActionClasses.push_back(TActionClassEntry{typeWord, actionClass, &keys});
+  ActionClasses().push_back(TActionClassEntry{typeWord, actionClass, &keys});
 }
 
 TPelmoraActionClass TPelmoraActionRepository::FindActionClass(const std::string& typeWord) const {
-  for (const TActionClassEntry& entry : ActionClasses)
+  for (const TActionClassEntry& entry : ActionClasses())
     if (AnsiSameText(entry.TypeWord, typeWord)) return entry.ActionClass;
   return nullptr;
 }
