@@ -9,6 +9,7 @@
 
 #include <set>
 
+#include "checker/CheckerText.h"
 #include "checker/MediumFolder.h"
 #include "checker/MediumModel.h"
 #include "engine/PelmoraActions.h"
