@@ -36,9 +36,12 @@ void TPelmoraActionRepository::FreeInstance() {
 std::vector<TPelmoraActionRepository::TActionClassEntry>& TPelmoraActionRepository::ActionClasses() {
   // Made by the first registration, while the program starts: a static
   // object of this file could be constructed after the kinds' modules had
-  // registered, and would then forget them.
-  static std::vector<TActionClassEntry> classes;
-  return classes;
+  // registered, and would then forget them. It lasts as long as the
+  // process, like the classes and key tables its entries point to:
+  // destroying it at exit would free nothing that matters and only add
+  // code to the menu program.
+  static std::vector<TActionClassEntry>* classes = new std::vector<TActionClassEntry>();
+  return *classes;
 }
 
 void TPelmoraActionRepository::RegisterActionClass(TPelmoraActionClass actionClass, const std::string& typeWord,
