@@ -9,17 +9,16 @@
 
 #include <set>
 
+#include "checker/CheckerText.h"
 #include "checker/MediumFolder.h"
 #include "checker/MediumModel.h"
 #include "engine/PelmoraActions.h"
 #include "engine/PelmoraMain.h"
-#include "engine/StringPool.h"
 #include "menus/InstallerGroups.h"
 #include "menus/XPInstallationGroupFram.h"
 #include "platform/Application.h"
 #include "platform/Text.h"
-#include "platform/headless/DisplayControls.h"
-#include "platform/headless/Headless.h"
+#include "platform/loadonly/LoadOnly.h"
 
 namespace {
 const char MediumFolderPath[] = "C:\\Medium\\";
@@ -80,12 +79,11 @@ struct TLoadResult {
 
 TLoadResult LoadOnce(const TMediumModel& model, const TMediumFolder& folder, const std::string& text,
                      int bitsPerPixel) {
-  Headless::Reset();
-  Headless::SetModuleFileName(ProgramPath);
+  LoadOnly::Start(ProgramPath, bitsPerPixel);
   // The bitmaps the program is built with; their sizes change nothing a
   // load can refuse.
-  for (const char* bitmap : XPBitmaps::All) Headless::AddBitmapResource(bitmap, 1, 1);
-  Headless::AddFile(IniPath, text);
+  for (const char* bitmap : XPBitmaps::All) LoadOnly::AddBitmapResource(bitmap, 1, 1);
+  LoadOnly::AddFile(IniPath, text);
   std::set<std::string> added;
   for (const std::string& picture : model.Pictures) {
     // Many groups may show one icon: each file is read once.
@@ -101,9 +99,8 @@ TLoadResult LoadOnce(const TMediumModel& model, const TMediumFolder& folder, con
     // Where the program looks for it: a path with a drive or from the
     // drive's root as written, any other from the medium folder.
     const bool rooted = file.OnDrive || picture[0] == '\\' || picture[0] == '/';
-    Headless::AddFile(rooted ? picture : Concat({MediumFolderPath, picture}), data);
+    LoadOnly::AddFile(rooted ? picture : Concat({MediumFolderPath, picture}), data);
   }
-  Headless::SetDisplayBitsPerPixel(bitsPerPixel);
   Application = new TApplication();
   Screen = new TScreen();
   TLoadResult result;
@@ -116,17 +113,12 @@ TLoadResult LoadOnce(const TMediumModel& model, const TMediumFolder& folder, con
   }
   result.Groups = TInstallerGroupRepository::Instance()->Groups.size();
   result.Actions = TPelmoraActionRepository::Instance()->Actions.size();
-  // As at the program's end, but the registry of action kinds stays.
-  TPelmora::FreeInstance();
-  TPelmoraActionRepository::Instance()->Actions.clear();
-  TInstallerGroupRepository::FreeInstance();
-  TStringPool::FreeInstance();
+  TPelmora::FreeAll();
   delete Screen;
   Screen = nullptr;
   delete Application;
   Application = nullptr;
-  Headless::ResetDisplay();
-  Headless::Reset();
+  LoadOnly::Stop();
   return result;
 }
 
@@ -177,7 +169,7 @@ uint32_t FailureLine(TMediumModel& model, const TLoadResult& result) {
 
 void CheckLoad(TMediumModel& model, const TMediumFolder& folder, const std::string& text) {
   std::string reported;
-  for (int bits : {Headless::DefaultDisplayBitsPerPixel, 4}) {
+  for (int bits : {LoadOnly::TrueColourBitsPerPixel, 4}) {
     const TLoadResult result = LoadOnce(model, folder, text, bits);
     if (!result.Failed || result.Message == reported) continue;
     model.Fail(Finding::LoadRefused, FailureLine(model, result),

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "checker/CheckerText.h"
 #include "engine/LoadLimits.h"
 #include "engine/PelmoraActions.h"
 #include "engine/PelmoraMain.h"
@@ -15,68 +16,12 @@
 #include "platform/Text.h"
 
 namespace {
-std::string Quoted(std::string_view text) { return Concat({"\"", text, "\""}); }
-std::string Line(uint32_t line) { return Concat({"line ", IntToStr(line)}); }
-
-bool StartsWithName(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
-}
-
 const char* FirstActionKey() { return TPelmora::Keys.Keys[TPelmora::FirstActionKey].Name; }
-
 }  // namespace
-
-size_t NameDistance(std::string_view a, std::string_view b) {
-  // Optimal string alignment: insertions, deletions, changes and swaps of
-  // two neighbours, each one step, letter case aside.
-  const std::string x = FoldedName(a), y = FoldedName(b);
-  std::vector<std::vector<size_t>> d(x.size() + 1, std::vector<size_t>(y.size() + 1));
-  for (size_t i = 0; i <= x.size(); ++i) d[i][0] = i;
-  for (size_t j = 0; j <= y.size(); ++j) d[0][j] = j;
-  for (size_t i = 1; i <= x.size(); ++i)
-    for (size_t j = 1; j <= y.size(); ++j) {
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (x[i - 1] == y[j - 1] ? 0 : 1)});
-      if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1])
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-    }
-  return d[x.size()][y.size()];
-}
-
-std::string Nearest(std::string_view name, const std::vector<std::string_view>& candidates) {
-  // One slip in a short name, two in a longer one, three in a long one.
-  const size_t allowed = name.size() <= 4 ? 1 : name.size() <= 8 ? 2 : 3;
-  size_t best = allowed + 1;
-  std::string_view found;
-  for (std::string_view candidate : candidates) {
-    const size_t gap = candidate.size() > name.size() ? candidate.size() - name.size() : name.size() - candidate.size();
-    if (gap >= best || candidate.empty() || candidate == name) continue;
-    const size_t distance = NameDistance(name, candidate);
-    if (distance < best) {
-      best = distance;
-      found = candidate;
-    }
-  }
-  return std::string(found);
-}
 
 std::string_view LanguageName(int i) {
   const char* section = LanguageSection(i);
   return std::string_view(section).substr(std::string_view(section).find('_') + 1);
-}
-
-std::string FoldedName(std::string_view name) {
-  const unsigned char* fold = Platform::AnsiLowerCaseTable();
-  std::string folded(name);
-  for (char& c : folded) c = static_cast<char>(fold[static_cast<unsigned char>(c)]);
-  return folded;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const unsigned char* fold = Platform::AnsiLowerCaseTable();
-  for (size_t i = 0; i < a.size(); ++i)
-    if (fold[static_cast<unsigned char>(a[i])] != fold[static_cast<unsigned char>(b[i])]) return false;
-  return true;
 }
 
 const std::vector<TIniFileLines::TStoredLine>& TMediumModel::Lines(int section) {
@@ -105,7 +50,7 @@ const TIniFileLines::TStoredLine* TMediumModel::Key(int section, std::string_vie
     return found == index->second.end() ? nullptr : &lines[found->second];
   }
   for (const TIniFileLines::TStoredLine& line : lines)
-    if (line.NameLength != std::string_view::npos && SameName(line.Name(), name)) return &line;
+    if (line.NameLength != std::string_view::npos && AnsiSameText(line.Name(), name)) return &line;
   return nullptr;
 }
 
@@ -124,7 +69,8 @@ void TMediumModel::Build() {
   uint32_t firstLine = main >= 0 ? Ini.SectionLineNumber(main) : 1;
   if (HasFirstAction)
     for (const TIniFileLines::TStoredLine& line : Lines(main))
-      if (line.NameLength != std::string_view::npos && SameName(line.Name(), FirstActionKey())) firstLine = line.Number;
+      if (line.NameLength != std::string_view::npos && AnsiSameText(line.Name(), FirstActionKey()))
+        firstLine = line.Number;
   FirstAction = TNameRef{FirstActionKey(), HasFirstAction ? first : std::string(), firstLine, HasFirstAction};
   if (!HasFirstAction)
     Fail(Finding::NoFirstAction, firstLine,
@@ -148,15 +94,15 @@ void TMediumModel::CheckDuplicates() {
     const auto inserted = sections.emplace(FoldedName(name), Ini.SectionLineNumber(i));
     if (!inserted.second)
       Warn(Finding::RepeatedSection, Ini.SectionLineNumber(i),
-           Concat({"section [", name, "] repeats the one at ", Line(inserted.first->second),
+           Concat({"section [", name, "] repeats the one at ", LineText(inserted.first->second),
                    ": only the last section of a name is read, the others are ignored"}));
   }
   for (int i = 0; i < count; ++i) {
     const std::string_view name = Ini.SectionName(i);
     if (Ini.SectionIndex(std::string(name)) != i) continue;  // ignored: reported above
-    const bool main = SameName(name, TPelmora::MainSection);
-    const bool list =
-        SameName(name, TPelmoraActionRepository::ListSection) || SameName(name, TInstallerGroupRepository::ListSection);
+    const bool main = AnsiSameText(name, TPelmora::MainSection);
+    const bool list = AnsiSameText(name, TPelmoraActionRepository::ListSection) ||
+                      AnsiSameText(name, TInstallerGroupRepository::ListSection);
     std::unordered_map<std::string, const TIniFileLines::TStoredLine*> keys;
     for (const TIniFileLines::TStoredLine& line : Lines(i)) {
       if (line.NameLength == std::string_view::npos) {
@@ -167,19 +113,19 @@ void TMediumModel::CheckDuplicates() {
       const auto inserted = keys.emplace(FoldedName(line.Name()), &line);
       if (inserted.second) continue;
       const TIniFileLines::TStoredLine& earlier = *inserted.first->second;
-      if (main && SameName(line.Name(), FirstActionKey())) {
+      if (main && AnsiSameText(line.Name(), FirstActionKey())) {
         Warn(Finding::RepeatedKey, line.Number,
-             Concat({"key ", Quoted(line.Name()), " repeats the one at ", Line(earlier.Number),
+             Concat({"key ", Quoted(line.Name()), " repeats the one at ", LineText(earlier.Number),
                      ": this one counts, the earlier one is ignored"}));
         inserted.first->second = &line;
       } else if (list && line.Value() != earlier.Value()) {
         Warn(Finding::RepeatedKey, line.Number,
-             Concat({"key ", Quoted(line.Name()), " repeats the one at ", Line(earlier.Number),
+             Concat({"key ", Quoted(line.Name()), " repeats the one at ", LineText(earlier.Number),
                      ": this line loads the section of that line's value, ", Quoted(earlier.Value()),
                      ", once more, and not ", Quoted(line.Value())}));
       } else {
         Warn(Finding::RepeatedKey, line.Number,
-             Concat({"key ", Quoted(line.Name()), " repeats the one at ", Line(earlier.Number),
+             Concat({"key ", Quoted(line.Name()), " repeats the one at ", LineText(earlier.Number),
                      ": the first one counts, this one is ignored"}));
       }
     }
@@ -231,7 +177,7 @@ void TMediumModel::BuildGroups() {
       if (lines[static_cast<size_t>(i)].Value() == values.Values(values.Names(i)))
         Warn(Finding::GroupListedTwice, group.ListLine,
              Concat({"group ", Quoted(group.Name), " is listed twice in [", listSection, "], at ",
-                     Line(listed->ListLine), " and here: it is loaded twice, and menus show only the first"}));
+                     LineText(listed->ListLine), " and here: it is loaded twice, and menus show only the first"}));
       Groups.push_back(std::move(group));
       continue;
     }
@@ -242,7 +188,7 @@ void TMediumModel::BuildGroups() {
       Warn(Finding::RepeatedGroupName,
            group.Section >= 0 && group.Section != Groups[inserted.first->second].Section ? group.Line : group.ListLine,
            Concat({"group name ", Quoted(group.Name), " is taken by the group at ",
-                   Line(Groups[inserted.first->second].Line), ": menus never show this one"}));
+                   LineText(Groups[inserted.first->second].Line), ": menus never show this one"}));
     Groups.push_back(std::move(group));
   }
 }
@@ -281,7 +227,7 @@ void TMediumModel::BuildActions() {
       const TActionModel& first = Actions[inserted.first->second];
       Warn(Finding::RepeatedActionName,
            action.Section >= 0 && action.Section != first.Section ? action.Line : action.ListLine,
-           Concat({"action name ", Quoted(action.Name), " is taken by the action at ", Line(first.Line),
+           Concat({"action name ", Quoted(action.Name), " is taken by the action at ", LineText(first.Line),
                    ": this one never runs"}));
     }
     Actions.push_back(std::move(action));
@@ -299,7 +245,7 @@ void TMediumModel::ReadAction(TActionModel& action) {
          Concat({"[", action.SectionName, "] has no ", nameKey, ": only an empty action name finds it"}));
   const TIniFileLines::TStoredLine* type = Key(s, typeKey);
   action.TypeWord = type ? std::string(type->Value()) : std::string();
-  for (const auto& entry : TPelmoraActionRepository::Instance()->ActionClasses)
+  for (const auto& entry : TPelmoraActionRepository::ActionClasses())
     if (AnsiSameText(entry.TypeWord, action.TypeWord)) {
       action.Kind = entry.TypeWord;
       action.Keys = entry.Keys;
@@ -308,7 +254,7 @@ void TMediumModel::ReadAction(TActionModel& action) {
   if (action.Kind.empty()) {
     std::string known, hint;
     size_t best = 4;
-    for (const auto& entry : TPelmoraActionRepository::Instance()->ActionClasses) {
+    for (const auto& entry : TPelmoraActionRepository::ActionClasses()) {
       known += Concat({known.empty() ? "" : ", ", entry.TypeWord});
       const size_t distance = NameDistance(action.TypeWord, entry.TypeWord);
       if (!action.TypeWord.empty() && distance < best) {

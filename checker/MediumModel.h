@@ -17,11 +17,6 @@
 #include "engine/ScriptKeys.h"
 #include "engine/StringPool.h"
 
-// A name folded as the reader compares names.
-std::string FoldedName(std::string_view name);
-// Whether two names are equal without regard to letter case.
-bool SameName(std::string_view a, std::string_view b);
-
 // A key that holds the name of a next action or of a group.
 struct TNameRef {
   std::string Key;     // "ActionIfYes", "Group0", ...
@@ -63,13 +58,6 @@ struct TTextRef {
   // How to name the key in a message: "Installer0_ExePath of group \"Tools\"".
   std::string What() const { return Key + " of " + Owner; }
 };
-
-// How many slips (a letter added, left out, changed, or two swapped) part
-// two names, letter case aside.
-size_t NameDistance(std::string_view a, std::string_view b);
-// The candidate a misspelt name most likely meant, or empty when none is
-// near enough to suggest.
-std::string Nearest(std::string_view name, const std::vector<std::string_view>& candidates);
 
 // The language sections, in the order of the string pool's table, and the
 // language of each as the findings name it ("French" for "Strings_French").
@@ -149,7 +137,7 @@ struct TMediumModel {
   void ReadAction(TActionModel& action);
   void ReadGroup(TGroupModel& group);
 
-  // By the item's key table (checker/KeyChecks.cpp).
+  // By the item's key table (checker/MediumModelKeys.cpp).
   // Warns of every key of the section the table does not know.
   void CheckKeys(int section, const TScriptKeys& keys, const std::string& what);
   // Reads what the item's keys name and checks their values; owner names

@@ -29,14 +29,6 @@ std::string_view Trim(std::string_view s) {
   return s.substr(begin, end - begin);
 }
 
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const unsigned char* fold = Platform::AnsiLowerCaseTable();
-  for (size_t i = 0; i < a.size(); ++i)
-    if (fold[static_cast<unsigned char>(a[i])] != fold[static_cast<unsigned char>(b[i])]) return false;
-  return true;
-}
-
 // FNV-1a over the folded bytes, then mixed so that the low bits, which
 // pick the slot, depend on every byte.
 uint32_t FoldedHash(std::string_view name) {
@@ -88,7 +80,13 @@ std::string ScriptTextToAnsi(const std::string& bytes) {
   return Platform::UnicodeToAnsi(ScriptTextAfterMark(bytes, encoding), encoding == TScriptEncoding::Utf16);
 }
 
-bool AnsiSameText(const std::string& a, const std::string& b) { return SameText(a, b); }
+bool AnsiSameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const unsigned char* fold = Platform::AnsiLowerCaseTable();
+  for (size_t i = 0; i < a.size(); ++i)
+    if (fold[static_cast<unsigned char>(a[i])] != fold[static_cast<unsigned char>(b[i])]) return false;
+  return true;
+}
 
 int32_t StrToIntDef(const std::string& text, int32_t defaultValue) {
   const size_t n = text.size();
@@ -147,7 +145,7 @@ size_t TFoldedNameIndex::Probe(std::string_view name, uint32_t hash, TNameOf nam
   const size_t mask = FSlots.size() - 1;
   size_t i = hash & mask;
   while (FSlots[i].Entry != 0) {
-    if (FSlots[i].Hash == hash && SameText(nameOf(owner, FSlots[i].Entry - 1), name)) return i;
+    if (FSlots[i].Hash == hash && AnsiSameText(nameOf(owner, FSlots[i].Entry - 1), name)) return i;
     i = (i + 1) & mask;
   }
   return i;
@@ -220,7 +218,7 @@ std::string TSectionValues::Values(const std::string& name) const {
   }
   for (const std::string& line : FLines) {
     const size_t end = NameEnd(line);
-    if (end != Bare && SameText(std::string_view(line).substr(0, end), name)) return line.substr(end + 1);
+    if (end != Bare && AnsiSameText(std::string_view(line).substr(0, end), name)) return line.substr(end + 1);
   }
   return std::string();
 }
@@ -326,7 +324,7 @@ std::string TMemIniFile::ReadString(const std::string& section, const std::strin
     const Impl::Line& line = FImpl->Lines[i];
     if (line.NameEnd == Bare) continue;
     const std::string_view stored = FImpl->View(line.Stored);
-    if (SameText(stored.substr(0, line.NameEnd), key)) return std::string(stored.substr(line.NameEnd + 1));
+    if (AnsiSameText(stored.substr(0, line.NameEnd), key)) return std::string(stored.substr(line.NameEnd + 1));
   }
   return defaultValue;
 }

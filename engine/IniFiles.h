@@ -35,7 +35,7 @@ std::string ScriptTextToAnsi(const std::string& bytes);
 
 // Compares two names without regard to letter case, under the case mapping
 // of the system's ANSI code page.
-bool AnsiSameText(const std::string& a, const std::string& b);
+bool AnsiSameText(std::string_view a, std::string_view b);
 
 // Reads an integer value of the configuration file: optional leading spaces,
 // then decimal with an optional sign within the signed 32-bit range, or

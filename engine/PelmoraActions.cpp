@@ -33,9 +33,20 @@ void TPelmoraActionRepository::FreeInstance() {
   TheRepository = nullptr;
 }
 
+std::vector<TPelmoraActionRepository::TActionClassEntry>& TPelmoraActionRepository::ActionClasses() {
+  // Made by the first registration, while the program starts: a static
+  // object of this file could be constructed after the kinds' modules had
+  // registered, and would then forget them. It lasts as long as the
+  // process, like the classes and key tables its entries point to:
+  // destroying it at exit would free nothing that matters and only add
+  // code to the menu program.
+  static std::vector<TActionClassEntry>* classes = new std::vector<TActionClassEntry>();
+  return *classes;
+}
+
 void TPelmoraActionRepository::RegisterActionClass(TPelmoraActionClass actionClass, const std::string& typeWord,
                                                    const TScriptKeys& keys) {
-  for (TActionClassEntry& entry : ActionClasses) {
+  for (TActionClassEntry& entry : ActionClasses()) {
     if (AnsiSameText(entry.TypeWord, typeWord)) {
       // The entry keeps the type word as first registered.
       entry.ActionClass = actionClass;
@@ -43,11 +54,11 @@ void TPelmoraActionRepository::RegisterActionClass(TPelmoraActionClass actionCla
       return;
     }
   }
-  ActionClasses.push_back(TActionClassEntry{typeWord, actionClass, &keys});
+  ActionClasses().push_back(TActionClassEntry{typeWord, actionClass, &keys});
 }
 
 TPelmoraActionClass TPelmoraActionRepository::FindActionClass(const std::string& typeWord) const {
-  for (const TActionClassEntry& entry : ActionClasses)
+  for (const TActionClassEntry& entry : ActionClasses())
     if (AnsiSameText(entry.TypeWord, typeWord)) return entry.ActionClass;
   return nullptr;
 }

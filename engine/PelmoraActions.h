@@ -57,7 +57,9 @@ std::unique_ptr<TPelmoraAction> CreateAction() {
 class TPelmoraActionRepository {
  public:
   static TPelmoraActionRepository* Instance();
-  // Frees the repository with all its actions (at program end).
+  // Frees the repository with all its actions. The registered classes
+  // stay: the kinds' modules register them once, as the program starts,
+  // and every later load needs them.
   static void FreeInstance();
 
   // Binds the type word (any letter case) to the class and the keys its
@@ -76,7 +78,9 @@ class TPelmoraActionRepository {
     const TScriptKeys* Keys;
   };
   std::vector<std::unique_ptr<TPelmoraAction>> Actions;
-  std::vector<TActionClassEntry> ActionClasses;
+  // The registry of classes, in registration order. Not a field: it outlives
+  // the repository object, which goes with the actions loaded.
+  static std::vector<TActionClassEntry>& ActionClasses();
 
   // The section whose lines name the actions' sections, and what comes
   // before each line's value in the name of its section.

@@ -26,15 +26,6 @@ constexpr TScriptKey MainKeys[] = {
 };
 
 TPelmora* TheController = nullptr;
-
-// Frees the singletons in the reverse order of their modules: the actions
-// borrow groups and texts, so they go before the groups and the pool.
-void FreeSingletons() {
-  TPelmora::FreeInstance();
-  TPelmoraActionRepository::FreeInstance();
-  TInstallerGroupRepository::FreeInstance();
-  TStringPool::FreeInstance();
-}
 }  // namespace
 
 const TScriptKeys TPelmora::Keys = KeyTable(MainKeys, nullptr);
@@ -51,6 +42,13 @@ void TPelmora::FreeInstance() {
   TheController = nullptr;
 }
 
+void TPelmora::FreeAll() {
+  FreeInstance();
+  TPelmoraActionRepository::FreeInstance();
+  TInstallerGroupRepository::FreeInstance();
+  TStringPool::FreeInstance();
+}
+
 void TPelmora::LoadConfiguration() {
   // The program's own path in UTF-8, with the wide-character calls: the
   // medium may have been copied into a folder whose name the ANSI code page
@@ -61,12 +59,17 @@ void TPelmora::LoadConfiguration() {
     ShowErrorMessageDialog(IniNotFoundText);
     return;
   }
-  Settings = TMemIniFile::Open(iniPath);
-  TLoadBudget::Reset();
+  std::unique_ptr<TMemIniFile> script = TMemIniFile::Open(iniPath);
   // Relative paths in the file (programs, pictures, icons) mean the
   // program's own folder, wherever the program was started from. A failure
   // leaves the current folder as it was.
   Platform::SetCurrentDirUtf8(Paths::ExtractFileDir(programPath));
+  LoadScript(std::move(script));
+}
+
+void TPelmora::LoadScript(std::unique_ptr<TMemIniFile> script) {
+  Settings = std::move(script);
+  TLoadBudget::Reset();
   TStringPool::Instance()->LoadFromIni(*Settings);
   TInstallerGroupRepository::Instance()->LoadFromIni(*Settings);
   TPelmoraActionRepository::Instance()->LoadFromIni(*Settings);
@@ -110,7 +113,7 @@ int PelmoraProgramBody() {
       Application->ShowException(e);
     }
   }
-  FreeSingletons();
+  TPelmora::FreeAll();
   delete Screen;
   Screen = nullptr;
   delete Application;

@@ -11,11 +11,21 @@ class TPelmora {
  public:
   static TPelmora* Instance();
   static void FreeInstance();
+  // Frees the controller and what a load made: the actions, the installer
+  // groups and the string pool, in the reverse order of LoadScript (the
+  // actions borrow groups and texts). The registered action kinds stay, so
+  // another load can follow.
+  static void FreeAll();
 
-  // Opens the program's ".ini" file and loads the string pool, the
-  // installer groups and the actions from it, in that order. Errors pass
-  // to the caller.
+  // Opens the program's ".ini" file beside it, makes the program's folder
+  // the current one and loads the script (LoadScript). Errors pass to the
+  // caller.
   void LoadConfiguration();
+  // Takes the opened script as Settings and loads the string pool, the
+  // installer groups and the actions from it, in that order: the actions
+  // look up texts and groups while they load. Then reads the first action.
+  // Errors pass to the caller; what loaded before stays until FreeAll.
+  void LoadScript(std::unique_ptr<TMemIniFile> script);
   // Runs the actions from NextAction until "Exit" or a name that finds no
   // action; an error inside an action ends the run silently.
   void Run();

@@ -4,8 +4,11 @@
 // The launcher has no use for the C runtime's start-up code (command-line
 // parsing, static constructors, atexit tables): Windows calls this entry
 // point directly, which keeps the runtime's start-up, its import table and
-// its unwind data out of every launcher. The launcher takes no arguments
-// and has no static objects that need constructing.
+// its unwind data out of every launcher. The launcher parses no command
+// line: the one argument it knows is the internal one it gives the elevated
+// copy of itself, which the logic finds at the end of the raw command line
+// (TQuellonInstaller::IsElevatedCopy). It has no static objects that need
+// constructing.
 #include "launcher/QuellonInstaller.h"
 
 #include <windows.h>

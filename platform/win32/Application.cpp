@@ -15,7 +15,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Thread.h"
-#include "platform/win32/Win32Error.h"
+#include "platform/win32/ExceptionErrorText.h"
 
 namespace {
 const char AppWindowClass[] = "PelmoraApplication";

@@ -24,7 +24,7 @@
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
 #include "platform/StdCtrls.h"
-#include "platform/win32/Win32Error.h"
+#include "platform/win32/ExceptionErrorText.h"
 #include "platform/win32/Win32Forms.h"
 #include "platform/win32/Win32Graphics.h"
 

@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include "platform/Exceptions.h"
+#include "platform/win32/ExceptionErrorText.h"
 #include "platform/win32/Owned.h"
-#include "platform/win32/Win32Error.h"
 
 namespace Platform {
 

@@ -6,9 +6,9 @@
 // must keep its name.
 #undef GetFileAttributes
 
+#include "platform/win32/ExceptionErrorText.h"
 #include "platform/win32/WholeFile.h"
 #include "platform/win32/WideText.h"
-#include "platform/win32/Win32Error.h"
 
 namespace Platform {
 

@@ -21,8 +21,8 @@
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
 #include "platform/StdCtrls.h"
+#include "platform/win32/ExceptionErrorText.h"
 #include "platform/win32/Owned.h"
-#include "platform/win32/Win32Error.h"
 #include "platform/win32/Win32Forms.h"
 #include "platform/win32/Win32Graphics.h"
 

@@ -10,8 +10,8 @@
 #include "platform/Exceptions.h"
 #include "platform/Pictures.h"
 #include "platform/Text.h"
+#include "platform/win32/ExceptionErrorText.h"
 #include "platform/win32/Owned.h"
-#include "platform/win32/Win32Error.h"
 #include "platform/win32/Win32Graphics.h"
 
 namespace {

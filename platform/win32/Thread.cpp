@@ -13,8 +13,8 @@
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
+#include "platform/win32/ExceptionErrorText.h"
 #include "platform/win32/Owned.h"
-#include "platform/win32/Win32Error.h"
 
 namespace {
 

@@ -21,10 +21,7 @@
 #include <exception>
 #include <string>
 
-#include "engine/LoadLimits.h"
-#include "engine/PelmoraActions.h"
-#include "engine/StringPool.h"
-#include "menus/InstallerGroups.h"
+#include "engine/PelmoraMain.h"
 #include "menus/XPInstallationGroupFram.h"
 #include "platform/Exceptions.h"
 #include "platform/Platform.h"
@@ -80,16 +77,11 @@ void RunCase(const char* name, const std::string& text) {
     // The bitmaps the program is built with, which the XP-style menu loads.
     for (const char* bitmap : XPBitmaps::All) Headless::AddBitmapResource(bitmap, 1, 1);
     try {
-      TMemIniFile ini(text);
-      TLoadBudget::Reset();
-      TStringPool::Instance()->LoadFromIni(ini);
-      TInstallerGroupRepository::Instance()->LoadFromIni(ini);
-      TPelmoraActionRepository::Instance()->LoadFromIni(ini);
+      TPelmora::Instance()->LoadScript(std::unique_ptr<TMemIniFile>(new TMemIniFile(text)));
     } catch (const std::exception& e) {
       outcome = std::string("refused: ") + e.what();
     }
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     // Processor time too: on a busy machine it says more than the clock.

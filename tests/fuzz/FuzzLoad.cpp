@@ -9,32 +9,14 @@
 #include <exception>
 #include <string>
 
-#include "engine/PelmoraActions.h"
 #include "engine/PelmoraMain.h"
-#include "engine/StringPool.h"
-#include "menus/InstallerGroups.h"
 #include "menus/XPInstallationGroupFram.h"
 #include "platform/Platform.h"
 #include "platform/headless/Headless.h"
 
-namespace {
-
-void FreeAll() {
-  TPelmora::FreeInstance();
-  TPelmoraActionRepository::FreeInstance();
-  TInstallerGroupRepository::FreeInstance();
-  TStringPool::FreeInstance();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The registered kinds live in the action repository; keep them across
-  // inputs, as the program has them from its start.
-  static const auto kinds = TPelmoraActionRepository::Instance()->ActionClasses;
   Headless::Reset();
-  FreeAll();
-  TPelmoraActionRepository::Instance()->ActionClasses = kinds;
+  TPelmora::FreeAll();
   Application = new TApplication();
   Application->Initialize();
   Screen = new TScreen();
@@ -50,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Screen = nullptr;
   delete Application;
   Application = nullptr;
-  FreeAll();
+  TPelmora::FreeAll();
   return 0;
 }

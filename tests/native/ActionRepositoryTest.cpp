@@ -23,7 +23,7 @@ TEST_F(ActionRepositoryTest, BuiltInKindsRegisterInTheirOrderBeforeAnyLoading) {
   // Our own test kinds come after the built-in ones; the built-in words stand
   // in this order whatever the link order was.
   std::vector<std::string> words;
-  for (const auto& entry : Repo().ActionClasses) words.push_back(entry.TypeWord);
+  for (const auto& entry : Repo().ActionClasses()) words.push_back(entry.TypeWord);
   const std::vector<std::string> expected = {"DetectProgram", "ExecuteProgram", "YesNoQuestion"};
   std::vector<std::string> builtIn;
   for (const auto& word : words)
@@ -39,12 +39,12 @@ TEST_F(ActionRepositoryTest, TypeWordsMatchInAnyCaseAndReRegistrationReplacesThe
   EXPECT_EQ(Repo().FindActionClass("TestRecordX"), nullptr);
   EXPECT_EQ(Repo().FindActionClass(""), nullptr);
 
-  const size_t before = Repo().ActionClasses.size();
+  const size_t before = Repo().ActionClasses().size();
   Repo().RegisterActionClass(&CreateAction<TFailingLoadAction>, "TESTrecord", TPelmoraAction::Keys);
-  EXPECT_EQ(Repo().ActionClasses.size(), before) << "a second registration must not add an entry";
+  EXPECT_EQ(Repo().ActionClasses().size(), before) << "a second registration must not add an entry";
   EXPECT_EQ(Repo().FindActionClass("TestRecord"), &CreateAction<TFailingLoadAction>);
   bool keptFirstSpelling = false;
-  for (const auto& entry : Repo().ActionClasses)
+  for (const auto& entry : Repo().ActionClasses())
     if (entry.TypeWord == "TestRecord") {
       keptFirstSpelling = true;
       EXPECT_EQ(entry.Keys, &TPelmoraAction::Keys) << "the keys go with the class that replaced the first";

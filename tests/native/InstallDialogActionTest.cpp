@@ -442,7 +442,7 @@ TEST_F(InstallDialogActionTest, AWindowTheSystemRefusesIsALoadingErrorNamingIt) 
 
 TEST_F(InstallDialogActionTest, InstallDialogRegistersAfterTheThreeSimpleKinds) {
   std::vector<std::string> words;
-  for (const auto& entry : TPelmoraActionRepository::Instance()->ActionClasses) words.push_back(entry.TypeWord);
+  for (const auto& entry : TPelmoraActionRepository::ActionClasses()) words.push_back(entry.TypeWord);
   ASSERT_GE(words.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(words.begin(), words.begin() + 4),
             (std::vector<std::string>{"DetectProgram", "ExecuteProgram", "YesNoQuestion", "InstallDialog"}));

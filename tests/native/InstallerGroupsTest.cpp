@@ -56,7 +56,7 @@ TEST_F(InstallerGroupsTest, CountRules) {
       {"missing", nullptr, 0}, {"hexadecimal", "$2", 2}, {"gap in the numbering gives an empty entry", "3", 3},
   };
   for (const Row& r : rows) {
-    FreeAll();
+    TPelmora::FreeAll();
     std::string ini = "[InstallerGroupsList]\nG=X\n[InstallerGroup_X]\nName=X\n";
     if (r.count) ini += std::string("Count=") + r.count + "\n";
     ini += "Installer0_Caption=-\nInstaller2_Caption=-\n";

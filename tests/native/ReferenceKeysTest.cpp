@@ -142,7 +142,7 @@ TEST(ReferenceKeysTest, TheTablesOfTheMainActionAndGroupSectionsListTheirKeys) {
 TEST(ReferenceKeysTest, EachActionKindHasASectionListingItsKeys) {
   const std::vector<std::string> lines = Reference();
   ASSERT_FALSE(lines.empty()) << "docs/authoring.md not found";
-  const auto& kinds = TPelmoraActionRepository::Instance()->ActionClasses;
+  const auto& kinds = TPelmoraActionRepository::ActionClasses();
   // The kinds the tests register are no part of the program.
   auto builtIn = [](const std::string& word) { return !StartsWith(word, "Test"); };
   const size_t first = Find(lines, "## Action kinds"), end = Find(lines, "## ", first + 1);

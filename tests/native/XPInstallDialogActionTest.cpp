@@ -450,7 +450,7 @@ TEST_F(XPInstallDialogActionTest, ThePanelReportsItselfAndItsIndexOrNothingWitho
 
 TEST_F(XPInstallDialogActionTest, InstallDialogXPRegistersRightAfterInstallDialog) {
   std::vector<std::string> words;
-  for (const auto& entry : TPelmoraActionRepository::Instance()->ActionClasses) words.push_back(entry.TypeWord);
+  for (const auto& entry : TPelmoraActionRepository::ActionClasses()) words.push_back(entry.TypeWord);
   ASSERT_GE(words.size(), 5u);
   EXPECT_EQ(std::vector<std::string>(words.begin(), words.begin() + 5),
             (std::vector<std::string>{"DetectProgram", "ExecuteProgram", "YesNoQuestion", "InstallDialog",

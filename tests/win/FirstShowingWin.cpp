@@ -14,10 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/LoadLimits.h"
 #include "engine/PelmoraActions.h"
 #include "engine/PelmoraMain.h"
-#include "engine/StringPool.h"
 #include "menus/InstallDialogActions.h"
 #include "menus/InstallerGroups.h"
 #include "platform/Exceptions.h"
@@ -187,8 +185,6 @@ class FirstShowingWin : public ::testing::Test {
  protected:
   void SetUp() override {
     FormsDriver::SetUp();
-    // Freeing the action repository forgets the registered kinds.
-    SavedClasses = TPelmoraActionRepository::Instance()->ActionClasses;
     char folder[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, folder);
     SavedFolder = folder;
@@ -197,19 +193,10 @@ class FirstShowingWin : public ::testing::Test {
     SetCurrentDirectoryA(WindowsPath(PELMORA_DEMO_BUILD_DIR).c_str());
   }
   void TearDown() override {
-    FreeAll();
-    TPelmoraActionRepository::Instance()->ActionClasses = SavedClasses;
+    TPelmora::FreeAll();
     SetCurrentDirectoryA(SavedFolder.c_str());
     FormsDriver::TearDown();
   }
-  static void FreeAll() {
-    TPelmora::FreeInstance();
-    TPelmoraActionRepository::FreeInstance();
-    TInstallerGroupRepository::FreeInstance();
-    TStringPool::FreeInstance();
-  }
-
-  std::vector<TPelmoraActionRepository::TActionClassEntry> SavedClasses;
   std::string SavedFolder;
 };
 
@@ -228,8 +215,7 @@ TEST_F(FirstShowingWin, NoWindowOfAMenuMovesOrRepaintsBeforeItsFormShows) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Shows);
-    FreeAll();
-    TPelmoraActionRepository::Instance()->ActionClasses = SavedClasses;
+    TPelmora::FreeAll();
     Counted = TCounted();
     TCountingImports counting;
     ASSERT_TRUE(counting.Counts("SetWindowPos") && counting.Counts("InvalidateRect") && counting.Counts("ShowWindow"))
@@ -237,12 +223,7 @@ TEST_F(FirstShowingWin, NoWindowOfAMenuMovesOrRepaintsBeforeItsFormShows) {
 
     Counted.Recording = true;
     // Loading builds both menus, as in the program.
-    TPelmora::Instance()->Settings = TMemIniFile::Open(WindowsPath(PELMORA_DEMO_DIR "/Pelmora.ini"));
-    TMemIniFile& ini = *TPelmora::Instance()->Settings;
-    TLoadBudget::Reset();
-    TStringPool::Instance()->LoadFromIni(ini);
-    TInstallerGroupRepository::Instance()->LoadFromIni(ini);
-    TPelmoraActionRepository::Instance()->LoadFromIni(ini);
+    TPelmora::Instance()->LoadScript(TMemIniFile::Open(WindowsPath(PELMORA_DEMO_DIR "/Pelmora.ini")));
     TPelmoraAction* action = TPelmoraActionRepository::Instance()->FindByName(row.Action);
     ASSERT_NE(action, nullptr);
     std::string next = row.Action;

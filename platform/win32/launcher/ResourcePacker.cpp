@@ -8,8 +8,8 @@
 #include "launcher/LauncherPacking.h"
 #include "launcher/LauncherResources.h"
 #include "launcher/Sha256.h"
+#include "platform/win32/NoLibraryErrorText.h"
 #include "platform/win32/Owned.h"
-#include "platform/win32/SystemError.h"
 #include "platform/win32/WholeFile.h"
 
 namespace {

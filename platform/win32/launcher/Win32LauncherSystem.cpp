@@ -4,7 +4,7 @@
 
 #include "launcher/LauncherResources.h"
 #include "launcher/LauncherSettings.h"
-#include "platform/win32/SystemError.h"
+#include "platform/win32/NoLibraryErrorText.h"
 
 bool TWin32LauncherSystem::Fail() { return Fail(GetLastError()); }
 

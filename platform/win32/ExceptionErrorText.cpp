@@ -1,6 +1,6 @@
-#include "platform/win32/Win32Error.h"
+#include "platform/win32/ExceptionErrorText.h"
 
-#include "platform/win32/SystemError.h"
+#include "platform/win32/NoLibraryErrorText.h"
 
 std::string SystemErrorText(uint32_t code) {
   char buffer[512];

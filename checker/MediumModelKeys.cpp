@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "actions/DetectProgramActions.h"
+#include "checker/CheckerText.h"
 #include "checker/MediumModel.h"
 #include "engine/LoadLimits.h"
 #include "menus/InstallDialogActions.h"
@@ -15,8 +16,6 @@
 #include "platform/Text.h"
 
 namespace {
-
-std::string Quoted(std::string_view text) { return Concat({"\"", text, "\""}); }
 
 // What the program makes of a value it cannot use, in the findings' words:
 // an integer that is none (or is negative), a flag that is not quite on. A
@@ -47,10 +46,6 @@ std::vector<const TScriptKeys*> Tables(const TScriptKeys& keys) {
   return tables;
 }
 
-bool StartsWithName(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
-}
-
 // What comes before and after the number in a numbered key.
 std::string_view Prefix(const char* pattern) {
   return std::string_view(pattern, std::strstr(pattern, NumberMark) - pattern);
@@ -72,7 +67,7 @@ TTextRef TextRef(const TIniFileLines::TStoredLine& line, std::string key, const 
 long long KeyNumber(std::string_view key, const char* pattern) {
   const std::string_view prefix = Prefix(pattern), suffix = Suffix(pattern);
   if (key.size() <= prefix.size() + suffix.size() || !StartsWithName(key, prefix) ||
-      !SameName(key.substr(key.size() - suffix.size()), suffix))
+      !AnsiSameText(key.substr(key.size() - suffix.size()), suffix))
     return -1;
   const std::string_view digits = key.substr(prefix.size(), key.size() - prefix.size() - suffix.size());
   if (digits.size() > 9 || (digits.size() > 1 && digits[0] == '0')) return -1;
@@ -87,7 +82,7 @@ long long KeyNumber(std::string_view key, const char* pattern) {
 bool IsKnownKey(const TScriptKeys& keys, std::string_view key) {
   for (const TScriptKeys* table = &keys; table; table = table->Base)
     for (const TScriptKey& known : *table)
-      if (IsNumberedKey(known.Name) ? KeyNumber(key, known.Name) >= 0 : SameName(key, known.Name)) return true;
+      if (IsNumberedKey(known.Name) ? KeyNumber(key, known.Name) >= 0 : AnsiSameText(key, known.Name)) return true;
   return false;
 }
 
@@ -107,7 +102,7 @@ void TMediumModel::ReadKeys(TListedModel& item, const std::string& owner) {
     const TScriptKey* count = nullptr;
     for (const TScriptKey& key : *table) {
       if (IsNumberedKey(key.Name)) continue;  // read below their count
-      if (std::any_of(seen.begin(), seen.end(), [&](std::string_view name) { return SameName(name, key.Name); }))
+      if (std::any_of(seen.begin(), seen.end(), [&](std::string_view name) { return AnsiSameText(name, key.Name); }))
         continue;
       seen.push_back(key.Name);
       const TIniFileLines::TStoredLine* line = Key(s, key.Name);

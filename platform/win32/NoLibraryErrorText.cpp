@@ -1,4 +1,4 @@
-#include "platform/win32/SystemError.h"
+#include "platform/win32/NoLibraryErrorText.h"
 
 DWORD SystemErrorMessage(DWORD code, char* buffer, DWORD size) {
   if (size == 0) return 0;

@@ -1,0 +1,157 @@
+// The checks of the files the script names: on the medium, regular, not
+// too large to read, and a program where a program is started.
+#include <algorithm>
+#include <map>
+
+#include "checker/CheckerText.h"
+#include "checker/MediumCheckerImpl.h"
+#include "platform/Text.h"
+
+void TMediumChecker::Impl::CheckFiles() {
+  for (const TTextRef& ref : Model.Files) CheckFile(ref, ref.Value, ref.Line, ref.What());
+  // Program paths are string names: the file may differ by language. Each
+  // definition is checked once, reported at its own line.
+  std::map<uint32_t, bool> checked;
+  for (const TTextRef& ref : Model.FileStrings) {
+    const std::string folded = FoldedName(ref.Value);
+    auto check = [&](const TIniFileLines::TStoredLine& line, std::string_view language) {
+      if (!checked.emplace(line.Number, true).second || line.Value().empty()) return;
+      CheckFile(ref, std::string(line.Value()), line.Number,
+                Concat({"string ", Quoted(ref.Value), language.empty() ? "" : " for ", language, ", ", ref.What()}));
+    };
+    auto all = All.Names.find(folded);
+    if (all != All.Names.end()) {
+      check(all->second, "");
+      continue;
+    }
+    for (int i = 0; i < LanguageCount; ++i) {
+      auto found = Languages[i].Names.find(folded);
+      if (found != Languages[i].Names.end()) check(found->second, LanguageName(i));
+    }
+  }
+}
+
+void TMediumChecker::Impl::CheckFile(const TTextRef& ref, const std::string& path, uint32_t line,
+                                     const std::string& what) {
+  const bool program = ref.Role == TKeyRole::Program || ref.Role == TKeyRole::ProgramString;
+  const bool picture = !program;
+  const std::string file = Concat({"file ", Quoted(path), " (", what, ")"});
+  if (program && !Program.empty() && TMediumFolder::Place(path) == TMediumFolder::Place(Program)) {
+    Model.Warn(Finding::StartsItself, line,
+               Concat({file,
+                       " is the menu program itself: it would start the menu again, and that one again, "
+                       "without end"}));
+    return;
+  }
+  const TMediumFile found = Folder.Find(path);
+  switch (found.State) {
+    case TMediumFile::Outside:
+      // A program of the user's system (the editor, say) is named on
+      // purpose; a picture there, or a path out of the medium by "..", a
+      // share or the drive's root, is the medium relying on a machine.
+      if (program && found.OnDrive)
+        Model.Note(Finding::LeavesMedium, line,
+                   Concat({file, " is on the user's machine, not on the medium: it is not checked"}));
+      else
+        Model.Warn(Finding::LeavesMedium, line,
+                   Concat({file, " leaves the medium (", found.How, "): it is not checked",
+                           picture ? ", and the program refuses to load where it is missing" : ""}));
+      return;
+    case TMediumFile::NotRegular:
+      Model.Fail(Finding::NotRegularFile, line,
+                 Concat({file, " is ", found.How,
+                         ", not a regular file: the checker does not open it, and no disc "
+                         "can hold it"}));
+      return;
+    case TMediumFile::Missing:
+      if (ref.Role == TKeyRole::Program || ref.Role == TKeyRole::Picture || ref.Role == TKeyRole::Picture16) {
+        // A string name where the key wants the path itself.
+        const TIniFileLines::TStoredLine* text = LooksLikePath(path) ? nullptr : AnyText(FoldedName(path));
+        if (text) {
+          Model.Fail(Finding::PathNotString, line,
+                     Concat({ref.Key, " ", Quoted(path),
+                             " is a string name, but this key holds a path as written, "
+                             "not a string name: write the path itself, ",
+                             ref.Key, "=", text->Value()}));
+          return;
+        }
+      }
+      if (ref.Role == TKeyRole::Picture16)
+        Model.Warn(Finding::MissingIcon16, line,
+                   Concat({file,
+                           " is not on the medium: on a screen of fewer than 256 colours the program refuses "
+                           "to load"}));
+      else
+        Model.Fail(Finding::MissingFile, line, Concat({file, " is not on the medium"}));
+      return;
+    case TMediumFile::Found:
+      if (picture && found.Size > MaxPictureBytes)
+        Model.Warn(Finding::TooLarge, line,
+                   Concat({file, " is larger than ", IntToStr(static_cast<long long>(MaxPictureBytes >> 20)),
+                           " MB: the checker does not read it"}));
+      if (program) CheckProgram(found, path, line, file);
+      return;
+  }
+}
+
+namespace {
+// What a file that is no Windows program is, from its first bytes; null for
+// a program, a batch file (which the system starts through its command
+// interpreter), and an empty file (a placeholder for a program not yet
+// built).
+const char* NotAProgram(const std::string& head, std::string_view path) {
+  if (head.empty() || head.compare(0, 2, "MZ") == 0) return nullptr;
+  for (const char* ext : {".bat", ".cmd", ".com"})
+    if (EndsWithName(path, ext)) return nullptr;
+  struct TMagic {
+    std::string_view Start;
+    const char* Kind;
+  };
+  static const TMagic Magics[] = {
+      {"%PDF", "a PDF document"},
+      {std::string_view("PK\x03\x04", 4), "a ZIP archive"},
+      {std::string_view("PK\x05\x06", 4), "a ZIP archive"},
+      {"Rar!", "a RAR archive"},
+      {"7z\xBC\xAF\x27\x1C", "a 7-Zip archive"},
+      {"\x1F\x8B", "a gzip archive"},
+      {"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", "a Windows Installer package or an Office document"},
+      {"\x7F"
+       "ELF",
+       "a Linux program"},
+      {"\xCF\xFA\xED\xFE", "a macOS program"},
+      {"\xCE\xFA\xED\xFE", "a macOS program"},
+      {"\xCA\xFE\xBA\xBE", "a macOS program"},
+      {"#!", "a Unix script"},
+      {"\x89PNG", "a PNG picture"},
+      {"\xFF\xD8\xFF", "a JPEG picture"},
+      {"GIF8", "a GIF picture"},
+      {std::string_view("\0\0\1\0", 4), "an icon"},
+      {"BM", "a bitmap"},
+      {"{\\rtf", "an RTF document"},
+  };
+  for (const TMagic& magic : Magics)
+    if (head.compare(0, magic.Start.size(), magic.Start) == 0) return magic.Kind;
+  // Letters, digits, punctuation and line ends only: a text of any 8-bit or
+  // Unicode encoding but UTF-16 (which has zero bytes).
+  const bool text = std::all_of(head.begin(), head.end(), [](char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u >= 0x20 || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+  });
+  if (head.compare(0, 2, "\xFF\xFE") == 0 || head.compare(0, 2, "\xFE\xFF") == 0 || text) {
+    const size_t start = head.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    const std::string begin = FoldedName(start == std::string::npos ? std::string() : head.substr(start, 16));
+    if (begin.compare(0, 5, "<?xml") == 0) return "an XML document";
+    if (begin.compare(0, 5, "<html") == 0 || begin.compare(0, 9, "<!doctype") == 0) return "an HTML page";
+    return "a text file";
+  }
+  return "a file of another kind (it does not begin with \"MZ\", as programs do)";
+}
+}  // namespace
+
+void TMediumChecker::Impl::CheckProgram(const TMediumFile& file, const std::string& path, uint32_t line,
+                                        const std::string& what) {
+  const char* kind = NotAProgram(ReadFileHead(file.Local, 512), path);
+  if (kind)
+    Model.Warn(Finding::NotAProgram, line,
+               Concat({what, " is ", kind, ", not a Windows program: starting it fails, and nothing says so"}));
+}
