@@ -3,7 +3,7 @@
 # command: checked, with the shipped menu program and an autorun.inf, as a
 # folder, a ZIP archive and an ISO image, optionally signed, and verified.
 #
-#   make-medium.sh MEDIUM_FOLDER OUT_DIR [--label LABEL] [--publisher NAME]
+#   make-medium.sh MEDIUM_FOLDER OUT_DIR [--label LABEL] [--program-name NAME]
 #                  [--sign CERT.p12 --password-file FILE] [--timestamp URL]
 #
 # The work is done by lib/make_medium.py beside it (python3, the standard

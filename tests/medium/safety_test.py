@@ -181,6 +181,12 @@ def value_cases():
         if code != 2:
             fail(f"label {label!r}", f"exit code, expected 2, actual {code}:\n{log}")
         nothing_new(f"label {label!r}", out, {})
+    for case, args in [("--program-name without --sign", ["--program-name", "Setup"]),
+                       ("--label without its value", ["--label"])]:
+        code, log = run([medium, out] + args)
+        if code != 2:
+            fail(case, f"exit code, expected 2, actual {code}:\n{log}")
+        nothing_new(case, out, {})
     code, log = run([medium, out, "--label", "-DISC"])
     if '"-"' not in log:
         fail("label -DISC", f"the message does not say a label must not start with \"-\":\n{log}")
@@ -288,6 +294,12 @@ def sign_cases():
         code, log = run([medium, out, "--label", "PASS", "--sign", p12, "--password-file", password_file])
         if code != 0:
             fail(f"password file with {case}", f"exit code, expected 0, actual {code}:\n{log}")
+            continue
+        # Without --program-name the signature names the label.
+        verified = subprocess.run(["osslsigncode", "verify", "-in", os.path.join(out, "PASS", "Pelmora.exe")],
+                                  capture_output=True, text=True)
+        if "Text description: PASS\n" not in verified.stdout:
+            fail(f"password file with {case}", f"the signature does not name the label:\n{verified.stdout}")
 
     # A wrong password: nothing new, and the result of an earlier run of the
     # same label and of another label stays exactly as it was.
@@ -332,7 +344,7 @@ def main():
     for group in [medium_cases, output_cases, link_cases, value_cases, name_cases, sign_cases]:
         group()
     if failures:
-        print(f"{len(failures)} cases failed")
+        print(f"{len(set(failures))} cases failed")
         return 1
     print("PASSED")
     return 0

@@ -3,7 +3,7 @@
 with the shipped menu program and an autorun.inf, as a folder, a ZIP
 archive and an ISO image, optionally signed, and verified.
 
-    make-medium.sh MEDIUM_FOLDER OUT_DIR [--label LABEL] [--publisher NAME]
+    make-medium.sh MEDIUM_FOLDER OUT_DIR [--label LABEL] [--program-name NAME]
                    [--sign CERT.p12 --password-file FILE] [--timestamp URL]
 
 How it works: everything is read and checked before anything is written
@@ -35,11 +35,11 @@ import medium_tree  # noqa: E402
 from medium_output import Failure, Outputs, commit, make_image, say, size_of, sums_lines, verify  # noqa: E402
 
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-USAGE = ("usage: make-medium.sh MEDIUM_FOLDER OUT_DIR [--label LABEL] [--publisher NAME]\n"
+USAGE = ("usage: make-medium.sh MEDIUM_FOLDER OUT_DIR [--label LABEL] [--program-name NAME]\n"
          "       [--sign CERT.p12 --password-file FILE] [--timestamp URL]")
 LABEL = re.compile(r"[A-Za-z0-9_-]{1,16}")
 VALUED = {"--label": "label", "--sign": "cert", "--password-file": "password_file", "--timestamp": "timestamp",
-          "--publisher": "publisher"}
+          "--program-name": "program_name"}
 
 
 class Usage(Exception):
@@ -85,9 +85,9 @@ def check_values(medium, options):
     if label.startswith("-"):
         raise Usage(f'the label must not start with "-" (tools would take it for an option), not "{shown}"')
     options["label"] = label
-    publisher = options["publisher"]
-    if publisher is not None and (not publisher or any(ord(ch) < 32 for ch in publisher)):
-        raise Usage(f'the publisher must be a name on one line, not "{medium_tree.shown(publisher)}"')
+    name = options["program_name"]
+    if name is not None and (not name or any(ord(ch) < 32 for ch in name)):
+        raise Usage(f'the program name must be a name on one line, not "{medium_tree.shown(name)}"')
     if options["cert"] or options["password_file"]:
         if not (options["cert"] and options["password_file"]):
             raise Usage("--sign and --password-file go together")
@@ -95,8 +95,8 @@ def check_values(medium, options):
             raise Usage(f"no such certificate: {options['cert']}")
         if not os.path.isfile(options["password_file"]):
             raise Usage(f"no such password file: {options['password_file']}")
-    elif options["timestamp"] or publisher is not None:
-        raise Usage(f"{'--timestamp' if options['timestamp'] else '--publisher'} needs --sign")
+    elif options["timestamp"] or name is not None:
+        raise Usage(f"{'--timestamp' if options['timestamp'] else '--program-name'} needs --sign")
 
 
 def made_labels(folder):
@@ -166,7 +166,7 @@ def check_script(checker, medium):
     script = done.stdout.strip("\n")
     if done.returncode != 0 or not script:
         raise Failure(f"no script in {medium}", ["  " + line for line in done.stderr.splitlines()])
-    if os.path.dirname(os.path.realpath(script)) != medium:
+    if os.path.dirname(os.path.abspath(script)) != medium:
         raise Failure(f"the script {script} does not lie in {medium}, where the menu program looks for it")
     ini = os.path.basename(script)
     done = subprocess.run([checker, script], capture_output=True, text=True, errors="replace")
@@ -238,7 +238,10 @@ def sign_programs(options, checker, disc, program, work):
         raise Failure("signatures that do not match their programs' content",
                       [f"make-medium: {medium_tree.shown(p)}: packed after signing: sign it again" for p in broken])
     password = medium_sign.first_line(options["password_file"])
-    publisher = options["publisher"] if options["publisher"] is not None else options["label"]
+    # The description the signature carries: what Windows' consent prompt
+    # shows as the program's name (the publisher it shows is the
+    # certificate's subject).
+    program_name = options["program_name"] if options["program_name"] is not None else options["label"]
     kept = []
     with open(os.path.join(work, "signing.log"), "wb") as log:
         for path in wanted:
@@ -246,7 +249,7 @@ def sign_programs(options, checker, disc, program, work):
                 kept.append(path)
                 continue
             try:
-                medium_sign.sign(os.path.join(disc, path), options["cert"], password, publisher,
+                medium_sign.sign(os.path.join(disc, path), options["cert"], password, program_name,
                                  options["timestamp"], log)
             except medium_sign.SignError as error:
                 tail = error.args[1].decode(errors="replace").splitlines()[-30:]
@@ -259,7 +262,7 @@ def sign_programs(options, checker, disc, program, work):
         line = f"signed {program} and {len(launchers)} launchers"
     if kept:
         line += f": {len(wanted) - len(kept)} programs signed; signed already, left as they were: {' '.join(kept)}"
-    line += f", as {publisher}"
+    line += f', program name "{program_name}"'
     line += f", time-stamped by {options['timestamp']}" if options["timestamp"] else ", without a time stamp"
     say(line)
 

@@ -43,10 +43,10 @@ def signature_holds(path):
     return bool(current) and current == calculated
 
 
-def sign(path, cert, password, publisher, timestamp, log):
+def sign(path, cert, password, program_name, timestamp, log):
     """Signs the file in place; the signed file must then verify."""
     signed = path + ".signed"
-    command = ["osslsigncode", "sign", "-pkcs12", cert, "-readpass", "-", "-h", "sha256", "-n", publisher]
+    command = ["osslsigncode", "sign", "-pkcs12", cert, "-readpass", "-", "-h", "sha256", "-n", program_name]
     if timestamp:
         command += ["-ts", timestamp]
     command += ["-in", path, "-out", signed]
