@@ -63,6 +63,9 @@ def parse(argv):
             options[VALUED[arg]] = argv[i + 1]  # a value, whatever it starts with
             i += 2
             continue
+        if arg == "--":  # what follows are the two folders, even when they start with "-"
+            places += argv[i + 1:]
+            break
         if arg in ("-h", "--help"):
             raise Usage("", True)
         if arg.startswith("-"):
@@ -330,9 +333,13 @@ def main(argv):
             print(line, file=sys.stderr)
         print(f"make-medium: {error.args[0]}", file=sys.stderr)
         return 1
+    except OSError as error:
+        # A file that cannot be read or written, a full disk: a step failed.
+        print(f"make-medium: {error}; nothing new left in OUT_DIR", file=sys.stderr)
+        return 1
     except KeyboardInterrupt:
         print("make-medium: interrupted; nothing new left in OUT_DIR", file=sys.stderr)
-        return 130
+        return 1
     return 0
 
 
