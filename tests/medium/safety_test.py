@@ -139,6 +139,9 @@ def link_cases():
         ("a link to the medium's parent", "up", ".."),
         ("a link deep inside to outside", "icons/more", "../../private"),
         ("a link to nothing", "gone", "../no-such-file"),
+        # (a make-medium that follows these two copies the whole system)
+        ("a link to /", "root", "/"),
+        ("a link to the home folder", "home", os.path.expanduser("~")),
     ]
     for case, name, target in rows:
         base, medium, out = fresh("link")
