@@ -59,7 +59,7 @@ grep -q building "$work/kit.log" && fail "the kit's make-medium.sh tried to buil
 # The kit's packer under Wine (wine64: no 32-bit part needed), with Linux
 # paths as an author gives them, packing the kit's 32-bit launcher. Its own
 # prefix, made on the first run (about half a minute), apart from the tests'.
-mkdir -p "${TMPDIR:-/tmp}"
+mkdir -p "${TMPDIR:-/tmp}" "$work/kit-out"
 status=0
 WINEPREFIX="${TMPDIR:-/tmp}/pelmora-kit-prefix" "$kit/quellonpack" "$kit/QuellonInstaller.exe" "$kit/Pelmora.exe" \
   "$work/kit-out/Packed.exe" --edition-id Kit_Check >"$work/pack.log" 2>&1 || status=$?
