@@ -3,6 +3,7 @@
 //   PelmoraCheck [--graph dot|mermaid] MEDIUM_FOLDER_OR_INI
 //   PelmoraCheck --print script|actions MEDIUM_FOLDER_OR_INI
 //   PelmoraCheck --print programs FILE...
+//   PelmoraCheck --first-action NAME --write COPY MEDIUM_FOLDER_OR_INI
 //
 // Prints one line per finding, "file:line: error|warning|note: message
 // [id]", sorted by line; the id is what a "; check: allow <id>" comment on
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/FirstAction.h"
 #include "checker/MediumChecker.h"
 #include "checker/MediumInput.h"
 #include "checker/MediumPrint.h"
@@ -25,6 +27,7 @@ const char Usage[] =
     "usage: PelmoraCheck [--graph dot|mermaid] MEDIUM_FOLDER_OR_INI\n"
     "       PelmoraCheck --print script|actions MEDIUM_FOLDER_OR_INI\n"
     "       PelmoraCheck --print programs FILE...\n"
+    "       PelmoraCheck --first-action NAME --write COPY MEDIUM_FOLDER_OR_INI\n"
     "Checks the configuration of a medium (the folder that holds Pelmora.ini, or the file itself).\n"
     "--graph dot prints the action chain for Graphviz, which draws it: ... | dot -Tsvg -o chain.svg\n"
     "(Debian package graphviz); --graph mermaid prints it for Mermaid.\n"
@@ -37,7 +40,10 @@ const char Usage[] =
     "  programs  one line per file: KIND<TAB>SIGNATURE<TAB>PATH, KIND launcher (a setup launcher\n"
     "            carrying its setup program), program (another Windows program) or other;\n"
     "            SIGNATURE signed (it has a certificate table) or unsigned\n"
-    "  Exit code 0, or 2 with the reason on standard error.\n";
+    "  Exit code 0, or 2 with the reason on standard error.\n"
+    "--first-action writes to COPY the medium's script starting at the action NAME (exact letter case)\n"
+    "in place of its FirstAction, in the script's own encoding; the medium is never written.\n"
+    "  Exit code 0 written, 1 no action of that name (the nearest is suggested), 2 other errors.\n";
 
 int UsageError(const char* message) {
   if (message) std::fprintf(stderr, "PelmoraCheck: %s\n", message);
@@ -72,10 +78,21 @@ int Print(int argc, char** argv) {
   }
   return code;
 }
+
+// PelmoraCheck --first-action NAME --write COPY MEDIUM
+int FirstAction(int argc, char** argv) {
+  if (argc != 6 || std::strcmp(argv[3], FirstActionTexts::WriteOption) != 0)
+    return UsageError("--first-action NAME --write COPY MEDIUM_FOLDER_OR_INI");
+  std::string err;
+  const int code = WriteFirstAction(argv[5], argv[2], argv[4], err);
+  if (code != 0) std::fprintf(stderr, "PelmoraCheck: %s\n", err.c_str());
+  return code;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], PrintTexts::Option) == 0) return Print(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], FirstActionTexts::Option) == 0) return FirstAction(argc, argv);
   std::string given;
   bool graph = false;
   TGraphFormat format = TGraphFormat::Dot;
