@@ -11,9 +11,7 @@
 set -u
 medium=$1 exe=$2 checker=$3 work=$4
 root=$(cd "$(dirname "$0")/../.." && pwd)
-# The checker answers make-medium's questions (--print); a checker built
-# without them is stood in for by checker_standin.py.
-export PELMORA_EXE=$exe PELMORA_CHECK=$root/tests/medium/checker_standin.py PELMORA_REAL_CHECK=$checker
+export PELMORA_EXE=$exe PELMORA_CHECK=$checker
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 make_medium() { "$root/tools/make-medium.sh" "$@"; }

@@ -24,8 +24,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 MEDIUM, EXE, CHECKER, WORK = (os.path.abspath(a) for a in sys.argv[1:5])
 COMMAND = os.environ.get("MAKE_MEDIUM", os.path.join(ROOT, "tools", "make-medium.sh"))
-ENV = dict(os.environ, PELMORA_EXE=EXE, PELMORA_CHECK=os.path.join(HERE, "checker_standin.py"),
-           PELMORA_REAL_CHECK=CHECKER)
+ENV = dict(os.environ, PELMORA_EXE=EXE, PELMORA_CHECK=CHECKER)
 failures = []
 
 
