@@ -77,8 +77,10 @@ struct TLoadResult {
   size_t Actions = 0;
 };
 
-TLoadResult LoadOnce(const TMediumModel& model, const TMediumFolder& folder, const std::string& text,
-                     int bitsPerPixel) {
+}  // namespace
+
+void StartMachineWithMedium(const TMediumModel& model, const TMediumFolder& folder, const std::string& text,
+                            int bitsPerPixel, TMissingPictures missing) {
   LoadOnly::Start(ProgramPath, bitsPerPixel);
   // The bitmaps the program is built with; their sizes change nothing a
   // load can refuse.
@@ -93,6 +95,7 @@ TLoadResult LoadOnce(const TMediumModel& model, const TMediumFolder& folder, con
     const TMediumFile file = folder.Find(picture);
     std::string data, reason;
     if (file.State != TMediumFile::Found || !ReadLocalFile(file.Local, data, reason, MaxPictureBytes)) {
+      if (missing == TMissingPictures::Missing) continue;
       data = StandIn(picture);
       if (data.empty()) continue;
     }
@@ -101,6 +104,12 @@ TLoadResult LoadOnce(const TMediumModel& model, const TMediumFolder& folder, con
     const bool rooted = file.OnDrive || picture[0] == '\\' || picture[0] == '/';
     LoadOnly::AddFile(rooted ? picture : Concat({MediumFolderPath, picture}), data);
   }
+}
+
+namespace {
+TLoadResult LoadOnce(const TMediumModel& model, const TMediumFolder& folder, const std::string& text,
+                     int bitsPerPixel) {
+  StartMachineWithMedium(model, folder, text, bitsPerPixel, TMissingPictures::StandIns);
   Application = new TApplication();
   Screen = new TScreen();
   TLoadResult result;

@@ -11,8 +11,8 @@
 # The options are those of tools/preview.sh. Exit code 0 when all six
 # screenshots were made, 1 when one or more were not, 2 on wrong arguments.
 set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-. "$root/tools/lib/preview-lib.sh"
+tools=$(cd "$(dirname "$0")" && pwd)
+. "$tools/lib/preview-lib.sh"
 
 usage() {
   echo "usage: tools/preview-all.sh MEDIUM_FOLDER OUT_DIR [--depth 24|16|8] [--action NAME]" >&2
@@ -23,7 +23,7 @@ usage() {
 [ $# -ge 2 ] || usage
 medium=$1 out=$2
 shift 2
-depth=24 exe="" own=false action=""
+depth=24 exe="" own=false action="" checker=""
 while [ $# -gt 0 ]; do
   case $1 in
     --depth) [ $# -ge 2 ] || usage; depth=$2; shift 2 ;;
@@ -42,7 +42,7 @@ export TMPDIR
 mkdir -p "$TMPDIR"
 work=$(mktemp -d "$TMPDIR/preview-all.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-program=$(preview_prepare "$medium" "$work/medium" "$exe" "$own" "$action")
+program=$(preview_prepare "$medium" "$work/medium" "$exe" "$own" "$checker" "$action")
 
 # Each language's locale, for the loop that runs inside the display.
 pairs=""
@@ -56,9 +56,9 @@ export XVFB_SCREEN="1024x768x$depth"
 preview_announce_prefix "$WINEPREFIX" .pelmora-ready
 echo "preview-all: six languages at $depth bits, one after the other" >&2
 export PREVIEW_PAIRS="$pairs" PREVIEW_WORK="$work/medium" PREVIEW_PROGRAM="$program" PREVIEW_OUT="$out"
-export PREVIEW_SHOT="$root/tools/lib/preview-shot.sh"
+export PREVIEW_SHOT="$tools/lib/preview-shot.sh"
 # shellcheck disable=SC2016  # expanded by the inner shell
-"$root/tools/wine/with-wine-display.sh" bash -c '
+"$tools/wine/with-wine-display.sh" bash -c '
   for pair in $PREVIEW_PAIRS; do
     "$PREVIEW_SHOT" "$PREVIEW_WORK" "$PREVIEW_PROGRAM" "${pair#*=}" "$PREVIEW_OUT/${pair%%=*}.png" || true
   done

@@ -10,29 +10,36 @@
 #                 portuguese: the languages of the string pool's table
 #   --depth       bits per pixel of the screen, 24 (default), 16 or 8
 #   --action      start the script at this action (exact letter case) in
-#                 place of its FirstAction, to see a menu behind a question
+#                 place of its FirstAction, to see a menu behind a question;
+#                 a name the program loads no action by is refused, with the
+#                 nearest one
 #   --screenshot  run headless and save the program's first window here
 #   --exe         the menu program to use; default: the x86_64 Pelmora.exe
-#                 of the win64 build (built first)
+#                 of the win64 build (built first), or the kit's
 #   --own-exe     use the medium's own menu program (a shipped 32-bit one
 #                 needs a Wine that runs 32-bit programs, which Debian's
 #                 wine64 alone does not)
 #
 # The medium folder is copied to a work folder first; the medium itself is
 # never changed (--action changes the copy's script only). The menu program
-# takes the name of the medium's configuration file (Pelmora.ini, or its
-# only .ini file). What takes long the first time (building the program,
-# making a Wine prefix) is announced before it starts.
+# takes the name of the script it reads there, which the native checker
+# tells (PelmoraCheck --print script: Pelmora.ini, else the one .ini beside
+# a program of its name, else the only one); the checker also writes the
+# copy for --action. Both programs come from the build trees (built first)
+# or, in the Linux authoring kit, from the kit; PELMORA_CHECK names another
+# checker. What takes long the first time (building a program, making a
+# Wine prefix) is announced before it starts.
 #
 # With a usable X display (DISPLAY set), no --screenshot and depth 24, the
 # program opens there and you can click through it. Otherwise it runs on a
 # private virtual screen of the chosen depth: its first window is saved
-# (default build/preview/<medium>-<language>-<depth>.png) and the program is
+# (default build/preview/<medium>-<language>-<depth>.png, from the kit
+# preview/<medium>-<language>-<depth>.png) and the program is
 # ended without answering anything. Exit codes: 0 done, 1 no window
 # appeared, 2 wrong arguments or set-up failure.
 set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-. "$root/tools/lib/preview-lib.sh"
+tools=$(cd "$(dirname "$0")" && pwd)
+. "$tools/lib/preview-lib.sh"
 
 usage() {
   echo "usage: tools/preview.sh MEDIUM_FOLDER [--lang english|french|german|spanish|italian|portuguese]" >&2
@@ -40,7 +47,7 @@ usage() {
   exit 2
 }
 
-medium="" lang=english depth=24 shot="" exe="" own=false action=""
+medium="" lang=english depth=24 shot="" exe="" own=false action="" checker=""
 while [ $# -gt 0 ]; do
   case $1 in
     --lang) [ $# -ge 2 ] || usage; lang=$2; shift 2 ;;
@@ -63,7 +70,7 @@ export TMPDIR
 mkdir -p "$TMPDIR"
 work=$(mktemp -d "$TMPDIR/preview.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-program=$(preview_prepare "$medium" "$work/medium" "$exe" "$own" "$action")
+program=$(preview_prepare "$medium" "$work/medium" "$exe" "$own" "$checker" "$action")
 
 on_display=false
 if [ -z "$shot" ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
@@ -94,8 +101,11 @@ if $on_display; then
 fi
 
 if [ -z "$shot" ]; then
-  mkdir -p "$root/build/preview"
-  shot="$root/build/preview/$(basename "$medium")-$lang-$depth.png"
+  # build/preview of the repository; from the kit, preview/ where it runs.
+  shots=$PWD/preview
+  [ -f "$tools/../CMakeLists.txt" ] && shots=$(cd "$tools/.." && pwd)/build/preview
+  mkdir -p "$shots"
+  shot="$shots/$(basename "$medium")-$lang-$depth.png"
 fi
 mkdir -p "$(dirname "$shot")"
 shot=$(cd "$(dirname "$shot")" && pwd)/$(basename "$shot")
@@ -108,7 +118,7 @@ export WINEPREFIX="${PREVIEW_WINEPREFIX:-$TMPDIR/pelmora-preview-$depth}"
 export XVFB_SCREEN="1024x768x$depth"
 preview_announce_prefix "$WINEPREFIX" .pelmora-ready
 status=0
-"$root/tools/wine/with-wine-display.sh" "$root/tools/lib/preview-shot.sh" "$work/medium" "$program" "$locale" "$shot" ||
+"$tools/wine/with-wine-display.sh" "$tools/lib/preview-shot.sh" "$work/medium" "$program" "$locale" "$shot" ||
   status=$?
 if [ "$status" = 0 ] && [ -s "$shot" ]; then
   echo "preview: $lang, $depth bits: $shot ($(identify -format '%wx%h' "$shot"))"

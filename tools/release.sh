@@ -7,8 +7,9 @@
 #   build/release/Pelmora-<version>-linux-x86_64.tar.gz
 #       the authoring kit for Linux (tools/kit/README.txt): the native
 #       checker (preset bench: optimised, no sanitizers), the x86_64 packer
-#       for wine64 (preset win64), tools/make-medium.sh with the shipped
-#       Pelmora.exe and QuellonInstaller.exe, and SHA256SUMS
+#       for wine64 (preset win64), tools/make-medium.sh with its Python
+#       code (lib/) and the shipped Pelmora.exe and QuellonInstaller.exe,
+#       and SHA256SUMS
 #
 # Prints each archive's path and size.
 set -eu
@@ -43,7 +44,8 @@ mkdir -p "$kit/lib"
 install -m 755 build/bench/programs/PelmoraCheck tools/make-medium.sh tools/kit/quellonpack "$kit/"
 install -m 644 build/win32/programs/Pelmora.exe build/win32/launcher/QuellonInstaller.exe \
   build/win64/launcher/QuellonPack.exe tools/kit/README.txt "$kit/"
-install -m 755 tools/lib/pe_files.py "$kit/lib/"
+install -m 755 tools/lib/make_medium.py "$kit/lib/"
+install -m 644 tools/lib/medium_output.py tools/lib/medium_sign.py tools/lib/medium_tree.py "$kit/lib/"
 # The builds keep their debugging information; the kit's programs need none.
 strip "$kit/PelmoraCheck"
 x86_64-w64-mingw32-strip "$kit/QuellonPack.exe"

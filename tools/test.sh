@@ -70,14 +70,15 @@ tools/measure/inspect-win32.sh || failed_stages+=("inspect-win32")
 # The medium image from the demo medium of the shipped build, and its
 # signing: with the shipped 32-bit menu program and the native checker, as
 # an author's run of tools/make-medium.sh uses them.
-for check in image sign; do
-  stage "medium image: $check"
-  if tests/medium/${check}_test.sh build/win32/demo-medium build/win32/programs/Pelmora.exe \
-      build/native/programs/PelmoraCheck "build/test-medium/$check"; then
+# safety_test.py holds the cases where an author's files must stay whole.
+for check in image_test.sh sign_test.sh safety_test.py; do
+  stage "medium image: ${check%_test.*}"
+  if tests/medium/$check build/win32/demo-medium build/win32/programs/Pelmora.exe \
+      build/native/programs/PelmoraCheck "build/test-medium/${check%_test.*}"; then
     passed=$((passed + 1))
   else
     failed=$((failed + 1))
-    failed_stages+=("medium-$check")
+    failed_stages+=("medium-${check%_test.*}")
   fi
 done
 

@@ -35,7 +35,8 @@ printf 'basicConstraints=CA:FALSE\nkeyUsage=digitalSignature\nextendedKeyUsage=c
 cp -r "$medium" "$work/medium"
 cp "$medium/Setup/QuellonInstaller.exe" "$work/medium/Setup/Renamed.exe"
 out=$work/out
-"$root/tools/make-medium.sh" "$work/medium" "$out" --label SIGNED --sign "$pki/signer.p12" --password-file "$pki/password" \
+"$root/tools/make-medium.sh" "$work/medium" "$out" --label SIGNED --program-name "Example Setup 2024" \
+  --sign "$pki/signer.p12" --password-file "$pki/password" \
   >"$work/sign.log" 2>&1 || fail "make-medium.sh --sign exited with $?:"$'\n'"$(cat "$work/sign.log")"
 grep -q "signed Pelmora.exe and 2 launchers" "$work/sign.log" ||
   fail "no line saying what was signed in:"$'\n'"$(cat "$work/sign.log")"
@@ -59,8 +60,11 @@ Setup/QuellonInstaller.exe yes
 Setup/Renamed.exe yes
 Setup/QuellonDemoSetup.exe no
 EOF
-grep -q "Medium Test Signer" <(osslsigncode verify -CAfile "$pki/ca.pem" -in "$out/SIGNED/Pelmora.exe" 2>&1) ||
-  fail "Pelmora.exe's signature does not name the test signer"
+# The signer, and the program's name Windows shows in its prompt.
+osslsigncode verify -CAfile "$pki/ca.pem" -in "$out/SIGNED/Pelmora.exe" >"$work/verify.log" 2>&1
+grep -q "Medium Test Signer" "$work/verify.log" || fail "Pelmora.exe's signature does not name the test signer"
+grep -q "Text description: Example Setup 2024$" "$work/verify.log" ||
+  fail "Pelmora.exe's signature does not carry the program name:"$'\n'"$(cat "$work/verify.log")"
 cmp -s "$work/medium/Setup/QuellonInstaller.exe" "$medium/Setup/QuellonInstaller.exe" ||
   fail "the medium folder's own launcher was changed"
 

@@ -4,7 +4,8 @@
 # a PNG smaller than the screen (the desktop was trimmed off), larger than a
 # few controls, with more than a handful of colours. A second screenshot in
 # English must differ from it: the language reached the program.
-# Started with --action MenuXP it shows the XP-style menu instead.
+# Started with --action MenuXP it shows the XP-style menu instead; a
+# misspelt action is refused with the name meant.
 #
 #   preview_test.sh MEDIUM_FOLDER PROGRAM.exe OUT.png
 set -u
@@ -52,6 +53,14 @@ else
   fail "--action MenuXP: no screenshot at $xp"
 fi
 cmp -s "$medium/Pelmora.ini" "${out%.png}-ini-before" || fail "--action changed the medium's own script"
+# A name the program loads no action by (the letter case differs) is
+# refused before Wine starts, naming the medium's script and the action
+# meant.
+status=0
+message=$("$root/tools/preview.sh" "$medium" --action menuxp --screenshot "$xp" --exe "$exe" 2>&1) || status=$?
+[ "$status" = 2 ] || fail "--action menuxp: exit code $status, expected 2"
+expected="no action named \"menuxp\" in $(cd "$medium" && pwd)/Pelmora.ini; did you mean \"MenuXP\"?"
+[[ $message == *"$expected"* ]] || fail "--action menuxp: expected \"$expected\" in: $message"
 
 [ "$failures" = 0 ] && echo "PASSED"
 exit $((failures > 0))

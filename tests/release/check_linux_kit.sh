@@ -32,11 +32,14 @@ Pelmora.exe PE32 executable (GUI) Intel 80386
 QuellonInstaller.exe PE32 executable (GUI) Intel 80386
 make-medium.sh Bourne-Again shell script
 quellonpack POSIX shell script
-lib/pe_files.py Python script
+lib/make_medium.py Python script
+lib/medium_output.py Python script
+lib/medium_sign.py Python script
+lib/medium_tree.py Python script
 README.txt ASCII text
 SHA256SUMS ASCII text
 EOF
-for name in PelmoraCheck make-medium.sh quellonpack lib/pe_files.py; do
+for name in PelmoraCheck make-medium.sh quellonpack lib/make_medium.py; do
   [ -x "$kit/$name" ] || fail "$name is not executable"
 done
 (cd "$kit" && sha256sum --quiet -c SHA256SUMS) || fail "sha256sum -c SHA256SUMS failed"
@@ -56,12 +59,12 @@ grep -q building "$work/kit.log" && fail "the kit's make-medium.sh tried to buil
 # The kit's packer under Wine (wine64: no 32-bit part needed), with Linux
 # paths as an author gives them, packing the kit's 32-bit launcher. Its own
 # prefix, made on the first run (about half a minute), apart from the tests'.
-mkdir -p "${TMPDIR:-/tmp}"
+mkdir -p "${TMPDIR:-/tmp}" "$work/kit-out"
 status=0
 WINEPREFIX="${TMPDIR:-/tmp}/pelmora-kit-prefix" "$kit/quellonpack" "$kit/QuellonInstaller.exe" "$kit/Pelmora.exe" \
   "$work/kit-out/Packed.exe" --edition-id Kit_Check >"$work/pack.log" 2>&1 || status=$?
 [ "$status" = 0 ] || fail "the kit's quellonpack exited with $status:"$'\n'"$(cat "$work/pack.log")"
-[ -n "$(python3 "$kit/lib/pe_files.py" launchers "$work/kit-out/Packed.exe")" ] ||
+"$kit/PelmoraCheck" --print programs "$work/kit-out/Packed.exe" | grep -q "^launcher"$'\t' ||
   fail "the kit's quellonpack wrote no launcher at $work/kit-out/Packed.exe"
 
 echo "$archive: $(tar -tzf "$archive" | grep -vc '/$') files"

@@ -22,29 +22,26 @@ preview_fail() {
   exit 2
 }
 
-# The configuration file's name in the medium folder: Pelmora.ini, or the
-# only .ini file there. The menu program must carry the same name.
-preview_ini_name() {
-  local medium=$1
-  if [ -f "$medium/Pelmora.ini" ]; then
-    echo Pelmora.ini
-    return
-  fi
-  local found
-  found=$(find "$medium" -maxdepth 1 -type f -iname '*.ini' -printf '%f\n')
-  [ -n "$found" ] || preview_fail "no configuration file (.ini) in $medium"
-  [ "$(echo "$found" | wc -l)" = 1 ] || preview_fail "several .ini files in $medium and none is Pelmora.ini"
-  echo "$found"
+# The script's name in the medium folder: the one the menu program reads,
+# as the checker, with the program's own rules, tells it (PelmoraCheck
+# --print script). The menu program must carry the same name.
+#   preview_script_name MEDIUM CHECKER
+preview_script_name() {
+  local medium=$1 checker=$2 script
+  script=$("$checker" --print script "$medium") ||
+    preview_fail "which script the menu program reads in $medium is not clear (see above)"
+  basename "$script"
 }
 
-# Copies the medium into WORK and puts the menu program beside its
-# configuration file; with an action name, the copy's script starts there
-# (tools/lib/start_action.py). Prints the program's file name.
-#   preview_prepare MEDIUM WORK EXE_OR_EMPTY OWN(true|false) [ACTION]
+# Copies the medium into WORK and puts the menu program beside its script;
+# with an action name, the copy's script starts there (PelmoraCheck
+# --first-action reads the medium's script and writes the copy's). Prints
+# the program's file name.
+#   preview_prepare MEDIUM WORK EXE_OR_EMPTY OWN(true|false) CHECKER [ACTION]
 preview_prepare() {
-  local medium=$1 work=$2 exe=$3 own=$4 action=${5:-}
+  local medium=$1 work=$2 exe=$3 own=$4 checker=$5 action=${6:-}
   local ini program
-  ini=$(preview_ini_name "$medium")
+  ini=$(preview_script_name "$medium" "$checker")
   program="${ini%.*}.exe"
   mkdir -p "$work"
   cp -a "$medium/." "$work/"
@@ -54,7 +51,7 @@ preview_prepare() {
     cp "$exe" "$work/$program"
   fi
   if [ -n "$action" ]; then
-    python3 "$(dirname "${BASH_SOURCE[0]}")/start_action.py" "$work/$ini" "$action" >&2 ||
+    "$checker" --first-action "$action" --write "$work/$ini" "$medium/$ini" >&2 ||
       preview_fail "cannot start at the action $action"
     echo "preview: starting at the action $action (in a copy of $ini; the medium is not changed)" >&2
   fi
@@ -99,8 +96,7 @@ preview_screen_prefix() {
 }
 
 # Checks the options both scripts share and makes their paths full: the
-# variables medium, depth, exe and own of the sourcing script, with root the
-# repository.
+# variables medium, depth, exe and own of the sourcing script; sets checker.
 preview_check_options() {
   [ -d "$medium" ] || preview_fail "no such folder: $medium"
   medium=$(cd "$medium" && pwd)
@@ -110,22 +106,54 @@ preview_check_options() {
     [ -f "$exe" ] || preview_fail "no such program: $exe"
     exe=$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")
   elif ! $own; then
-    exe=$(preview_default_exe "$root")
+    exe=$(preview_default_exe)
   fi
+  checker=$(preview_default_checker)
 }
 
-# The x86_64 menu program of the win64 build, built first (the first time
-# takes minutes, so it says so).
-preview_default_exe() {
-  local root=$1
-  local program=$root/build/win64/programs/Pelmora.exe
-  if [ ! -f "$program" ]; then
-    echo "preview: building the x86_64 menu program (cmake preset win64, target Pelmora): the first build takes some minutes" >&2
+# Where the preview's scripts lie: tools/ of the repository, or the top of
+# the Linux authoring kit, which carries the programs the preview runs
+# (PelmoraCheck, x86_64/Pelmora.exe) in place of the build trees.
+PREVIEW_TOOLS=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Builds a target of a preset in the repository and prints the program's
+# path, saying first, when it is not there yet, that the first build takes
+# minutes.
+#   preview_build PRESET TARGET PATH_IN_THE_BUILD WHAT
+preview_build() {
+  local root preset=$1 target=$2 path=$3 what=$4
+  root=$(cd "$PREVIEW_TOOLS/.." && pwd)
+  [ -f "$root/CMakeLists.txt" ] || preview_fail "no $what here and no repository to build it in ($PREVIEW_TOOLS)"
+  if [ ! -f "$root/build/$preset/$path" ]; then
+    echo "preview: building $what (cmake preset $preset, target $target): the first build takes some minutes" >&2
   fi
   (
     cd "$root" || exit 1
-    [ -f build/win64/CMakeCache.txt ] || cmake --preset win64 >/dev/null || exit 1
-    cmake --build --preset win64 --target Pelmora >/dev/null
-  ) || preview_fail "building the menu program failed (cmake --build --preset win64 --target Pelmora)"
-  echo "$program"
+    [ -f "build/$preset/CMakeCache.txt" ] || cmake --preset "$preset" >/dev/null || exit 1
+    cmake --build --preset "$preset" --target "$target" >/dev/null
+  ) || preview_fail "building $what failed (cmake --build --preset $preset --target $target)"
+  echo "$root/build/$preset/$path"
+}
+
+# The x86_64 menu program: the kit's, or the win64 build's, built first.
+preview_default_exe() {
+  if [ -f "$PREVIEW_TOOLS/x86_64/Pelmora.exe" ]; then
+    echo "$PREVIEW_TOOLS/x86_64/Pelmora.exe"
+    return
+  fi
+  preview_build win64 Pelmora programs/Pelmora.exe "the x86_64 menu program"
+}
+
+# The native checker, which tells the script and starts at an action: the
+# one PELMORA_CHECK names (as for make-medium), the kit's, or the native
+# build's, built first.
+preview_default_checker() {
+  if [ -n "${PELMORA_CHECK:-}" ]; then
+    [ -x "$PELMORA_CHECK" ] || preview_fail "PELMORA_CHECK names no program: $PELMORA_CHECK"
+    echo "$PELMORA_CHECK"
+  elif [ -x "$PREVIEW_TOOLS/PelmoraCheck" ]; then
+    echo "$PREVIEW_TOOLS/PelmoraCheck"
+  else
+    preview_build native PelmoraCheck programs/PelmoraCheck "the native checker"
+  fi
 }
