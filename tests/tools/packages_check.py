@@ -20,7 +20,8 @@ What counts as a call:
   timeout, xargs, env and the like; names given as variables or paths,
   functions of the same file and shell builtins are not programs;
 - Python files: the first element of a literal argument list given to
-  subprocess or os.exec*;
+  subprocess, os.exec* or a function that hands its first parameter to
+  them;
 - CMake files: the word after COMMAND, when it is a plain name;
 - the README's ```sh blocks, the commands a reader types.
 Probes (command -v, which, shutil.which) are not calls: a script that
@@ -226,15 +227,36 @@ def command_names(words, wrappers):
 SUBPROCESS_CALLS = {"run", "Popen", "call", "check_call", "check_output"}
 
 
-def python_calls(source):
+def runs_a_program(node):
+    """Whether a call is subprocess.run (and its kin) or os.exec*."""
+    func = node.func
+    if not isinstance(func, ast.Attribute) or not isinstance(func.value, ast.Name):
+        return False
+    owner, name = func.value.id, func.attr
+    return owner == "subprocess" and name in SUBPROCESS_CALLS or owner == "os" and name.startswith("exec")
+
+
+def python_functions(source, wrappers):
+    """Adds to wrappers the functions that hand their first parameter to
+    subprocess as the command (such as a "quietly(command)")."""
+    for function in ast.walk(ast.parse(source)):
+        if not isinstance(function, (ast.FunctionDef, ast.AsyncFunctionDef)) or not function.args.args:
+            continue
+        first = function.args.args[0].arg
+        if any(isinstance(n, ast.Call) and runs_a_program(n) and n.args and isinstance(n.args[0], ast.Name)
+               and n.args[0].id == first for n in ast.walk(function)):
+            wrappers.add(function.name)
+
+
+def python_calls(source, wrappers):
+    """(name, line) of the first element of each literal argument list
+    given to subprocess, os.exec* or a wrapper of them."""
     calls = []
     for node in ast.walk(ast.parse(source)):
         if not isinstance(node, ast.Call) or not node.args:
             continue
-        func = node.func
-        name = func.attr if isinstance(func, ast.Attribute) else getattr(func, "id", "")
-        owner = func.value.id if isinstance(func, ast.Attribute) and isinstance(func.value, ast.Name) else ""
-        if not (owner == "subprocess" and name in SUBPROCESS_CALLS or owner == "os" and name.startswith("exec")):
+        called = node.func.attr if isinstance(node.func, ast.Attribute) else getattr(node.func, "id", "")
+        if not runs_a_program(node) and called not in wrappers:
             continue
         first = node.args[0]
         while isinstance(first, ast.BinOp):  # ["xorriso", ...] + more
@@ -365,11 +387,14 @@ def main(args):
         sources.append((path, kind, open(os.path.join(root, path), encoding="utf-8", errors="replace").read()))
     if os.path.exists(os.path.join(root, "README.md")):
         sources.append(("README.md", "shell", readme_commands(os.path.join(root, "README.md"))))
+    python_wrappers = set()  # Python functions that run their first parameter
     try:
         for path, kind, source in sources:
             if kind == "shell":
                 shell_functions(path, source, own, wrappers)
-    except ValueError as error:
+            elif kind == "python":
+                python_functions(source, python_wrappers)
+    except (ValueError, SyntaxError) as error:
         print(f"{path}: cannot parse: {error}", file=sys.stderr)
         return 2
     for path, kind, source in sources:
@@ -377,7 +402,7 @@ def main(args):
             if kind == "shell":
                 calls = shell_calls(source, wrappers)
             elif kind == "python":
-                calls = python_calls(source)
+                calls = python_calls(source, python_wrappers)
             else:
                 calls = cmake_calls(source, own)
         except (ValueError, SyntaxError) as error:

@@ -22,6 +22,7 @@ rows=(
   "wine|wineboot|tools/"
   "xdotool|xdotool|tools/demo.sh"
   "unzip|unzip|tests/"
+  "zip|zip|tools/lib/medium_output.py"
 )
 for row in "${rows[@]}"; do
   IFS='|' read -r package program caller <<<"$row"
