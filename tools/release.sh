@@ -9,7 +9,8 @@
 #       checker (preset bench: optimised, no sanitizers), the x86_64 packer
 #       for wine64 (preset win64), tools/make-medium.sh with its Python
 #       code (lib/) and the shipped Pelmora.exe and QuellonInstaller.exe,
-#       and SHA256SUMS
+#       the preview with the x86_64 Pelmora.exe it runs under wine64
+#       (preset win64), and SHA256SUMS
 #
 # Prints each archive's path and size.
 set -eu
@@ -29,10 +30,10 @@ tests/release/check_release.sh "$archive" "$check" >/dev/null ||
   { tests/release/check_release.sh "$archive" "$check"; exit 1; }
 echo "release: $archive ($(stat -c %s "$archive") bytes, $(unzip -Z1 "$archive" | grep -vc '/$') files)"
 
-# The Linux kit. Its programs come from two more presets; only the two
+# The Linux kit. Its programs come from two more presets; only their
 # targets are built.
-echo "release: building the Linux kit's checker (preset bench) and packer (preset win64)"
-for pair in bench:PelmoraCheck win64:QuellonPack; do
+echo "release: building the Linux kit's checker (preset bench), packer and preview's menu program (preset win64)"
+for pair in bench:PelmoraCheck win64:QuellonPack win64:Pelmora; do
   preset=${pair%%:*}
   [ -f "build/$preset/CMakeCache.txt" ] || cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" --target "${pair#*:}" >/dev/null
@@ -46,9 +47,19 @@ install -m 644 build/win32/programs/Pelmora.exe build/win32/launcher/QuellonInst
   build/win64/launcher/QuellonPack.exe tools/kit/README.txt "$kit/"
 install -m 755 tools/lib/make_medium.py "$kit/lib/"
 install -m 644 tools/lib/medium_output.py tools/lib/medium_sign.py tools/lib/medium_tree.py "$kit/lib/"
+# The preview, laid out as in tools/ (its scripts find each other so), with
+# the x86_64 menu program it runs in place of a build.
+mkdir -p "$kit/wine" "$kit/x86_64"
+install -m 755 tools/preview.sh tools/preview-all.sh "$kit/"
+install -m 755 tools/lib/preview-shot.sh "$kit/lib/"
+install -m 644 tools/lib/preview-lib.sh tools/lib/wine-fonts.sh "$kit/lib/"
+install -m 755 tools/wine/with-wine-display.sh "$kit/wine/"
+install -m 644 build/win64/programs/Pelmora.exe "$kit/x86_64/"
 # The builds keep their debugging information; the kit's programs need none.
 strip "$kit/PelmoraCheck"
-x86_64-w64-mingw32-strip "$kit/QuellonPack.exe"
+x86_64-w64-mingw32-strip "$kit/QuellonPack.exe" "$kit/x86_64/Pelmora.exe"
+# Stripping rewrites the headers: the menu program's run-from-swap flags again.
+python3 cmake/SwapRun.py "$kit/x86_64/Pelmora.exe"
 (cd "$kit" && find . -type f -printf '%P\n' | sort | xargs sha256sum >"$out/kit-sums")
 mv "$out/kit-sums" "$kit/SHA256SUMS"
 tar -C "$out" --owner=0 --group=0 --sort=name -czf "$kit.tar.gz" "$kit_name"

@@ -3,7 +3,8 @@
 # holds the kit's files, SHA256SUMS names exactly them and matches, the
 # programs are of the kind that runs where the README says, and the kit's
 # own make-medium.sh, with nothing but the kit beside it, makes a medium's
-# image and runs its checker, and its packer packs under Wine.
+# image and runs its checker, its packer packs under Wine, and its preview
+# takes a screenshot with the kit's own programs.
 #
 #   check_linux_kit.sh KIT.tar.gz WORK_FOLDER MEDIUM_FOLDER
 set -u
@@ -36,10 +37,18 @@ lib/make_medium.py Python script
 lib/medium_output.py Python script
 lib/medium_sign.py Python script
 lib/medium_tree.py Python script
+preview.sh Bourne-Again shell script
+preview-all.sh Bourne-Again shell script
+lib/preview-lib.sh ASCII text
+lib/preview-shot.sh Bourne-Again shell script
+lib/wine-fonts.sh ASCII text
+wine/with-wine-display.sh POSIX shell script
+x86_64/Pelmora.exe PE32+ executable (GUI) x86-64
 README.txt ASCII text
 SHA256SUMS ASCII text
 EOF
-for name in PelmoraCheck make-medium.sh quellonpack lib/make_medium.py; do
+for name in PelmoraCheck make-medium.sh quellonpack lib/make_medium.py preview.sh preview-all.sh lib/preview-shot.sh \
+  wine/with-wine-display.sh; do
   [ -x "$kit/$name" ] || fail "$name is not executable"
 done
 (cd "$kit" && sha256sum --quiet -c SHA256SUMS) || fail "sha256sum -c SHA256SUMS failed"
@@ -64,8 +73,19 @@ status=0
 WINEPREFIX="${TMPDIR:-/tmp}/pelmora-kit-prefix" "$kit/quellonpack" "$kit/QuellonInstaller.exe" "$kit/Pelmora.exe" \
   "$work/kit-out/Packed.exe" --edition-id Kit_Check >"$work/pack.log" 2>&1 || status=$?
 [ "$status" = 0 ] || fail "the kit's quellonpack exited with $status:"$'\n'"$(cat "$work/pack.log")"
-"$kit/PelmoraCheck" --print programs "$work/kit-out/Packed.exe" | grep -q "^launcher"$'\t' ||
-  fail "the kit's quellonpack wrote no launcher at $work/kit-out/Packed.exe"
+kind=$("$kit/PelmoraCheck" --print programs "$work/kit-out/Packed.exe" | cut -f 1)
+[ "$kind" = launcher ] || fail "the kit's quellonpack wrote no launcher at $work/kit-out/Packed.exe (the checker: $kind)"
+
+# The kit's preview, headless, with the kit's checker and x86_64 menu
+# program: nothing built, the medium's first window saved. Its prefix is
+# made on the first run (about half a minute).
+rm -f "$work/kit-preview.png"
+status=0
+(cd "$work" && env -u PELMORA_CHECK "$kit/preview.sh" "$medium" --lang french --screenshot "$work/kit-preview.png") \
+  >"$work/preview.log" 2>&1 || status=$?
+[ "$status" = 0 ] || fail "the kit's preview.sh exited with $status:"$'\n'"$(cat "$work/preview.log")"
+[ -s "$work/kit-preview.png" ] || fail "the kit's preview.sh saved no screenshot"
+grep -q building "$work/preview.log" && fail "the kit's preview.sh tried to build:"$'\n'"$(cat "$work/preview.log")"
 
 echo "$archive: $(tar -tzf "$archive" | grep -vc '/$') files"
 [ "$failures" = 0 ] && echo "PASSED"
