@@ -92,6 +92,7 @@ function(quellon_add_launcher target)
   target_link_libraries(${target} PRIVATE quellon_launcher_win32)
   # The entry point is the program's own (programs/QuellonInstaller.cpp).
   target_link_options(${target} PRIVATE -nostartfiles)
+  set_target_properties(${target} PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
   if(QL_OUTPUT_NAME)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${QL_OUTPUT_NAME})
   endif()
