@@ -92,7 +92,19 @@ function(quellon_add_launcher target)
   target_link_libraries(${target} PRIVATE quellon_launcher_win32)
   # The entry point is the program's own (programs/QuellonInstaller.cpp).
   target_link_options(${target} PRIVATE -nostartfiles)
-  set_target_properties(${target} PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
+  # Optimised at link time (the shipped build), the linker must be told
+  # that the entry point is used: it is named by no object, and the
+  # optimiser would drop it and with it the whole program. The stack probe
+  # the entry point's large frame calls must be there from the start too:
+  # found only after the optimisation, it makes this linker (binutils 2.40)
+  # crash.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(symbol_prefix _)
+  else()
+    set(symbol_prefix "")
+  endif()
+  target_link_options(${target} PRIVATE
+    "$<$<BOOL:$<TARGET_PROPERTY:INTERPROCEDURAL_OPTIMIZATION>>:LINKER:-u,${symbol_prefix}WinMainCRTStartup,-u,___chkstk_ms>")
   if(QL_OUTPUT_NAME)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${QL_OUTPUT_NAME})
   endif()
