@@ -48,7 +48,7 @@ function(quellon_add_launcher target)
   set(gen ${CMAKE_CURRENT_BINARY_DIR}/${target}.gen)
   quellon_c_literal(QL_KEY_PATH_C "${QL_KEY_PATH}")
   quellon_c_literal(QL_EDITION_ID_C "${QL_EDITION_ID}")
-  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/LauncherSettings.cpp.in ${gen}/LauncherSettings.cpp @ONLY)
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/BuiltInSettings.cpp.in ${gen}/BuiltInSettings.cpp @ONLY)
   set(QL_EXECUTION_LEVEL "${QUELLON_EXECUTION_LEVEL}")
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(QL_MANIFEST_ARCH amd64)
@@ -86,12 +86,25 @@ function(quellon_add_launcher target)
   configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/LauncherResources.rc.in ${gen}/LauncherResources.rc @ONLY)
   set_source_files_properties(${gen}/LauncherResources.rc PROPERTIES OBJECT_DEPENDS "${resource_deps};${QL_MANIFEST}")
 
-  add_executable(${target} WIN32 ${QL_MAIN} ${gen}/LauncherSettings.cpp ${gen}/LauncherResources.rc
+  add_executable(${target} WIN32 ${QL_MAIN} ${gen}/BuiltInSettings.cpp ${gen}/LauncherResources.rc
                  ${resource_deps} ${QL_SOURCES})
   target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${QUELLON_LAUNCHER_FLAGS}>)
   target_link_libraries(${target} PRIVATE quellon_launcher_win32)
   # The entry point is the program's own (programs/QuellonInstaller.cpp).
   target_link_options(${target} PRIVATE -nostartfiles)
+  # Optimised at link time (the shipped build), the linker must be told
+  # that the entry point is used: it is named by no object, and the
+  # optimiser would drop it and with it the whole program. The stack probe
+  # the entry point's large frame calls must be there from the start too:
+  # found only after the optimisation, it makes this linker (binutils 2.40)
+  # crash.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(symbol_prefix _)
+  else()
+    set(symbol_prefix "")
+  endif()
+  target_link_options(${target} PRIVATE
+    "$<$<BOOL:$<TARGET_PROPERTY:INTERPROCEDURAL_OPTIMIZATION>>:LINKER:-u,${symbol_prefix}WinMainCRTStartup,-u,___chkstk_ms>")
   if(QL_OUTPUT_NAME)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${QL_OUTPUT_NAME})
   endif()

@@ -36,7 +36,7 @@ std::string PelmoraExe() { return WindowsPath(PELMORA_MENU_PROGRAM_UNDER_TEST); 
 #else
 std::string PelmoraExe() { return BuildDir() + "\\programs\\Pelmora.exe"; }
 #endif
-std::string PelmoraTestBuildExe() { return BuildDir() + "\\tests\\e2e\\PelmoraTestBuild.exe"; }
+std::string PelmoraTestBuildExe() { return BuildDir() + "\\tests\\programs\\PelmoraTestBuild.exe"; }
 std::string TestProgram(const std::string& name) { return BuildDir() + "\\tests\\programs\\" + name + ".exe"; }
 
 std::string TempFolder() {
