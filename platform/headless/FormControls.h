@@ -48,16 +48,18 @@ void SetTextHeight(int height);
 constexpr int FrameWidth = 6;
 constexpr int FrameHeight = 25;
 
-// After this many more windows the system refuses to make one; -1 (the
-// default) sets no limit.
+// After this many more windows made the system refuses to make one; -1
+// (the default) sets no limit. A window is made, and takes its share,
+// when its form's windows are (Controls.h: at the first showing).
 void SetWindowLimit(int windows);
-// Windows existing now.
+// Windows existing now, made or still to be made (the controls' peers).
 int WindowCount();
 
 extern std::function<void(TCustomForm& form)> OnShowModal;
 std::vector<std::string>& ModalErrors();
 
-// What the platform shows for the control's window.
+// What the platform shows for the control's window; read before the
+// form's windows are made, it makes them, as asking for a handle does.
 TPeerState Window(const TWinControl& control);
 // The user clicks the control: false when it cannot be clicked (hidden,
 // disabled, or on a form that is not showing or is disabled by another

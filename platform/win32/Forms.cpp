@@ -306,9 +306,6 @@ void RunModal(TCustomForm& form, HWND window) {
   std::pair<HWND, std::vector<HWND>> disabled(window, {});
   EnumThreadWindows(GetCurrentThreadId(), DisableOther, reinterpret_cast<LPARAM>(&disabled));
   HWND previous = GetActiveWindow();
-  // The taskbar entry and the reports carry the application's title.
-  if (Application && Application->Handle())
-    SetWindowTextA(static_cast<HWND>(Application->Handle()), Application->Title.c_str());
   ShowWindow(window, SW_SHOWNORMAL);
   SetForegroundWindow(window);
   if (TWinControl* first = form.InitialFocus()) first->SetFocus();
