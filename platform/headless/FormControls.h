@@ -19,23 +19,9 @@
 #include <vector>
 
 #include "platform/FormDesign.h"
+#include "platform/headless/PeerState.h"
 
 namespace Headless {
-
-// What the platform shows for a window: the record, as the control last
-// told it.
-struct TPeerState {
-  TRect Bounds;  // in the parent's client area; a form: its outer rectangle
-  TSize Client;  // the client area's size
-  std::string Text;
-  bool Visible = false;
-  bool Enabled = false;
-  bool Checked = false;
-  bool Focused = false;
-  // A combo box's list and selection.
-  std::vector<std::string> Items;
-  int ItemIndex = -1;
-};
 
 // The screen: 1024 x 768 pixels at 96 dots per inch unless set.
 void SetScreenSize(int width, int height);
@@ -77,6 +63,12 @@ bool CloseBox(TCustomForm& form);
 bool SelectItem(TComboBox& box, int index);
 // The user moves the focus to the control (Tab or a click).
 bool Focus(TWinControl& control);
+
+// Internal to the headless machine: a message-processing call
+// (TApplication::ProcessMessages) runs whileWaiting, where a test acts
+// while the program waits, then applies the keys pressed meanwhile to
+// their forms, as the form's own loop does.
+void TakeKeys(const std::function<void()>& whileWaiting);
 
 // Paints the control's window on a canvas that writes down what it draws,
 // one line per call: "fill l,t,r,b color", "text l,t,r,b 'text' on color"

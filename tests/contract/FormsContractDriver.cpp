@@ -266,11 +266,7 @@ void CloseBox(TCustomForm& form) { Headless::CloseBox(form); }
 void RefuseWindowsAfter(int windows) { Headless::SetWindowLimit(windows); }
 void SelectItem(TComboBox& box, int index) { Headless::SelectItem(box, index); }
 
-TPeerState Window(const TWinControl& control) {
-  const Headless::TPeerState shown = Headless::Window(control);
-  return TPeerState{shown.Bounds,  shown.Client,  shown.Text,  shown.Visible,  shown.Enabled,
-                    shown.Checked, shown.Focused, shown.Items, shown.ItemIndex};
-}
+TPeerState Window(const TWinControl& control) { return Headless::Window(control); }
 
 std::vector<std::string> TaskbarEntries() { return Headless::TaskbarEntries(); }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/FormDesign.h"
+#include "platform/headless/PeerState.h"
 
 namespace FormsDriver {
 
@@ -45,18 +46,7 @@ void SelectItem(TComboBox& box, int index);
 // What the platform shows for the control's window, read back from the
 // system: the window's rectangle in its parent's client area (a form: on
 // the screen), its client size, text and states.
-struct TPeerState {
-  TRect Bounds;
-  TSize Client;
-  std::string Text;
-  bool Visible = false;
-  bool Enabled = false;
-  bool Checked = false;
-  bool Focused = false;
-  // A drop-down list's entries and selection.
-  std::vector<std::string> Items;
-  int ItemIndex = -1;
-};
+using TPeerState = Headless::TPeerState;
 TPeerState Window(const TWinControl& control);
 
 // From now on the system refuses to make a window after this many more
