@@ -98,6 +98,9 @@ void TXPInstallationDialogForm::AddGroup(TInstallerGroup* group) {
   }
   std::unique_ptr<TXPInstallationGroupFrame> frame(new TXPInstallationGroupFrame(nullptr));
   frame->SetInstallButtonCaption(InstallButtonCaption);
+  // The panels share one copy of their background, a bitmap resource the
+  // first one loads.
+  if (!GroupFrames.empty()) frame->FrameBackground->SetPicture(GroupFrames.front()->FrameBackground->Picture());
   frame->SetGroup(group);
   frame->OnInstall = Bind<&T::PanelInstallClick>(this);
   // The form first: the panel is not on it yet, so it does not move.

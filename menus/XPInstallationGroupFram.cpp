@@ -54,7 +54,8 @@ void TXPInstallationGroupFrame::SetGroup(TInstallerGroup* AGroup) {
     for (TShape* line : {Line01, Line02, Line03, Line04}) line->SetPenColor(clSilver);
     iconPath = &Group->Icon16FilePath;
   }
-  FrameBackground->LoadFromResourceName(XPBitmaps::Background);
+  // Unless its dialog gave it the picture its other panels show already.
+  if (FrameBackground->Picture().Empty()) FrameBackground->LoadFromResourceName(XPBitmaps::Background);
   TitleLbl->SetCaption(Group->Title);
   if (iconPath->empty()) {
     IconImage->SetVisible(false);
