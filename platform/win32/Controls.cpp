@@ -95,14 +95,33 @@ class TWin32Peer : public TFormPeer {
              reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())));
       // A new child window comes last among its siblings, which is its
       // place when the form's windows are made in tab order; a control
-      // placed later may belong before others.
-      PlaceInTabOrder();
+      // placed later may belong before siblings whose windows exist.
+      if (order + 1 < list.size() && WindowOf(list[order + 1])) PlaceInTabOrder();
     }
-    // What a window takes by message, not by its style.
-    Changed(TPeerChange::Font);
-    Changed(TPeerChange::Checked);
-    Changed(TPeerChange::Items);
-    Changed(TPeerChange::Default);
+    // What a window takes by message, not by its style; only what differs
+    // from a new window's state, and no redraw: nothing of the form is on
+    // the screen before the form shows, and a control placed later is
+    // painted with its new window anyway.
+    SetFont(false);
+    // The fonts its graphic children paint with are made with the window,
+    // not in the middle of its first paint.
+    if (FIsForm || control.WindowKind() == TWindowKind::Panel)
+      for (int i = 0; i < control.ControlCount(); ++i)
+        if (!control.Controls(i)->IsWindowed()) Win32Graphics::FontHandle(control.Controls(i)->Font());
+    switch (control.WindowKind()) {
+      case TWindowKind::RadioButton:
+        if (static_cast<TRadioButton&>(control).Checked()) Changed(TPeerChange::Checked);
+        break;
+      case TWindowKind::ComboBox:
+        SetItems(false);
+        break;
+      case TWindowKind::Button:
+        // Made with its push button style; the form still learns its id.
+        if (static_cast<TButton&>(control).Default()) SetDefaultId();
+        break;
+      default:
+        break;
+    }
   }
 
   void Changed(TPeerChange what) override {
@@ -122,7 +141,7 @@ class TWin32Peer : public TFormPeer {
         EnableWindow(FWindow, FControl->Enabled());
         break;
       case TPeerChange::Font:
-        SendMessageA(FWindow, WM_SETFONT, reinterpret_cast<WPARAM>(Win32Graphics::FontHandle(FControl->Font())), TRUE);
+        SetFont(true);
         break;
       case TPeerChange::Color:
         InvalidateRect(FWindow, nullptr, TRUE);
@@ -133,24 +152,17 @@ class TWin32Peer : public TFormPeer {
                        static_cast<TRadioButton*>(FControl)->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
         break;
       case TPeerChange::Items:
+        if (FControl->WindowKind() == TWindowKind::ComboBox) SetItems(true);
+        break;
       case TPeerChange::ItemIndex:
-        if (FControl->WindowKind() == TWindowKind::ComboBox) {
-          const auto& box = static_cast<const TComboBox&>(*FControl);
-          if (what == TPeerChange::Items) {
-            SendMessageA(FWindow, CB_RESETCONTENT, 0, 0);
-            for (int i = 0; i < box.Items.Count(); ++i)
-              SendMessageA(FWindow, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(box.Items.Strings(i).c_str()));
-            SendMessageA(FWindow, CB_SETITEMHEIGHT, 0, box.ItemHeight());
-          }
-          SendMessageA(FWindow, CB_SETCURSEL, static_cast<WPARAM>(box.ItemIndex()), 0);
-        }
+        if (FControl->WindowKind() == TWindowKind::ComboBox)
+          SendMessageA(FWindow, CB_SETCURSEL, static_cast<WPARAM>(static_cast<TComboBox*>(FControl)->ItemIndex()), 0);
         break;
       case TPeerChange::Default:
         if (FControl->WindowKind() == TWindowKind::Button) {
-          auto* button = static_cast<TButton*>(FControl);
-          SendMessageA(FWindow, BM_SETSTYLE, button->Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
-          if (button->Default())
-            if (HWND form = WindowOf(button->ParentForm())) SendMessageA(form, DM_SETDEFID, GetDlgCtrlID(FWindow), 0);
+          const bool isDefault = static_cast<TButton*>(FControl)->Default();
+          SendMessageA(FWindow, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+          if (isDefault) SetDefaultId();
         }
         break;
       case TPeerChange::TabOrder:
@@ -235,6 +247,26 @@ class TWin32Peer : public TFormPeer {
   void UpdateGroupStyle() {
     if (FControl && FControl->Parent())
       UpdateGroupStyle(FControl->Parent()->TabList(), static_cast<size_t>(FControl->TabOrder()), FWindow);
+  }
+
+  void SetFont(bool redraw) {
+    SendMessageA(FWindow, WM_SETFONT, reinterpret_cast<WPARAM>(Win32Graphics::FontHandle(FControl->Font())), redraw);
+  }
+
+  // The whole list, its item height and selection. A new list is empty
+  // and has no selection.
+  void SetItems(bool replace) {
+    const auto& box = static_cast<const TComboBox&>(*FControl);
+    if (replace) SendMessageA(FWindow, CB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < box.Items.Count(); ++i)
+      SendMessageA(FWindow, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(box.Items.Strings(i).c_str()));
+    SendMessageA(FWindow, CB_SETITEMHEIGHT, 0, box.ItemHeight());
+    if (replace || box.ItemIndex() >= 0) SendMessageA(FWindow, CB_SETCURSEL, static_cast<WPARAM>(box.ItemIndex()), 0);
+  }
+
+  // The dialog manager's default button: Enter presses it.
+  void SetDefaultId() {
+    if (HWND form = WindowOf(FControl->ParentForm())) SendMessageA(form, DM_SETDEFID, GetDlgCtrlID(FWindow), 0);
   }
 
   static int NextControlId() {

@@ -53,14 +53,22 @@ BOOL CALLBACK DisableOther(HWND window, LPARAM param) {
 const UINT ReportPaintError = WM_APP + 0x50;
 std::exception_ptr PendingPaintError;
 
-// Paints the window's background and graphic children through a bitmap,
-// so nothing flickers. The bitmap covers only the area to paint (its
-// origin moved to that area's corner), not the whole client, which for a
-// tall menu would be many megabytes at every repaint. An error is kept
-// to be reported after the paint: a message box from inside WM_PAINT
-// would run while the window is half painted, and again at each repaint
-// its own showing causes. A painting that fails fails again at every
-// repaint, so only the program's first painting error is reported.
+// Our windows' extra bytes after the dialog manager's: whether the window
+// has been painted before.
+int PaintedOffset(const TWinControl& control) { return control.WindowKind() == TWindowKind::Form ? DLGWINDOWEXTRA : 0; }
+
+// Paints the window's background and graphic children. A repaint goes
+// through a bitmap, so nothing flickers: the bitmap covers only the area to
+// paint (its origin moved to that area's corner), not the whole client,
+// which for a tall menu would be many megabytes at every repaint. The
+// first paint, as the window first shows, has nothing of it on the screen
+// to flicker over, and paints straight into the window, as a plain dialog
+// does (under Wine the window's surface is a memory bitmap already, so a
+// bitmap of our own only added its making and a copy to the start-up). An
+// error is kept to be reported after the paint: a message box from inside
+// WM_PAINT would run while the window is half painted, and again at each
+// repaint its own showing causes. A painting that fails fails again at
+// every repaint, so only the program's first painting error is reported.
 void Paint(TWinControl& control, HWND window) {
   static bool reported = false;
   TPaintDC dc(window);
@@ -68,6 +76,13 @@ void Paint(TWinControl& control, HWND window) {
   const TRect clip{area.left, area.top, area.right, area.bottom};
   if (!dc.Get() || clip.Width() <= 0 || clip.Height() <= 0) return;
   try {
+    const int painted = PaintedOffset(control);
+    if (!GetWindowLongPtrA(window, painted)) {
+      SetWindowLongPtrA(window, painted, 1);
+      TGdiCanvas canvas(dc.Get());
+      control.PaintWindow(canvas, clip);
+      return;
+    }
     TOwned<MemoryDC> memory(CreateCompatibleDC(dc.Get()));
     TOwned<GdiObject> bitmap(CreateCompatibleBitmap(dc.Get(), clip.Width(), clip.Height()));
     if (!memory || !bitmap) return;
@@ -213,7 +228,8 @@ void RegisterWindowClasses() {
     const char* Name;
     WNDPROC Proc;
     int Extra;
-  } classes[] = {{FormClassName, FormWindowProc, DLGWINDOWEXTRA}, {PanelClassName, PanelWindowProc, 0}};
+  } classes[] = {{FormClassName, FormWindowProc, DLGWINDOWEXTRA + static_cast<int>(sizeof(LONG_PTR))},
+                 {PanelClassName, PanelWindowProc, static_cast<int>(sizeof(LONG_PTR))}};
   for (const auto& c : classes) {
     windowClass.lpfnWndProc = c.Proc;
     windowClass.cbWndExtra = c.Extra;
