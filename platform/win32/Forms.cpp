@@ -245,7 +245,8 @@ void RunModal(TCustomForm& form, HWND window) {
   EnumThreadWindows(GetCurrentThreadId(), DisableOther, reinterpret_cast<LPARAM>(&disabled));
   HWND previous = GetActiveWindow();
   ShowWindow(window, SW_SHOWNORMAL);
-  SetForegroundWindow(window);
+  // Showing it activates it, which mostly makes it the foreground window.
+  if (GetForegroundWindow() != window) SetForegroundWindow(window);
   if (TWinControl* first = form.InitialFocus()) first->SetFocus();
 
   {
