@@ -73,13 +73,7 @@ void ApplyDialogKey(TCustomForm& form, HWND window, MSG message) {
 
 }  // namespace
 
-TShowing::TShowing(TCustomForm& form, HWND window)
-    : FForm(&form), FWindow(window), FOuter(Shown), FInstalledHook(!KeyHook) {
-  Shown = this;
-  // The system may refuse the hook (out of memory): the modal loop then
-  // applies the keys it takes itself (TakeKey).
-  if (FInstalledHook) KeyHook = SetWindowsHookExA(WH_GETMESSAGE, KeyHookProc, nullptr, GetCurrentThreadId());
-}
+TShowing::TShowing(TCustomForm& form, HWND window) : FForm(&form), FWindow(window), FOuter(Shown) { Shown = this; }
 
 TShowing::~TShowing() {
   Shown = FOuter;
@@ -94,8 +88,14 @@ bool TShowing::IsKeyOfForm(const MSG& message) const {
          (message.hwnd == FWindow || IsChild(FWindow, message.hwnd)) && !InMenuMode();
 }
 
-bool TShowing::TakeKey(const MSG& message) const {
-  if (KeyHook || Shown != this || !IsKeyOfForm(message)) return false;
+bool TShowing::Taken(const MSG& message) {
+  if (!KeyHook && !FAskedForHook && message.message != WM_PAINT) {
+    FAskedForHook = true;
+    KeyHook = SetWindowsHookExA(WH_GETMESSAGE, KeyHookProc, nullptr, GetCurrentThreadId());
+    FInstalledHook = KeyHook != nullptr;
+  }
+  // A key taken before the hook was installed, or without it.
+  if (Shown != this || !IsKeyOfForm(message)) return false;
   ApplyDialogKey(*FForm, FWindow, message);
   return true;
 }

@@ -14,8 +14,17 @@ namespace DialogKeys {
 constexpr UINT KeyMessage = WM_APP + 0x4B;
 
 // A modal showing of a form: while it lives, the form is the shown one
-// (showings nest; the innermost one takes the keys). The outermost showing
-// installs the hook and removes it again.
+// (showings nest; the innermost one takes the keys).
+//
+// The hook costs every message any loop takes while it is installed (under
+// Wine a call into the server each), and the form's first painting takes
+// many. It is needed only once another loop can run, and that loop runs
+// from a handler of some message the form's own loop dispatches, never from
+// a paint. So the form's loop installs it before it dispatches the first
+// message that is not a paint (Taken), and applies the keys it takes itself
+// until then; the showing that installed it removes it again. Should the
+// system refuse the hook, the form's loop goes on applying its keys itself,
+// and keys taken by other loops reach the focused control alone.
 class TShowing {
  public:
   TShowing(TCustomForm& form, HWND window);
@@ -23,11 +32,9 @@ class TShowing {
   TShowing(const TShowing&) = delete;
   TShowing& operator=(const TShowing&) = delete;
 
-  // For the form's own modal loop: true when it applied the message, a
-  // key of the form, itself. That happens only when the system would not
-  // install the hook; then keys taken by other loops reach the focused
-  // control alone.
-  bool TakeKey(const MSG& message) const;
+  // For the form's own modal loop, with each message it takes: true when
+  // it applied the message, a key of the form, itself.
+  bool Taken(const MSG& message);
 
   TCustomForm* Form() const { return FForm; }
   HWND Window() const { return FWindow; }
@@ -39,7 +46,8 @@ class TShowing {
   TCustomForm* FForm;
   HWND FWindow;
   const TShowing* FOuter;
-  bool FInstalledHook;
+  bool FInstalledHook = false;
+  bool FAskedForHook = false;
 };
 
 // Applies the key put aside in that slot to the form, if it is still the

@@ -250,7 +250,7 @@ void RunModal(TCustomForm& form, HWND window) {
   if (TWinControl* first = form.InitialFocus()) first->SetFocus();
 
   {
-    const DialogKeys::TShowing showing(form, window);
+    DialogKeys::TShowing showing(form, window);
     MSG message;
     while (form.ModalResult() == ModalResults::None) {
       const BOOL got = GetMessageA(&message, nullptr, 0, 0);
@@ -261,9 +261,9 @@ void RunModal(TCustomForm& form, HWND window) {
         form.SetModalResult(ModalResults::Cancel);
         break;
       }
-      // The form's keys have become KeyMessages (DialogKeys.cpp); without
-      // the hook they are applied here, in this loop at least.
-      if (showing.TakeKey(message)) continue;
+      // The form's keys become KeyMessages once the hook is installed
+      // (DialogKeys.cpp); until then, or without it, they are applied here.
+      if (showing.Taken(message)) continue;
       if (IsDialogMessageA(window, &message)) continue;
       TranslateMessage(&message);
       DispatchMessageA(&message);
