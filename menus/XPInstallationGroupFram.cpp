@@ -45,10 +45,12 @@ TXPInstallationGroupFrame::TXPInstallationGroupFrame(TComponent* AOwner) : TFram
 
 TXPInstallationGroupFrame::~TXPInstallationGroupFrame() = default;
 
-void TXPInstallationGroupFrame::SetGroup(TInstallerGroup* AGroup) {
+void TXPInstallationGroupFrame::SetGroup(TInstallerGroup* AGroup) { SetGroup(AGroup, HasAtLeast256Colors()); }
+
+void TXPInstallationGroupFrame::SetGroup(TInstallerGroup* AGroup, bool atLeast256Colors) {
   Group = AGroup;
   const std::string* iconPath = &Group->IconFilePath;
-  if (!HasAtLeast256Colors()) {
+  if (!atLeast256Colors) {
     // A 16-colour screen: a plain silver border and the group's 16-colour
     // icon, never the other one.
     for (TShape* line : {Line01, Line02, Line03, Line04}) line->SetPenColor(clSilver);
