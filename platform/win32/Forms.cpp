@@ -247,7 +247,10 @@ void RunModal(TCustomForm& form, HWND window) {
   ShowWindow(window, SW_SHOWNORMAL);
   // Showing it activates it, which mostly makes it the foreground window.
   if (GetForegroundWindow() != window) SetForegroundWindow(window);
-  if (TWinControl* first = form.InitialFocus()) first->SetFocus();
+  // Activated, the dialog manager focuses the first tab stop: often the
+  // initial control already.
+  if (TWinControl* first = form.InitialFocus())
+    if (!first->Focused()) first->SetFocus();
 
   {
     DialogKeys::TShowing showing(form, window);
