@@ -86,6 +86,10 @@ constexpr int Default = 0, HandPoint = -21;
 }
 
 // What a peer is told has changed; it reads the new value from its control.
+// A change of one kind of control comes only from that kind (Checked from
+// radio buttons, Default from push buttons, Items and ItemIndex from combo
+// boxes), and Picture never reaches a peer (images have no window): the
+// controls say which changes they have, the peers need not ask.
 enum class TPeerChange : uint8_t {
   Bounds,
   Text,

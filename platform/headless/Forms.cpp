@@ -58,11 +58,11 @@ class THeadlessPeer : public TFormPeer {
     if (windows.WindowLimit == 0) throw EOSError(WindowCreationError(*FControl, "Not enough quota is available"));
     if (windows.WindowLimit > 0) --windows.WindowLimit;
     FMade = true;
+    for (TPeerChange what : {TPeerChange::Bounds, TPeerChange::Text, TPeerChange::Enabled}) Changed(what);
     // A form's window is made hidden; its modal showing shows it.
-    for (TPeerChange what :
-         {TPeerChange::Bounds, TPeerChange::Text, TPeerChange::Enabled, TPeerChange::Checked, TPeerChange::Items})
-      Changed(what);
     if (!FIsForm) Changed(TPeerChange::Visible);
+    if (FControl->WindowKind() == TWindowKind::RadioButton) Changed(TPeerChange::Checked);
+    if (FControl->WindowKind() == TWindowKind::ComboBox) Changed(TPeerChange::Items);
   }
 
   void Changed(TPeerChange what) override {
@@ -83,20 +83,18 @@ class THeadlessPeer : public TFormPeer {
         if (!FState.Enabled && FocusedPeer() == this) FocusedPeer() = nullptr;
         break;
       case TPeerChange::Checked:
-        if (FControl->WindowKind() == TWindowKind::RadioButton)
-          FState.Checked = static_cast<TRadioButton*>(FControl)->Checked();
+        FState.Checked = static_cast<TRadioButton*>(FControl)->Checked();
         break;
       case TPeerChange::Items:
-      case TPeerChange::ItemIndex:
-        if (FControl->WindowKind() == TWindowKind::ComboBox) {
-          const auto& box = static_cast<const TComboBox&>(*FControl);
-          if (what == TPeerChange::Items) {
-            FState.Items.clear();
-            for (int i = 0; i < box.Items.Count(); ++i) FState.Items.push_back(box.Items.Strings(i));
-          }
-          FState.ItemIndex = box.ItemIndex();
+      case TPeerChange::ItemIndex: {
+        const auto& box = static_cast<const TComboBox&>(*FControl);
+        if (what == TPeerChange::Items) {
+          FState.Items.clear();
+          for (int i = 0; i < box.Items.Count(); ++i) FState.Items.push_back(box.Items.Strings(i));
         }
+        FState.ItemIndex = box.ItemIndex();
         break;
+      }
       default:
         break;
     }

@@ -147,24 +147,21 @@ class TWin32Peer : public TFormPeer {
         InvalidateRect(FWindow, nullptr, TRUE);
         break;
       case TPeerChange::Checked:
-        if (FControl->WindowKind() == TWindowKind::RadioButton)
-          SendMessageA(FWindow, BM_SETCHECK,
-                       static_cast<TRadioButton*>(FControl)->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+        SendMessageA(FWindow, BM_SETCHECK,
+                     static_cast<TRadioButton*>(FControl)->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
         break;
       case TPeerChange::Items:
-        if (FControl->WindowKind() == TWindowKind::ComboBox) SetItems(true);
+        SetItems(true);
         break;
       case TPeerChange::ItemIndex:
-        if (FControl->WindowKind() == TWindowKind::ComboBox)
-          SendMessageA(FWindow, CB_SETCURSEL, static_cast<WPARAM>(static_cast<TComboBox*>(FControl)->ItemIndex()), 0);
+        SendMessageA(FWindow, CB_SETCURSEL, static_cast<WPARAM>(static_cast<TComboBox*>(FControl)->ItemIndex()), 0);
         break;
-      case TPeerChange::Default:
-        if (FControl->WindowKind() == TWindowKind::Button) {
-          const bool isDefault = static_cast<TButton*>(FControl)->Default();
-          SendMessageA(FWindow, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
-          if (isDefault) SetDefaultId();
-        }
+      case TPeerChange::Default: {
+        const bool isDefault = static_cast<TButton*>(FControl)->Default();
+        SendMessageA(FWindow, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+        if (isDefault) SetDefaultId();
         break;
+      }
       case TPeerChange::TabOrder:
         PlaceInTabOrder();
         break;
@@ -172,7 +169,6 @@ class TWin32Peer : public TFormPeer {
         UpdateGroupStyle();
         break;
       case TPeerChange::Picture:
-        // Images have no window: their parent paints them.
         break;
     }
   }
