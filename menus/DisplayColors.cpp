@@ -5,18 +5,16 @@
 
 #include "platform/Display.h"
 
-bool IsHighColorDisplay() {
+TDisplayColors ReadDisplayColors() {
+  TDisplayColors colors;
   try {
-    return Platform::DisplayBitsPerPixel() > 8;
+    const int bits = Platform::DisplayBitsPerPixel();
+    colors.HighColor = bits > 8;
+    colors.AtLeast256 = bits >= 8;
   } catch (...) {
-    return false;
   }
+  return colors;
 }
 
-bool HasAtLeast256Colors() {
-  try {
-    return Platform::DisplayBitsPerPixel() >= 8;
-  } catch (...) {
-    return false;
-  }
-}
+bool IsHighColorDisplay() { return ReadDisplayColors().HighColor; }
+bool HasAtLeast256Colors() { return ReadDisplayColors().AtLeast256; }

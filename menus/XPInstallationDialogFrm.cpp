@@ -65,7 +65,9 @@ TXPInstallationDialogForm::~TXPInstallationDialogForm() { GroupFrames.clear(); }
 void TXPInstallationDialogForm::FormCreate(TObject*) {
   GradientLineBmp->LoadFromResourceName(XPBitmaps::GradientLine);
   TopBackground->LoadFromResourceName(XPBitmaps::Top);
-  if (IsHighColorDisplay()) {
+  // One reading of the screen for the form and all its panels.
+  Colors = ReadDisplayColors();
+  if (Colors.HighColor) {
     // The form's own colour is exact on such a screen.
     FormBackground->SetVisible(false);
     ExitBtnPanelBackground->SetVisible(false);
@@ -73,7 +75,7 @@ void TXPInstallationDialogForm::FormCreate(TObject*) {
     FormBackground->LoadFromResourceName(XPBitmaps::Background);
     ExitBtnPanelBackground->LoadFromResourceName(XPBitmaps::Background);
   }
-  if (!HasAtLeast256Colors()) {
+  if (!Colors.AtLeast256) {
     SetColor(clGray);
     LineLowRes->SetVisible(true);
     GradientLineBmp->SetVisible(false);
@@ -98,7 +100,10 @@ void TXPInstallationDialogForm::AddGroup(TInstallerGroup* group) {
   }
   std::unique_ptr<TXPInstallationGroupFrame> frame(new TXPInstallationGroupFrame(nullptr));
   frame->SetInstallButtonCaption(InstallButtonCaption);
-  frame->SetGroup(group);
+  // The panels share one copy of their background, a bitmap resource the
+  // first one loads.
+  if (!GroupFrames.empty()) frame->FrameBackground->SetPicture(GroupFrames.front()->FrameBackground->Picture());
+  frame->SetGroup(group, Colors.AtLeast256);
   frame->OnInstall = Bind<&T::PanelInstallClick>(this);
   // The form first: the panel is not on it yet, so it does not move.
   SetHeight(Height() + frame->Height());

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/DisplayColors.h"
 #include "menus/XPInstallationGroupFram.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
@@ -63,6 +64,8 @@ class TXPInstallationDialogForm : public TForm {
   TImage* ExitBtnPanelBackground = nullptr;
   TLabel* ExitBtn = nullptr;
 
+  // The screen's depth as the form was built, for its panels too.
+  TDisplayColors Colors;
   // The panels in the order they were added; the dialog owns them.
   std::vector<std::unique_ptr<TXPInstallationGroupFrame>> GroupFrames;
   std::string InstallButtonCaption;

@@ -45,16 +45,19 @@ TXPInstallationGroupFrame::TXPInstallationGroupFrame(TComponent* AOwner) : TFram
 
 TXPInstallationGroupFrame::~TXPInstallationGroupFrame() = default;
 
-void TXPInstallationGroupFrame::SetGroup(TInstallerGroup* AGroup) {
+void TXPInstallationGroupFrame::SetGroup(TInstallerGroup* AGroup) { SetGroup(AGroup, HasAtLeast256Colors()); }
+
+void TXPInstallationGroupFrame::SetGroup(TInstallerGroup* AGroup, bool atLeast256Colors) {
   Group = AGroup;
   const std::string* iconPath = &Group->IconFilePath;
-  if (!HasAtLeast256Colors()) {
+  if (!atLeast256Colors) {
     // A 16-colour screen: a plain silver border and the group's 16-colour
     // icon, never the other one.
     for (TShape* line : {Line01, Line02, Line03, Line04}) line->SetPenColor(clSilver);
     iconPath = &Group->Icon16FilePath;
   }
-  FrameBackground->LoadFromResourceName(XPBitmaps::Background);
+  // Unless its dialog gave it the picture its other panels show already.
+  if (FrameBackground->Picture().Empty()) FrameBackground->LoadFromResourceName(XPBitmaps::Background);
   TitleLbl->SetCaption(Group->Title);
   if (iconPath->empty()) {
     IconImage->SetVisible(false);

@@ -37,6 +37,8 @@ class TXPInstallationGroupFrame : public TFrame {
   // path, kind by extension; EInvalidGraphic naming the file when it
   // cannot be loaded) and the list. May be called again for another group.
   void SetGroup(TInstallerGroup* AGroup);
+  // The same, with the screen's depth its dialog has read already.
+  void SetGroup(TInstallerGroup* AGroup, bool atLeast256Colors);
   void SetInstallButtonCaption(const std::string& text);
   // The first entry, or none in an empty list.
   void SelectFirstInstaller();

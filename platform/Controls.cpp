@@ -202,7 +202,7 @@ void TControl::UserClick() {
 }
 
 void TControl::Changed(TPeerChange) {
-  if (FParent && FParent->Peer()) FParent->Peer()->Invalidate();
+  if (FParent && FParent->FHandleAllocated) FParent->FPeer->Invalidate();
 }
 
 void TControl::ParentResized(int dw, int dh) {
@@ -262,7 +262,12 @@ TWinControl::~TWinControl() {
 void TWinControl::CreatePeer() {
   if (FPeer || !Parent() || !Parent()->Peer()) return;
   FPeer = Platform::CreateWindowPeer(*this);
-  // Children placed before the peer existed get theirs now.
+  // On a form whose windows are made: the window now, and so the windows
+  // of the children placed before the peer existed.
+  if (Parent()->FHandleAllocated) {
+    FPeer->MakeWindow();
+    FHandleAllocated = true;
+  }
   for (TControl* child : FControls)
     if (child->IsWindowed()) static_cast<TWinControl*>(child)->CreatePeer();
 }
@@ -272,13 +277,34 @@ void TWinControl::DestroyPeer() {
     if (child->IsWindowed()) static_cast<TWinControl*>(child)->DestroyPeer();
   if (FPeer) FPeer->Detach();
   FPeer.reset();
+  FHandleAllocated = false;
+}
+
+void TWinControl::MakeWindows() {
+  if (!FPeer) return;
+  if (!FHandleAllocated) {
+    FPeer->MakeWindow();
+    FHandleAllocated = true;
+  }
+  for (TWinControl* child : FTabList) child->MakeWindows();
+}
+
+void* TWinControl::Handle() const {
+  if (!FPeer) return nullptr;
+  if (!FHandleAllocated) {
+    // The whole tree, from its top: a peer exists only below a form.
+    const TWinControl* top = this;
+    while (top->Parent()) top = top->Parent();
+    const_cast<TWinControl*>(top)->MakeWindows();
+  }
+  return FPeer->Handle();
 }
 
 void TWinControl::InsertControl(TControl* control) {
   control->FParent = this;
   FControls.push_back(control);
   if (control->IsWindowed()) FTabList.push_back(static_cast<TWinControl*>(control));
-  if (!control->IsWindowed() && FPeer) FPeer->Invalidate();
+  if (!control->IsWindowed() && FHandleAllocated) FPeer->Invalidate();
 }
 
 void TWinControl::RemoveControl(TControl* control) {
@@ -292,7 +318,7 @@ void TWinControl::RemoveControl(TControl* control) {
   }
   FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
   control->FParent = nullptr;
-  if (!control->IsWindowed() && FPeer) FPeer->Invalidate();
+  if (!control->IsWindowed() && FHandleAllocated) FPeer->Invalidate();
 }
 
 int TWinControl::TabOrder() const {
@@ -319,14 +345,16 @@ void TWinControl::SetTabStop(bool value) {
   Changed(TPeerChange::TabStop);
 }
 
-bool TWinControl::Focused() const { return FPeer && FPeer->Focused(); }
+bool TWinControl::Focused() const { return FHandleAllocated && FPeer->Focused(); }
 
 void TWinControl::SetFocus() {
-  if (FPeer) FPeer->SetFocus();
+  if (FHandleAllocated) FPeer->SetFocus();
 }
 
 void TWinControl::Changed(TPeerChange what) {
-  if (FPeer) FPeer->Changed(what);
+  // Before the window is made nothing follows: it is made from what the
+  // control holds then.
+  if (FHandleAllocated) FPeer->Changed(what);
 }
 
 void TWinControl::FontChanged() {

@@ -12,11 +12,15 @@
 //   frame, the form) is a real child window. It holds a peer, made by the
 //   platform as soon as the control has a parent that has one, and tells
 //   the peer what changed; the peer reads the new value back from the
-//   control. The peer may make its system window later: Win32 makes a
-//   form's windows when the form first shows, each once, at its final
-//   place and size, so that building a form row by row moves no window. A
-//   window that cannot be made is an error of the code that builds the
-//   form (headless) or that first shows it (Win32).
+//   control. The system windows are made late, on every platform alike:
+//   a form's whole tree of windows is made when the form first shows (or
+//   when a handle in it is asked for before that), each window once, from
+//   what its control holds then, so that building a form row by row moves
+//   no window. Once the form's windows are made, a control placed in it
+//   gets its window at once. A window the system refuses is an error
+//   naming the control, raised where the window is made: by the first
+//   showing (reported there too, see TCustomForm::ShowModal), the handle's
+//   first use, or SetParent on a form whose windows are made.
 // - A graphic control (label, image, shape) has no window. Its parent
 //   paints it, in z-order (the order the controls were added), onto the
 //   parent's own surface, so a transparent label can sit on an image, and
@@ -82,6 +86,10 @@ constexpr int Default = 0, HandPoint = -21;
 }
 
 // What a peer is told has changed; it reads the new value from its control.
+// A change of one kind of control comes only from that kind (Checked from
+// radio buttons, Default from push buttons, Items and ItemIndex from combo
+// boxes), and Picture never reaches a peer (images have no window): the
+// controls say which changes they have, the peers need not ask.
 enum class TPeerChange : uint8_t {
   Bounds,
   Text,
@@ -107,10 +115,16 @@ class TWinControl;
 class TCustomForm;
 
 // A control's counterpart on the platform: the system window of a windowed
-// control.
+// control. The form layer says when the window is made (MakeWindow, once);
+// until then the peer ignores changes, and the window is made from what
+// the control holds at that moment.
 class TWindowPeer {
  public:
   virtual ~TWindowPeer();
+  // Makes the system window from the control's properties now; its
+  // parent's window is made already. EOSError naming the control
+  // (WindowCreationError) when the system refuses it.
+  virtual void MakeWindow() = 0;
   virtual void Changed(TPeerChange what) = 0;
   // The graphic children changed: paint the window again.
   virtual void Invalidate() = 0;
@@ -118,8 +132,8 @@ class TWindowPeer {
   virtual bool Focused() const = 0;
   // The control is being destroyed: no more calls into it.
   virtual void Detach() = 0;
-  // The system's handle of the window (Win32: its HWND; asked for before
-  // the form first shows, it makes the form's windows then).
+  // The system's handle of the window (Win32: its HWND); null before it is
+  // made (TWinControl::Handle makes it).
   virtual void* Handle() const = 0;
 };
 
@@ -130,7 +144,7 @@ class TControl : public TComponent {
 
   TWinControl* Parent() const { return FParent; }
   // Places the control on a parent (null: takes it off). A windowed control
-  // gets its peer here, and its window when the platform makes it at once;
+  // gets its peer here, and its window too when the parent's is made;
   // EOSError naming the control when the system refuses it, and the
   // control stays without a parent.
   void SetParent(TWinControl* parent);
@@ -245,6 +259,17 @@ class TWinControl : public TControl {
 
   TWindowKind WindowKind() const { return FWindowKind; }
   TWindowPeer* Peer() const { return FPeer.get(); }
+  // The system's handle of the window; null without a peer. Asked for
+  // before the windows of the control's form are made, it makes them all
+  // (EOSError naming a control the system refuses), as the first showing
+  // does; asking changes no property of any control.
+  void* Handle() const;
+  // Whether the window is made.
+  bool HandleAllocated() const { return FHandleAllocated; }
+  // Makes the windows of the control and of all it holds not made yet:
+  // a parent's before its children's, siblings in tab order (their
+  // z-order).
+  void MakeWindows();
 
   // Children in z-order, back to front.
   int ControlCount() const { return static_cast<int>(FControls.size()); }
@@ -298,6 +323,7 @@ class TWinControl : public TControl {
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FTabList;
   bool FTabStop = false;
+  bool FHandleAllocated = false;
 };
 
 // A control without a window, painted by its parent.
@@ -312,9 +338,7 @@ constexpr int None = 0, Ok = 1, Cancel = 2;
 }
 
 namespace Platform {
-// The window of a windowed control on this platform; raises EOSError naming
-// the control (WindowCreationError) when the system refuses it, here or,
-// for a window made later, where it is made.
+// The peer of a windowed control on this platform, without its window.
 std::unique_ptr<TWindowPeer> CreateWindowPeer(TWinControl& control);
 }  // namespace Platform
 

@@ -56,8 +56,18 @@ int TCustomForm::ShowModal() {
     }
   } end{*this};
   const TTaskbarEntry entry(Application ? Application->Handle() : nullptr);
+  try {
+    MakeWindows();
+  } catch (const EOSError& e) {
+    if (Application) Application->ShowUnhandledException(e);
+    throw;
+  }
   FFormPeer->RunModal();
   return FModalResult;
+}
+
+void TCustomForm::Changed(TPeerChange what) {
+  if (what != TPeerChange::Visible) TWinControl::Changed(what);
 }
 
 void TCustomForm::Close() {

@@ -56,11 +56,11 @@ class TFormPeer : public TWindowPeer {
  public:
   // Outer size minus client size for the form's border.
   virtual TSize FrameExtent() const = 0;
-  // Makes the windows not made yet (EOSError naming a control the system
-  // refuses), shows the form with the focus on its initial control,
-  // disables the program's other windows and handles messages until the
-  // form has a modal result; then enables the other windows and hides the
-  // form.
+  // Shows the form (its windows are made) with the focus on its initial
+  // control, disables the program's other windows and handles messages
+  // until the form has a modal result; then enables the other windows and
+  // hides the form. The form's window shows only here: the form tells its
+  // peer no change of Visible.
   virtual void RunModal() = 0;
 };
 
@@ -95,8 +95,11 @@ class TCustomForm : public TWinControl {
   bool Modal() const { return FModal; }
 
   // Shows the form modally and returns its modal result. Raises
-  // EInvalidOperation when the form is already showing modally, EOSError
-  // when a window the platform makes at the first showing is refused.
+  // EInvalidOperation when the form is already showing modally. The first
+  // showing makes the form's windows; one the system refuses ends it with
+  // EOSError naming the control, after the report of errors nobody
+  // catches (the showing runs inside an action, whose errors end the run
+  // without a word, and the user must still learn why no menu shows).
   virtual int ShowModal();
   // The close box and the system menu's Close: a modal form ends with
   // Cancel.
@@ -124,6 +127,11 @@ class TCustomForm : public TWinControl {
 
   TFormPeer* FormPeer() const { return FFormPeer; }
 
+ protected:
+  // A form's visibility is its modal showing's (RunModal), not a change
+  // its peer follows.
+  void Changed(TPeerChange what) override;
+
  private:
   TFormPeer* FFormPeer = nullptr;  // the peer, seen as a form's
   TSize FFrame;
@@ -148,7 +156,7 @@ std::unique_ptr<T> CreateForm(A&&... args) {
 }
 
 namespace Platform {
-// The form's window (hidden until shown; Win32 makes it when the form first
-// shows); EOSError naming the form when the system refuses it.
+// The peer of the form's window, without the window (made when the form
+// first shows, see Controls.h).
 std::unique_ptr<TFormPeer> CreateFormPeer(TCustomForm& form);
 }  // namespace Platform

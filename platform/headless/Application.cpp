@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "platform/Thread.h"
 #include "platform/headless/Headless.h"
+#include "platform/headless/FormControls.h"
 #include "platform/headless/MachineReset.h"
 
 namespace {

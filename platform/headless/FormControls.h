@@ -19,23 +19,9 @@
 #include <vector>
 
 #include "platform/FormDesign.h"
+#include "platform/headless/PeerState.h"
 
 namespace Headless {
-
-// What the platform shows for a window: the record, as the control last
-// told it.
-struct TPeerState {
-  TRect Bounds;  // in the parent's client area; a form: its outer rectangle
-  TSize Client;  // the client area's size
-  std::string Text;
-  bool Visible = false;
-  bool Enabled = false;
-  bool Checked = false;
-  bool Focused = false;
-  // A combo box's list and selection.
-  std::vector<std::string> Items;
-  int ItemIndex = -1;
-};
 
 // The screen: 1024 x 768 pixels at 96 dots per inch unless set.
 void SetScreenSize(int width, int height);
@@ -48,16 +34,18 @@ void SetTextHeight(int height);
 constexpr int FrameWidth = 6;
 constexpr int FrameHeight = 25;
 
-// After this many more windows the system refuses to make one; -1 (the
-// default) sets no limit.
+// After this many more windows made the system refuses to make one; -1
+// (the default) sets no limit. A window is made, and takes its share,
+// when its form's windows are (Controls.h: at the first showing).
 void SetWindowLimit(int windows);
-// Windows existing now.
+// Windows existing now, made or still to be made (the controls' peers).
 int WindowCount();
 
 extern std::function<void(TCustomForm& form)> OnShowModal;
 std::vector<std::string>& ModalErrors();
 
-// What the platform shows for the control's window.
+// What the platform shows for the control's window; read before the
+// form's windows are made, it makes them, as asking for a handle does.
 TPeerState Window(const TWinControl& control);
 // The user clicks the control: false when it cannot be clicked (hidden,
 // disabled, or on a form that is not showing or is disabled by another
@@ -75,6 +63,12 @@ bool CloseBox(TCustomForm& form);
 bool SelectItem(TComboBox& box, int index);
 // The user moves the focus to the control (Tab or a click).
 bool Focus(TWinControl& control);
+
+// Internal to the headless machine: a message-processing call
+// (TApplication::ProcessMessages) runs whileWaiting, where a test acts
+// while the program waits, then applies the keys pressed meanwhile to
+// their forms, as the form's own loop does.
+void TakeKeys(const std::function<void()>& whileWaiting);
 
 // Paints the control's window on a canvas that writes down what it draws,
 // one line per call: "fill l,t,r,b color", "text l,t,r,b 'text' on color"

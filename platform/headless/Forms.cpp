@@ -42,14 +42,8 @@ class THeadlessPeer : public TFormPeer {
  public:
   explicit THeadlessPeer(TWinControl& control)
       : FControl(&control), FIsForm(control.WindowKind() == TWindowKind::Form) {
-    TWindowsState& windows = WindowsState();
-    if (windows.WindowLimit == 0) throw EOSError(WindowCreationError(control, "Not enough quota is available"));
-    if (windows.WindowLimit > 0) --windows.WindowLimit;
-    ++windows.Windows;
+    ++WindowsState().Windows;
     if (FIsForm) FormPeers().push_back(this);
-    for (TPeerChange what : {TPeerChange::Bounds, TPeerChange::Text, TPeerChange::Visible, TPeerChange::Enabled,
-                             TPeerChange::Checked, TPeerChange::Items})
-      Changed(what);
   }
   ~THeadlessPeer() override {
     --WindowsState().Windows;
@@ -58,8 +52,21 @@ class THeadlessPeer : public TFormPeer {
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
   }
 
+  void MakeWindow() override {
+    if (FMade || !FControl) return;
+    TWindowsState& windows = WindowsState();
+    if (windows.WindowLimit == 0) throw EOSError(WindowCreationError(*FControl, "Not enough quota is available"));
+    if (windows.WindowLimit > 0) --windows.WindowLimit;
+    FMade = true;
+    for (TPeerChange what : {TPeerChange::Bounds, TPeerChange::Text, TPeerChange::Enabled}) Changed(what);
+    // A form's window is made hidden; its modal showing shows it.
+    if (!FIsForm) Changed(TPeerChange::Visible);
+    if (FControl->WindowKind() == TWindowKind::RadioButton) Changed(TPeerChange::Checked);
+    if (FControl->WindowKind() == TWindowKind::ComboBox) Changed(TPeerChange::Items);
+  }
+
   void Changed(TPeerChange what) override {
-    if (!FControl) return;
+    if (!FControl || !FMade) return;
     switch (what) {
       case TPeerChange::Bounds:
         FState.Bounds = FControl->BoundsRect();
@@ -69,28 +76,25 @@ class THeadlessPeer : public TFormPeer {
         FState.Text = FControl->Caption();
         break;
       case TPeerChange::Visible:
-        // A form's window shows only while it is shown modally.
-        if (!FIsForm) FState.Visible = FControl->Visible();
+        FState.Visible = FControl->Visible();
         break;
       case TPeerChange::Enabled:
         FState.Enabled = FControl->Enabled();
         if (!FState.Enabled && FocusedPeer() == this) FocusedPeer() = nullptr;
         break;
       case TPeerChange::Checked:
-        if (FControl->WindowKind() == TWindowKind::RadioButton)
-          FState.Checked = static_cast<TRadioButton*>(FControl)->Checked();
+        FState.Checked = static_cast<TRadioButton*>(FControl)->Checked();
         break;
       case TPeerChange::Items:
-      case TPeerChange::ItemIndex:
-        if (FControl->WindowKind() == TWindowKind::ComboBox) {
-          const auto& box = static_cast<const TComboBox&>(*FControl);
-          if (what == TPeerChange::Items) {
-            FState.Items.clear();
-            for (int i = 0; i < box.Items.Count(); ++i) FState.Items.push_back(box.Items.Strings(i));
-          }
-          FState.ItemIndex = box.ItemIndex();
+      case TPeerChange::ItemIndex: {
+        const auto& box = static_cast<const TComboBox&>(*FControl);
+        if (what == TPeerChange::Items) {
+          FState.Items.clear();
+          for (int i = 0; i < box.Items.Count(); ++i) FState.Items.push_back(box.Items.Strings(i));
         }
+        FState.ItemIndex = box.ItemIndex();
         break;
+      }
       default:
         break;
     }
@@ -110,7 +114,7 @@ class THeadlessPeer : public TFormPeer {
     FControl = nullptr;
     if (FocusedPeer() == this) FocusedPeer() = nullptr;
   }
-  void* Handle() const override { return const_cast<THeadlessPeer*>(this); }
+  void* Handle() const override { return FMade ? const_cast<THeadlessPeer*>(this) : nullptr; }
   TSize FrameExtent() const override { return TSize{Headless::FrameWidth, Headless::FrameHeight}; }
 
   void RunModal() override {
@@ -155,6 +159,7 @@ class THeadlessPeer : public TFormPeer {
 
   TWinControl* FControl;
   bool FIsForm;
+  bool FMade = false;
   Headless::TPeerState FState;
   bool FDisabledByModal = false;
 };
@@ -199,7 +204,10 @@ int WindowCount() { return WindowsState().Windows; }
 std::vector<std::string>& ModalErrors() { return WindowsState().ModalErrors; }
 
 TPeerState Window(const TWinControl& control) {
-  return control.Peer() ? static_cast<const THeadlessPeer*>(control.Peer())->Read() : TPeerState();
+  // Read as the system's windows are, through the handle: asked for first,
+  // it makes the form's windows.
+  const auto* peer = static_cast<const THeadlessPeer*>(control.Handle());
+  return peer ? peer->Read() : TPeerState();
 }
 
 bool Click(TControl& control) {

@@ -5,8 +5,6 @@
 //
 // The load-only machine (platform/loadonly/) has no threads or processes;
 // it defines their resets as nothing, so the same Reset serves both.
-#include <functional>
-
 namespace Headless {
 
 // Files, folders, the current folder, the program's path and the language.
@@ -21,10 +19,5 @@ void ResetProcesses();
 void ResetForms();
 // The screen, text measurement and the program's bitmap resources.
 void ResetGraphics();
-
-// A message-processing call (TApplication::ProcessMessages): runs
-// whileWaiting, where a test acts while the program waits, then applies the
-// keys pressed meanwhile to their forms, as the form's own loop does.
-void TakeKeys(const std::function<void()>& whileWaiting);
 
 }  // namespace Headless

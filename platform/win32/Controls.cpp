@@ -10,15 +10,10 @@
 // handling go through them to the controls they hold. A form's peer is one
 // of these too; its window, procedure and modal loop are win32/Forms.cpp.
 //
-// Windows are made late: a peer made while its form has never shown holds
-// no window, and the form's whole tree of windows is made when the form
-// first shows (or when a window's handle is asked for before that), each
-// window once, at its final place and size, with its text, font, states
-// and z-order, while the form is still hidden. Until then every change
-// stays in the portable controls, which hold all there is to know, so
-// building a menu row by row costs no moves, sizes or repaints of windows.
-// Once made, a window follows each change of its control at once, and a
-// control placed on a parent that has its window gets its own at once.
+// A peer makes its window when the form layer says (see Controls.h: a
+// form's tree at its first showing), at its final place and size, with
+// its text, font, states and z-order, while the form is still hidden; from
+// then on it follows each change of its control.
 #include <vector>
 
 #include "platform/Application.h"
@@ -46,11 +41,11 @@ int WindowHeight(const TWinControl& control) {
   return control.Height() + TComboBox::DropDownCount * box.ItemHeight() + 2;
 }
 
-class TWin32Peer;
-TWin32Peer* PeerOf(const TWinControl* control);
 // The control's window as made so far: null before its form's windows are.
-HWND WindowOf(const TWinControl* control);
-void MakeWindows(TWinControl& control);
+HWND WindowOf(const TWinControl* control) {
+  TWindowPeer* peer = control ? control->Peer() : nullptr;
+  return peer ? static_cast<HWND>(peer->Handle()) : nullptr;
+}
 
 // What every window of ours does with a change of its control.
 class TWin32Peer : public TFormPeer {
@@ -62,12 +57,7 @@ class TWin32Peer : public TFormPeer {
     DestroyWindow(FWindow);
   }
 
-  HWND Window() const { return FWindow; }
-
-  // Makes the window, unless it is made already, from what its control
-  // holds now; the parent's window must exist. EOSError naming the control
-  // when the system refuses it.
-  void MakeWindow() {
+  void MakeWindow() override {
     if (FWindow || !FControl) return;
     TWinControl& control = *FControl;
     if (FIsForm) {
@@ -105,18 +95,36 @@ class TWin32Peer : public TFormPeer {
              reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())));
       // A new child window comes last among its siblings, which is its
       // place when the form's windows are made in tab order; a control
-      // placed later may belong before others.
-      PlaceInTabOrder();
+      // placed later may belong before siblings whose windows exist.
+      if (order + 1 < list.size() && WindowOf(list[order + 1])) PlaceInTabOrder();
     }
-    // What a window takes by message, not by its style.
-    Changed(TPeerChange::Font);
-    Changed(TPeerChange::Checked);
-    Changed(TPeerChange::Items);
-    Changed(TPeerChange::Default);
+    // What a window takes by message, not by its style; only what differs
+    // from a new window's state, and no redraw: nothing of the form is on
+    // the screen before the form shows, and a control placed later is
+    // painted with its new window anyway.
+    SetFont(false);
+    // The fonts its graphic children paint with are made with the window,
+    // not in the middle of its first paint.
+    if (FIsForm || control.WindowKind() == TWindowKind::Panel)
+      for (int i = 0; i < control.ControlCount(); ++i)
+        if (!control.Controls(i)->IsWindowed()) Win32Graphics::FontHandle(control.Controls(i)->Font());
+    switch (control.WindowKind()) {
+      case TWindowKind::RadioButton:
+        if (static_cast<TRadioButton&>(control).Checked()) Changed(TPeerChange::Checked);
+        break;
+      case TWindowKind::ComboBox:
+        SetItems(false);
+        break;
+      case TWindowKind::Button:
+        // Made with its push button style; the form still learns its id.
+        if (static_cast<TButton&>(control).Default()) SetDefaultId();
+        break;
+      default:
+        break;
+    }
   }
 
   void Changed(TPeerChange what) override {
-    // No window yet: it is made later from what the control holds then.
     if (!FControl || !FWindow) return;
     switch (what) {
       case TPeerChange::Bounds:
@@ -127,44 +135,33 @@ class TWin32Peer : public TFormPeer {
         SetWindowTextA(FWindow, FControl->Caption().c_str());
         break;
       case TPeerChange::Visible:
-        // A form's window shows only while it is shown modally.
-        if (!FIsForm) ShowWindow(FWindow, FControl->Visible() ? SW_SHOWNA : SW_HIDE);
+        ShowWindow(FWindow, FControl->Visible() ? SW_SHOWNA : SW_HIDE);
         break;
       case TPeerChange::Enabled:
         EnableWindow(FWindow, FControl->Enabled());
         break;
       case TPeerChange::Font:
-        SendMessageA(FWindow, WM_SETFONT, reinterpret_cast<WPARAM>(Win32Graphics::FontHandle(FControl->Font())), TRUE);
+        SetFont(true);
         break;
       case TPeerChange::Color:
         InvalidateRect(FWindow, nullptr, TRUE);
         break;
       case TPeerChange::Checked:
-        if (FControl->WindowKind() == TWindowKind::RadioButton)
-          SendMessageA(FWindow, BM_SETCHECK,
-                       static_cast<TRadioButton*>(FControl)->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+        SendMessageA(FWindow, BM_SETCHECK,
+                     static_cast<TRadioButton*>(FControl)->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
         break;
       case TPeerChange::Items:
+        SetItems(true);
+        break;
       case TPeerChange::ItemIndex:
-        if (FControl->WindowKind() == TWindowKind::ComboBox) {
-          const auto& box = static_cast<const TComboBox&>(*FControl);
-          if (what == TPeerChange::Items) {
-            SendMessageA(FWindow, CB_RESETCONTENT, 0, 0);
-            for (int i = 0; i < box.Items.Count(); ++i)
-              SendMessageA(FWindow, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(box.Items.Strings(i).c_str()));
-            SendMessageA(FWindow, CB_SETITEMHEIGHT, 0, box.ItemHeight());
-          }
-          SendMessageA(FWindow, CB_SETCURSEL, static_cast<WPARAM>(box.ItemIndex()), 0);
-        }
+        SendMessageA(FWindow, CB_SETCURSEL, static_cast<WPARAM>(static_cast<TComboBox*>(FControl)->ItemIndex()), 0);
         break;
-      case TPeerChange::Default:
-        if (FControl->WindowKind() == TWindowKind::Button) {
-          auto* button = static_cast<TButton*>(FControl);
-          SendMessageA(FWindow, BM_SETSTYLE, button->Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
-          if (button->Default())
-            if (HWND form = WindowOf(button->ParentForm())) SendMessageA(form, DM_SETDEFID, GetDlgCtrlID(FWindow), 0);
-        }
+      case TPeerChange::Default: {
+        const bool isDefault = static_cast<TButton*>(FControl)->Default();
+        SendMessageA(FWindow, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+        if (isDefault) SetDefaultId();
         break;
+      }
       case TPeerChange::TabOrder:
         PlaceInTabOrder();
         break;
@@ -172,7 +169,6 @@ class TWin32Peer : public TFormPeer {
         UpdateGroupStyle();
         break;
       case TPeerChange::Picture:
-        // Images have no window: their parent paints them.
         break;
     }
   }
@@ -199,32 +195,14 @@ class TWin32Peer : public TFormPeer {
     FControl = nullptr;
     if (FWindow) SetWindowLongPtrA(FWindow, GWLP_USERDATA, 0);
   }
-  void* Handle() const override {
-    // Asked for before the form first showed: its windows are made now.
-    if (!FWindow && FControl)
-      if (TCustomForm* form = FControl->ParentForm()) MakeWindows(*form);
-    return FWindow;
-  }
+  void* Handle() const override { return FWindow; }
 
   TSize FrameExtent() const override {
     RECT r = {0, 0, 0, 0};
     AdjustWindowRectEx(&r, FormStyle, FALSE, FormExStyle);
     return TSize{r.right - r.left, r.bottom - r.top};
   }
-  void RunModal() override {
-    try {
-      MakeWindows(*FControl);
-    } catch (const EOSError& e) {
-      // A menu's windows were made while the script loaded, where a refused
-      // one got the report of errors nobody catches. Made as the form first
-      // shows, inside the action, whose errors end the run without a word,
-      // it gets the same report first, so the user still learns why no
-      // menu shows.
-      if (Application) Application->ShowUnhandledException(e);
-      throw;
-    }
-    Win32Forms::RunModal(static_cast<TCustomForm&>(*FControl), FWindow);
-  }
+  void RunModal() override { Win32Forms::RunModal(static_cast<TCustomForm&>(*FControl), FWindow); }
 
   // The window's z-order among its siblings is its control's tab order.
   void PlaceInTabOrder() {
@@ -267,6 +245,26 @@ class TWin32Peer : public TFormPeer {
       UpdateGroupStyle(FControl->Parent()->TabList(), static_cast<size_t>(FControl->TabOrder()), FWindow);
   }
 
+  void SetFont(bool redraw) {
+    SendMessageA(FWindow, WM_SETFONT, reinterpret_cast<WPARAM>(Win32Graphics::FontHandle(FControl->Font())), redraw);
+  }
+
+  // The whole list, its item height and selection. A new list is empty
+  // and has no selection.
+  void SetItems(bool replace) {
+    const auto& box = static_cast<const TComboBox&>(*FControl);
+    if (replace) SendMessageA(FWindow, CB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < box.Items.Count(); ++i)
+      SendMessageA(FWindow, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(box.Items.Strings(i).c_str()));
+    SendMessageA(FWindow, CB_SETITEMHEIGHT, 0, box.ItemHeight());
+    if (replace || box.ItemIndex() >= 0) SendMessageA(FWindow, CB_SETCURSEL, static_cast<WPARAM>(box.ItemIndex()), 0);
+  }
+
+  // The dialog manager's default button: Enter presses it.
+  void SetDefaultId() {
+    if (HWND form = WindowOf(FControl->ParentForm())) SendMessageA(form, DM_SETDEFID, GetDlgCtrlID(FWindow), 0);
+  }
+
   static int NextControlId() {
     static int next = 0;
     const int id = FirstControlId + next;
@@ -279,29 +277,10 @@ class TWin32Peer : public TFormPeer {
   bool FIsForm;
 };
 
-TWin32Peer* PeerOf(const TWinControl* control) { return control ? static_cast<TWin32Peer*>(control->Peer()) : nullptr; }
-
-HWND WindowOf(const TWinControl* control) {
-  TWin32Peer* peer = PeerOf(control);
-  return peer ? peer->Window() : nullptr;
-}
-
-// The windows of the control and of all it holds, each made once: a
-// parent's before its children's, siblings in tab order, which is their
-// z-order.
-void MakeWindows(TWinControl& control) {
-  PeerOf(&control)->MakeWindow();
-  for (TWinControl* child : control.TabList())
-    if (child->Peer()) MakeWindows(*child);
-}
-
 }  // namespace
 
 std::unique_ptr<TWindowPeer> Platform::CreateWindowPeer(TWinControl& control) {
-  std::unique_ptr<TWin32Peer> peer(new TWin32Peer(control));
-  // On a parent whose window is made (its form has shown): the window now.
-  if (WindowOf(control.Parent())) peer->MakeWindow();
-  return std::unique_ptr<TWindowPeer>(peer.release());
+  return std::unique_ptr<TWindowPeer>(new TWin32Peer(control));
 }
 
 std::unique_ptr<TFormPeer> Platform::CreateFormPeer(TCustomForm& form) {

@@ -21,6 +21,7 @@
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
 #include "platform/StdCtrls.h"
+#include "platform/win32/DialogKeys.h"
 #include "platform/win32/ExceptionErrorText.h"
 #include "platform/win32/Owned.h"
 #include "platform/win32/Win32Forms.h"
@@ -33,11 +34,9 @@ using namespace Win32Graphics;
 const char FormClassName[] = "PelmoraForm";
 const char PanelClassName[] = "PelmoraPanel";
 
-namespace {
-
-// The control a window of ours belongs to; null for another window, or
-// one whose control is being destroyed.
 TWinControl* ControlOf(HWND window) { return reinterpret_cast<TWinControl*>(GetWindowLongPtrA(window, GWLP_USERDATA)); }
+
+namespace {
 
 // The program's visible windows other than the modal form, disabled for
 // the time of its showing.
@@ -54,14 +53,22 @@ BOOL CALLBACK DisableOther(HWND window, LPARAM param) {
 const UINT ReportPaintError = WM_APP + 0x50;
 std::exception_ptr PendingPaintError;
 
-// Paints the window's background and graphic children through a bitmap,
-// so nothing flickers. The bitmap covers only the area to paint (its
-// origin moved to that area's corner), not the whole client, which for a
-// tall menu would be many megabytes at every repaint. An error is kept
-// to be reported after the paint: a message box from inside WM_PAINT
-// would run while the window is half painted, and again at each repaint
-// its own showing causes. A painting that fails fails again at every
-// repaint, so only the program's first painting error is reported.
+// Our windows' extra bytes after the dialog manager's: whether the window
+// has been painted before.
+int PaintedOffset(const TWinControl& control) { return control.WindowKind() == TWindowKind::Form ? DLGWINDOWEXTRA : 0; }
+
+// Paints the window's background and graphic children. A repaint goes
+// through a bitmap, so nothing flickers: the bitmap covers only the area to
+// paint (its origin moved to that area's corner), not the whole client,
+// which for a tall menu would be many megabytes at every repaint. The
+// first paint, as the window first shows, has nothing of it on the screen
+// to flicker over, and paints straight into the window, as a plain dialog
+// does (under Wine the window's surface is a memory bitmap already, so a
+// bitmap of our own only added its making and a copy to the start-up). An
+// error is kept to be reported after the paint: a message box from inside
+// WM_PAINT would run while the window is half painted, and again at each
+// repaint its own showing causes. A painting that fails fails again at
+// every repaint, so only the program's first painting error is reported.
 void Paint(TWinControl& control, HWND window) {
   static bool reported = false;
   TPaintDC dc(window);
@@ -69,6 +76,13 @@ void Paint(TWinControl& control, HWND window) {
   const TRect clip{area.left, area.top, area.right, area.bottom};
   if (!dc.Get() || clip.Width() <= 0 || clip.Height() <= 0) return;
   try {
+    const int painted = PaintedOffset(control);
+    if (!GetWindowLongPtrA(window, painted)) {
+      SetWindowLongPtrA(window, painted, 1);
+      TGdiCanvas canvas(dc.Get());
+      control.PaintWindow(canvas, clip);
+      return;
+    }
     TOwned<MemoryDC> memory(CreateCompatibleDC(dc.Get()));
     TOwned<GdiObject> bitmap(CreateCompatibleBitmap(dc.Get(), clip.Width(), clip.Height()));
     if (!memory || !bitmap) return;
@@ -87,83 +101,6 @@ void Paint(TWinControl& control, HWND window) {
 
 TPoint ClientPoint(LPARAM lParam) {
   return TPoint{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-}
-
-// The dialog keys of a modal form, wherever the program takes its messages.
-//
-// Tab, the arrows, Alt+letter, Enter and Esc come from the dialog manager
-// (IsDialogMessage), and a form with key preview sees each key first. Our
-// own modal loop is not the only one that runs while a form shows: the
-// wait for an installer that keeps the menu open processes messages
-// through the application object, and a key taken there would reach the
-// focused control alone, bypassing both. So a thread hook (WH_GETMESSAGE)
-// sees every key message any loop takes from the queue; one meant for the
-// shown form or a control in it is put aside and replaced, in place, by a
-// DialogKeyMessage to the form, whose window procedure then applies the
-// keys to it. The key keeps its place among the other messages, and the
-// handling runs from dispatching, never inside the hook.
-const UINT DialogKeyMessage = WM_APP + 0x4B;
-struct TShownForm {
-  TCustomForm* Form;
-  HWND Window;
-};
-TShownForm* ShownForm = nullptr;  // the innermost modal showing
-HHOOK KeyHook = nullptr;
-// Keys put aside, by slot; a slot is used again only after as many keys
-// more, long after its message was dispatched. In .bss by name: with
-// -fdata-sections this compiler gives a zeroed variable a .data section of
-// its own, which the linker keeps in the file (448 bytes of zeros).
-__attribute__((section(".bss"))) MSG KeysAside[16];
-unsigned NextKeyAside = 0;
-
-bool InMenuMode() {
-  // A menu's own loop reads the keys it takes; they are not ours to move.
-  GUITHREADINFO info = {};
-  info.cbSize = sizeof info;
-  return GetGUIThreadInfo(GetCurrentThreadId(), &info) &&
-         (info.flags & (GUI_INMENUMODE | GUI_SYSTEMMENUMODE | GUI_POPUPMENUMODE | GUI_INMOVESIZE)) != 0;
-}
-
-LRESULT CALLBACK KeyHookProc(int code, WPARAM wParam, LPARAM lParam) {
-  auto* message = reinterpret_cast<MSG*>(lParam);
-  if (code == HC_ACTION && wParam == PM_REMOVE && ShownForm && message->message >= WM_KEYFIRST &&
-      message->message <= WM_KEYLAST && message->message != DialogKeyMessage &&
-      (message->hwnd == ShownForm->Window || IsChild(ShownForm->Window, message->hwnd)) && !InMenuMode()) {
-    const unsigned slot = NextKeyAside++ % (sizeof KeysAside / sizeof KeysAside[0]);
-    KeysAside[slot] = *message;
-    message->hwnd = ShownForm->Window;
-    message->message = DialogKeyMessage;
-    message->wParam = slot;
-    message->lParam = 0;
-  }
-  return CallNextHookEx(KeyHook, code, wParam, lParam);
-}
-
-// Applies the dialog keys to a key message of the shown form: the key
-// preview first; Enter on a focused push button, at any depth, presses it
-// (the dialog manager finds only buttons that are the form's own children,
-// not those of a panel or frame); the rest goes to the dialog manager.
-void ApplyDialogKey(TCustomForm& form, HWND window, MSG message) {
-  if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
-    uint16_t key = static_cast<uint16_t>(message.wParam);
-    if (!form.PreviewKey(key)) return;
-    message.wParam = key;
-    HWND focus = GetFocus();
-    TWinControl* focused = focus && IsChild(window, focus) ? ControlOf(focus) : nullptr;
-    if (key == VK_RETURN && message.message == WM_KEYDOWN && focused && focused->WindowKind() == TWindowKind::Button) {
-      form.PressEnter();
-      return;
-    }
-  }
-  if (IsDialogMessageA(window, &message)) return;
-  TranslateMessage(&message);
-  DispatchMessageA(&message);
-}
-
-void ApplyKeyOfQueue(TCustomForm& form, HWND window, WPARAM slot) {
-  // Only the shown form takes keys; one that stopped showing drops them.
-  if (!ShownForm || ShownForm->Form != &form) return;
-  ApplyDialogKey(form, window, KeysAside[slot % (sizeof KeysAside / sizeof KeysAside[0])]);
 }
 
 // Handles the messages the portable controls care about; false leaves the
@@ -191,8 +128,8 @@ bool HandleMessage(TWinControl& control, HWND window, UINT message, WPARAM wPara
       if (form && LOWORD(wParam) == IDCANCEL) form->PressEscape();
       return form != nullptr;
     }
-    case DialogKeyMessage:
-      if (form) ApplyKeyOfQueue(*form, window, wParam);
+    case DialogKeys::KeyMessage:
+      if (form) DialogKeys::ApplyKeyOfQueue(*form, window, wParam);
       return true;
     case WM_CLOSE:
       if (form) form->Close();
@@ -291,7 +228,8 @@ void RegisterWindowClasses() {
     const char* Name;
     WNDPROC Proc;
     int Extra;
-  } classes[] = {{FormClassName, FormWindowProc, DLGWINDOWEXTRA}, {PanelClassName, PanelWindowProc, 0}};
+  } classes[] = {{FormClassName, FormWindowProc, DLGWINDOWEXTRA + static_cast<int>(sizeof(LONG_PTR))},
+                 {PanelClassName, PanelWindowProc, static_cast<int>(sizeof(LONG_PTR))}};
   for (const auto& c : classes) {
     windowClass.lpfnWndProc = c.Proc;
     windowClass.cbWndExtra = c.Extra;
@@ -306,38 +244,33 @@ void RunModal(TCustomForm& form, HWND window) {
   std::pair<HWND, std::vector<HWND>> disabled(window, {});
   EnumThreadWindows(GetCurrentThreadId(), DisableOther, reinterpret_cast<LPARAM>(&disabled));
   HWND previous = GetActiveWindow();
-  // The taskbar entry and the reports carry the application's title.
-  if (Application && Application->Handle())
-    SetWindowTextA(static_cast<HWND>(Application->Handle()), Application->Title.c_str());
   ShowWindow(window, SW_SHOWNORMAL);
-  SetForegroundWindow(window);
-  if (TWinControl* first = form.InitialFocus()) first->SetFocus();
+  // Showing it activates it, which mostly makes it the foreground window.
+  if (GetForegroundWindow() != window) SetForegroundWindow(window);
+  // Activated, the dialog manager focuses the first tab stop: often the
+  // initial control already.
+  if (TWinControl* first = form.InitialFocus())
+    if (!first->Focused()) first->SetFocus();
 
-  TShownForm shown{&form, window};
-  TShownForm* outer = ShownForm;
-  ShownForm = &shown;
-  const bool firstShowing = !KeyHook;
-  if (firstShowing) KeyHook = SetWindowsHookExA(WH_GETMESSAGE, KeyHookProc, nullptr, GetCurrentThreadId());
-  MSG message;
-  while (form.ModalResult() == ModalResults::None) {
-    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
-    if (got == 0 || got == -1) {
-      // Someone asked the program to end: leave the loop that owns the
-      // message to it, and this showing with Cancel.
-      if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
-      form.SetModalResult(ModalResults::Cancel);
-      break;
+  {
+    DialogKeys::TShowing showing(form, window);
+    MSG message;
+    while (form.ModalResult() == ModalResults::None) {
+      const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+      if (got == 0 || got == -1) {
+        // Someone asked the program to end: leave the loop that owns the
+        // message to it, and this showing with Cancel.
+        if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
+        form.SetModalResult(ModalResults::Cancel);
+        break;
+      }
+      // The form's keys become KeyMessages once the hook is installed
+      // (DialogKeys.cpp); until then, or without it, they are applied here.
+      if (showing.Taken(message)) continue;
+      if (IsDialogMessageA(window, &message)) continue;
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
     }
-    // The form's keys have become DialogKeyMessages (above).
-    if (IsDialogMessageA(window, &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-
-  ShownForm = outer;
-  if (firstShowing && KeyHook) {
-    UnhookWindowsHookEx(KeyHook);
-    KeyHook = nullptr;
   }
   for (auto it = disabled.second.rbegin(); it != disabled.second.rend(); ++it) EnableWindow(*it, TRUE);
   ShowWindow(window, SW_HIDE);

@@ -12,6 +12,9 @@ namespace Win32Forms {
 // The classes of forms' windows, and of panels' and frames'.
 extern const char FormClassName[];
 extern const char PanelClassName[];
+// The control a window of ours belongs to; null for another window, or
+// one whose control is being destroyed.
+TWinControl* ControlOf(HWND window);
 // Registers both window classes, once.
 void RegisterWindowClasses();
 

@@ -31,7 +31,7 @@ const DWORD GiveUpAfterMs = 5000;
 void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
   if (Sessions().empty()) return;
   TSession& session = *Sessions().back();
-  HWND window = static_cast<HWND>(session.Form->Peer()->Handle());
+  HWND window = static_cast<HWND>(session.Form->Handle());
   if (!IsWindowVisible(window) || !IsWindowEnabled(window)) return;
   if (session.Next < session.Steps.size()) {
     session.Steps[session.Next++]();
@@ -46,7 +46,7 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
 
 HWND WindowOf(const TControl& control) {
   const auto* windowed = dynamic_cast<const TWinControl*>(&control);
-  return windowed && windowed->Peer() ? static_cast<HWND>(windowed->Peer()->Handle()) : nullptr;
+  return windowed ? static_cast<HWND>(windowed->Handle()) : nullptr;
 }
 
 HWND FocusOrForm(TCustomForm& form) {
@@ -164,7 +164,68 @@ std::vector<std::string> TaskbarEntries() {
   return texts;
 }
 
+namespace {
+// The import table's entry of user32's function of that name, or null.
+void** ImportSlot(const char* name) {
+  auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
+  const auto* nt =
+      reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  for (auto* dll = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); dll->Name; ++dll) {
+    if (lstrcmpiA(reinterpret_cast<const char*>(base + dll->Name), "user32.dll") != 0) continue;
+    auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->OriginalFirstThunk);
+    auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk);
+    for (; names->u1.AddressOfData; ++names, ++slots) {
+      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+      const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+      if (lstrcmpA(reinterpret_cast<const char*>(byName->Name), name) == 0)
+        return reinterpret_cast<void**>(&slots->u1.Function);
+    }
+  }
+  return nullptr;
+}
+
+void WriteSlot(void** slot, void* value) {
+  DWORD old;
+  VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old);
+  *slot = value;
+  VirtualProtect(slot, sizeof *slot, old, &old);
+}
+
+int WindowsLeft = -1;
+std::unique_ptr<TUser32Import> Refusing;
+
+HWND WINAPI RefusingCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, int x, int y, int cx,
+                                    int cy, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+  if (WindowsLeft == 0) {
+    SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+    return nullptr;
+  }
+  if (WindowsLeft > 0) --WindowsLeft;
+  const auto real = reinterpret_cast<decltype(&CreateWindowExA)>(Refusing->Original());
+  return real(exStyle, className, text, style, x, y, cx, cy, parent, menu, instance, param);
+}
+}  // namespace
+
+TUser32Import::TUser32Import(const char* name, void* replacement)
+    : FSlot(ImportSlot(name)),
+      FOriginal(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name))) {
+  if (FSlot) WriteSlot(FSlot, replacement);
+}
+
+TUser32Import::~TUser32Import() {
+  if (FSlot) WriteSlot(FSlot, FOriginal);
+}
+
+void RefuseWindowsAfter(int windows) {
+  WindowsLeft = windows;
+  if (!Refusing)
+    Refusing = std::make_unique<TUser32Import>("CreateWindowExA", reinterpret_cast<void*>(&RefusingCreateWindowExA));
+}
+
 void SetUp() {
+  Refusing.reset();
+  WindowsLeft = -1;
   Application = new TApplication();
   Application->Initialize();
   Screen = new TScreen();
@@ -175,6 +236,7 @@ void TearDown() {
   Screen = nullptr;
   delete Application;
   Application = nullptr;
+  Refusing.reset();
 }
 
 }  // namespace FormsDriver
@@ -201,13 +263,10 @@ void PressKeyWhileWaiting(TCustomForm& form, uint16_t key) {
 }
 void PressAltLetter(TCustomForm&, char) {}
 void CloseBox(TCustomForm& form) { Headless::CloseBox(form); }
+void RefuseWindowsAfter(int windows) { Headless::SetWindowLimit(windows); }
 void SelectItem(TComboBox& box, int index) { Headless::SelectItem(box, index); }
 
-TPeerState Window(const TWinControl& control) {
-  const Headless::TPeerState shown = Headless::Window(control);
-  return TPeerState{shown.Bounds,  shown.Client,  shown.Text,  shown.Visible,  shown.Enabled,
-                    shown.Checked, shown.Focused, shown.Items, shown.ItemIndex};
-}
+TPeerState Window(const TWinControl& control) { return Headless::Window(control); }
 
 std::vector<std::string> TaskbarEntries() { return Headless::TaskbarEntries(); }
 

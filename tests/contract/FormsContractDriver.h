@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/FormDesign.h"
+#include "platform/headless/PeerState.h"
 
 namespace FormsDriver {
 
@@ -45,19 +46,13 @@ void SelectItem(TComboBox& box, int index);
 // What the platform shows for the control's window, read back from the
 // system: the window's rectangle in its parent's client area (a form: on
 // the screen), its client size, text and states.
-struct TPeerState {
-  TRect Bounds;
-  TSize Client;
-  std::string Text;
-  bool Visible = false;
-  bool Enabled = false;
-  bool Checked = false;
-  bool Focused = false;
-  // A drop-down list's entries and selection.
-  std::vector<std::string> Items;
-  int ItemIndex = -1;
-};
+using TPeerState = Headless::TPeerState;
 TPeerState Window(const TWinControl& control);
+
+// From now on the system refuses to make a window after this many more
+// (-1: no limit), as when the program's quota of windows is used up; only
+// the form layer's windows count. SetUp lifts the limit.
+void RefuseWindowsAfter(int windows);
 
 // The texts of this program's taskbar entries, by the rule the taskbar
 // goes by: a visible top-level window that is unowned or marked as an app
@@ -74,5 +69,28 @@ struct TTestHandler {
 // Sets the platform up for a test (headless: a fresh machine), and ends it.
 void SetUp();
 void TearDown();
+
+#ifdef _WIN32
+// Points this program's import of a user32 function at another function
+// while it lives, and back after: a test counts or refuses the calls the
+// form layer makes, all of which go through the import table. The system's
+// own calls inside its controls are not seen.
+class TUser32Import {
+ public:
+  TUser32Import(const char* name, void* replacement);
+  ~TUser32Import();
+  TUser32Import(const TUser32Import&) = delete;
+  TUser32Import& operator=(const TUser32Import&) = delete;
+  // The system's function, as the import table held it.
+  void* Original() const { return FOriginal; }
+  // Whether the program imports the function (one it does not import, it
+  // never calls).
+  bool Patched() const { return FSlot != nullptr; }
+
+ private:
+  void** FSlot = nullptr;
+  void* FOriginal = nullptr;
+};
+#endif
 
 }  // namespace FormsDriver

@@ -127,6 +127,9 @@ TEST_F(FormsPanelsTest, ADropDownListTellsItsWindowTheWholeListAtTheEndOfAnUpdat
   TSampleFrame frame(nullptr);
   frame.SetParent(Form.get());
   TComboBox& box = *frame.ListCbx;
+  // The form's windows are made, as once it has shown: the list's window
+  // follows each change from now on.
+  box.Handle();
   EXPECT_EQ(box.ItemHeight(), 13);
   EXPECT_TRUE(box.TabStop());
   box.Items.BeginUpdate();

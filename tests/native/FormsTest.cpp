@@ -48,11 +48,11 @@ class TSampleForm : public TForm {
 using S = TSampleForm;
 
 constexpr TFormDesign SampleDesign = Form("SampleForm", 300, 120)
-                                     .Focus("OkBtn")
-                                     .PreviewKeys()
-                                     .OnCreate<&S::FormCreate>()
-                                     .OnShow<&S::FormShow>()
-                                     .OnKeyDown<&S::FormKeyDown>();
+                                         .Focus("OkBtn")
+                                         .PreviewKeys()
+                                         .OnCreate<&S::FormCreate>()
+                                         .OnShow<&S::FormShow>()
+                                         .OnKeyDown<&S::FormKeyDown>();
 constexpr TFormDesign UnscaledDesign = Form("UnscaledForm", 300, 120).Unscaled();
 
 constexpr TFont NoteFont = {"Arial", -16, fsBold, clWhite, DefaultCharset};
@@ -432,25 +432,6 @@ TEST_F(FormsTest, GraphicControlsArePaintedByTheirParentInZOrder) {
                          "text 10,20,42,33 'on top' on none",  // transparent, over the picture
                          "text 50,10,80,23 '&Title' on 8000000F",
                      }));
-}
-
-TEST_F(FormsTest, AWindowTheSystemRefusesIsAnErrorNamingTheControl) {
-  auto form = CreateForm<TSampleForm>(nullptr);
-  const int windows = Headless::WindowCount();
-  Headless::SetWindowLimit(0);
-  TRadioButton row(nullptr);
-  row.Name = "ExtraRb";
-  try {
-    row.SetParent(form.get());
-    FAIL() << "expected EOSError";
-  } catch (const EOSError& e) {
-    EXPECT_NE(e.Message().find("ExtraRb of SampleForm"), std::string::npos) << e.Message();
-  }
-  EXPECT_EQ(row.Parent(), nullptr) << "the control stays off the form";
-  EXPECT_EQ(form->TabList().size(), 4u);
-  EXPECT_EQ(Headless::WindowCount(), windows);
-  EXPECT_THROW(CreateForm<TSampleForm>(nullptr), EOSError) << "a form's own window likewise";
-  EXPECT_EQ(Headless::WindowCount(), windows) << "nothing is left behind";
 }
 
 }  // namespace

@@ -427,17 +427,19 @@ TEST_F(InstallDialogActionTest, TheMenusRowsCountAgainstWhatLoadingMayCreate) {
   EXPECT_EQ(Headless::WindowCount(), 0) << "nothing of the dialog is left";
 }
 
-TEST_F(InstallDialogActionTest, AWindowTheSystemRefusesIsALoadingErrorNamingIt) {
+TEST_F(InstallDialogActionTest, AWindowTheSystemRefusesIsAnErrorOfTheFirstShowingNamingIt) {
+  // The loading builds the menu without a window; the showing makes them,
+  // the form's first, then its controls in tab order.
   Headless::SetWindowLimit(3 + 2);  // the form, its two buttons and two rows
+  TInstallDlgAction& action = Load("GroupCount=2\nGroup0=A\nGroup1=B\n");
   try {
-    Load("GroupCount=2\nGroup0=A\nGroup1=B\n");
+    Run(action, [](TInstallationDialogForm&) { ADD_FAILURE() << "the menu showed"; });
     FAIL() << "expected EOSError";
   } catch (const EOSError& e) {
     EXPECT_NE(e.Message().find("radio button \"Product Z\" of InstallationDialogForm"), std::string::npos)
         << e.Message();
   }
-  EXPECT_EQ(TPelmoraActionRepository::Instance()->FindByName("Menu"), nullptr) << "the action is not added";
-  EXPECT_EQ(Headless::WindowCount(), 0) << "every window made is gone again";
+  EXPECT_FALSE(action.Dialog->Modal()) << "the showing has ended";
 }
 
 TEST_F(InstallDialogActionTest, InstallDialogRegistersAfterTheThreeSimpleKinds) {

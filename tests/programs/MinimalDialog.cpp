@@ -3,7 +3,7 @@
 // icon, that shows one dialog of about the same content (a caption line,
 // three radio buttons, two push buttons) and ends when it is closed.
 // tools/measure/measure-startup.sh compares the time both take until their dialog
-// is visible.
+// is drawn on the screen.
 //
 //   testprog_minimal_dialog <title>
 #include <windows.h>

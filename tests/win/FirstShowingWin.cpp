@@ -1,7 +1,7 @@
 // The demo medium's two installation menus, loaded and shown as the menu
 // program does it: no window of theirs is moved, sized or invalidated before
-// its form first shows, and the form's window is made where it shows. And
-// a window refused there, where windows are made now, is still reported.
+// its form first shows, and the form's window is made where it shows (a
+// window refused there: FormsContractWindows).
 //
 // The calls are counted where our code makes them. This test program holds
 // the whole form layer, and every call it makes into user32 goes through its
@@ -11,14 +11,15 @@
 // know about the test.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/PelmoraActions.h"
 #include "engine/PelmoraMain.h"
 #include "menus/InstallDialogActions.h"
 #include "menus/InstallerGroups.h"
-#include "platform/Exceptions.h"
 #include "tests/contract/FormsContractDriver.h"
 
 // Last: its macros (CreateDialog) would rename the menus' members.
@@ -40,8 +41,6 @@ struct TCounted {
   bool Shown = false;
   std::vector<std::string> BeforeShowing;
   RECT MadeAt = {}, ShownAt = {};
-  // Windows of this class the system refuses, as when its quota is used up.
-  std::string RefusedClass;
 };
 TCounted Counted;
 
@@ -80,10 +79,6 @@ BOOL WINAPI CountRedrawWindow(HWND window, const RECT* rect, HRGN region, UINT f
 }
 HWND WINAPI CountCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, int x, int y, int cx,
                                  int cy, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-  if (HIWORD(reinterpret_cast<ULONG_PTR>(className)) && lstrcmpiA(className, Counted.RefusedClass.c_str()) == 0) {
-    SetLastError(ERROR_NOT_ENOUGH_QUOTA);
-    return nullptr;
-  }
   HWND window = RealCreateWindowExA(exStyle, className, text, style, x, y, cx, cy, parent, menu, instance, param);
   if (Counted.Recording && ClassOf(window) == "PelmoraForm") Counted.MadeAt = RECT{x, y, x + cx, y + cy};
   return window;
@@ -112,60 +107,22 @@ class TCountingImports {
     Patch("ShowWindow", &CountShowWindow, RealShowWindow);
     Patch("CreateWindowExA", &CountCreateWindowExA, RealCreateWindowExA);
   }
-  ~TCountingImports() {
-    for (const TPatched& patched : FPatched) Write(patched.Slot, patched.Original);
-  }
   // The functions the form layer calls are imported, so they are counted.
   bool Counts(const char* name) const {
-    for (const TPatched& patched : FPatched)
-      if (patched.Name == name) return true;
+    for (const auto& patched : FPatched)
+      if (patched.first == name && patched.second->Patched()) return true;
     return false;
   }
 
  private:
-  struct TPatched {
-    std::string Name;
-    ULONG_PTR* Slot;
-    ULONG_PTR Original;
-  };
-
   template <class F>
   void Patch(const char* name, F replacement, F& real) {
-    // Before any patching: a function that is not imported is never called.
-    real = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
-    if (ULONG_PTR* slot = ImportSlot(name)) {
-      FPatched.push_back({name, slot, *slot});
-      Write(slot, reinterpret_cast<ULONG_PTR>(replacement));
-    }
+    FPatched.emplace_back(name,
+                          std::make_unique<FormsDriver::TUser32Import>(name, reinterpret_cast<void*>(replacement)));
+    real = reinterpret_cast<F>(FPatched.back().second->Original());
   }
 
-  static void Write(ULONG_PTR* slot, ULONG_PTR value) {
-    DWORD old;
-    VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old);
-    *slot = value;
-    VirtualProtect(slot, sizeof *slot, old, &old);
-  }
-
-  // The import table's entry of user32's function of that name, or null.
-  static ULONG_PTR* ImportSlot(const char* name) {
-    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
-    const auto* nt =
-        reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* dll = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); dll->Name; ++dll) {
-      if (lstrcmpiA(reinterpret_cast<const char*>(base + dll->Name), "user32.dll") != 0) continue;
-      auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->OriginalFirstThunk);
-      auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk);
-      for (; names->u1.AddressOfData; ++names, ++slots) {
-        if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-        const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-        if (lstrcmpA(reinterpret_cast<const char*>(byName->Name), name) == 0) return &slots->u1.Function;
-      }
-    }
-    return nullptr;
-  }
-
-  std::vector<TPatched> FPatched;
+  std::vector<std::pair<std::string, std::unique_ptr<FormsDriver::TUser32Import>>> FPatched;
 };
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -248,55 +205,6 @@ TEST_F(FirstShowingWin, NoWindowOfAMenuMovesOrRepaintsBeforeItsFormShows) {
     EXPECT_GT(Counted.Calls.size(), calls) << "a move after the showing is counted";
     Counted.Recording = false;
   }
-}
-
-// Presses OK on this thread's message box once it shows, and keeps its text.
-std::string ReportText;
-void CALLBACK AnswerReport(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND box = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM found) -> BOOL {
-        if (ClassOf(window) != "#32770" || !IsWindowVisible(window)) return TRUE;
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&box));
-  if (!box) return;
-  char text[512] = {};
-  GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-  ReportText = text;
-  KillTimer(nullptr, timer);
-  PostMessageA(box, WM_COMMAND, IDOK, 0);
-}
-
-TEST_F(FirstShowingWin, AWindowRefusedAtTheFirstShowingIsReportedAndRaisedNamingTheControl) {
-  // The windows are made as the form first shows, no longer while a menu
-  // is built: a refused one still gets the report an error of the loading
-  // got, and ends the showing with the same error.
-  auto form = CreateForm<TForm>(nullptr);
-  form->Name = "RefusingForm";
-  auto* button = new TButton(form.get());
-  button->Name = "OkBtn";
-  button->SetParent(form.get());
-  Counted = TCounted();
-  Counted.RefusedClass = "BUTTON";
-  TCountingImports counting;
-  ReportText.clear();
-  const UINT_PTR timer = SetTimer(nullptr, 0, 50, AnswerReport);
-  std::string raised;
-  try {
-    form->ShowModal();
-  } catch (const EOSError& e) {
-    raised = e.Message();
-  }
-  KillTimer(nullptr, timer);
-  EXPECT_NE(raised.find("Cannot create the window of OkBtn of RefusingForm: "), std::string::npos)
-      << "expected EOSError naming the button, got \"" << raised << "\"";
-  EXPECT_NE(ReportText.find("EOSError"), std::string::npos) << "the report names the error's class: " << ReportText;
-  EXPECT_NE(ReportText.find("OkBtn of RefusingForm"), std::string::npos)
-      << "the report names the control: " << ReportText;
-  EXPECT_FALSE(form->Modal()) << "the showing has ended";
 }
 
 }  // namespace

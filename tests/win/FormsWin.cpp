@@ -66,7 +66,7 @@ TKeysForm::TKeysForm(TComponent* owner) : TForm(owner) {
   CancelBtn->SetCaption("&Cancel");
 }
 
-HWND WindowOf(const TWinControl& control) { return static_cast<HWND>(control.Peer()->Handle()); }
+HWND WindowOf(const TWinControl& control) { return static_cast<HWND>(control.Handle()); }
 
 // The name of the control that has the focus, or "none".
 std::string FocusName(const TKeysForm& form) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-HWND WindowOf(const TWinControl& control) { return static_cast<HWND>(control.Peer()->Handle()); }
+HWND WindowOf(const TWinControl& control) { return static_cast<HWND>(control.Handle()); }
 
 // The form's pixels in client coordinates, as painted now.
 std::vector<COLORREF> Capture(HWND window) {

@@ -1,9 +1,14 @@
 #!/bin/bash
 # Prints how long the menu program takes under Wine from its start until
-# its installation menu is visible, the classic one (Pelmora.exe) and the
-# XP-style one (PelmoraXP.exe, the same program), each next to the floor: a
-# minimal program of the same toolchain, with the same manifest and icon,
-# that shows one dialog. Medians of RUNS runs each (default 31), the menu
+# its installation menu is fully drawn on the screen (the timer,
+# tests/programs/MeasureStartup.cpp, reads the screen until it shows the
+# menu's final picture; the first window with the menu's title is the
+# empty taskbar entry, shown before the menu is made), the classic one
+# (Pelmora.exe) and the XP-style one (PelmoraXP.exe, the same program),
+# each next to the floor: a minimal program of the same toolchain, with
+# the same manifest and icon, that shows one dialog. The fair floors, plain
+# Win32 programs that build the menus' own window trees, are
+# ../shared/tools/startup/menu-ratio.sh's (docs/development.md). Medians of RUNS runs each (default 31), the menu
 # and the floor taking turns, and their ratios; also the fastest runs,
 # which a busy machine disturbs least. Each runs the demo medium's script
 # (registry tests, then the menu) with the other menu taken out of its list
