@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "PictureFiles.h"
 #include "checker/Findings.h"
 #include "checker/MediumChecker.h"
 #include "checker/MediumInput.h"
-#include "PictureFiles.h"
 
 namespace fs = std::filesystem;
 

@@ -608,7 +608,8 @@ TEST_F(LauncherRun, SavedFolderThatCannotBeMadeCurrentAgainIsReportedAsAnError) 
   };
   const TRow rows[] = {
       {"enough free space", 1000000, {}},
-      {"too little free space: the message, then the report", 0,
+      {"too little free space: the message, then the report",
+       0,
        {"The installation procedure requires at least 10MB of free space."}},
   };
   for (const TRow& row : rows) {
