@@ -1,5 +1,6 @@
 // The checks of the files the script names: on the medium, regular, not
-// too large to read, and a program where a program is started.
+// too large to read, a program where a program is started, by a path the
+// command line can quote, and an icon that Windows XP can show.
 #include <algorithm>
 #include <map>
 
@@ -36,6 +37,14 @@ void TMediumChecker::Impl::CheckFile(const TTextRef& ref, const std::string& pat
   const bool program = ref.Role == TKeyRole::Program || ref.Role == TKeyRole::ProgramString;
   const bool picture = !program;
   const std::string file = Concat({"file ", Quoted(path), " (", what, ")"});
+  // The program starts "path" parameters: a quote of the path's own ends
+  // the quoted path early, whether or not such a file exists.
+  if (program && path.find('"') != std::string::npos)
+    Model.Warn(Finding::QuoteInPath, line,
+               Concat({file,
+                       " holds a double quote: the program starts the path between double quotes, which this "
+                       "one ends early, so another program or none starts; write the path without quotes "
+                       "(Windows file names hold none)"}));
   if (program && !Program.empty() && TMediumFolder::Place(path) == TMediumFolder::Place(Program)) {
     Model.Warn(Finding::StartsItself, line,
                Concat({file,
@@ -90,6 +99,7 @@ void TMediumChecker::Impl::CheckFile(const TTextRef& ref, const std::string& pat
                    Concat({file, " is larger than ", IntToStr(static_cast<long long>(MaxPictureBytes >> 20)),
                            " MB: the checker does not read it"}));
       if (program) CheckProgram(found, path, line, file);
+      if (picture && found.Size <= MaxPictureBytes && EndsWithName(path, ".ico")) CheckIconImages(found, line, file);
       return;
   }
 }
@@ -154,4 +164,26 @@ void TMediumChecker::Impl::CheckProgram(const TMediumFile& file, const std::stri
   if (kind)
     Model.Warn(Finding::NotAProgram, line,
                Concat({what, " is ", kind, ", not a Windows program: starting it fails, and nothing says so"}));
+}
+
+void TMediumChecker::Impl::CheckIconImages(const TMediumFile& file, uint32_t line, const std::string& what) {
+  std::string data, reason;
+  if (!ReadLocalFile(file.Local, data, reason, MaxPictureBytes) || data.size() < 6) return;
+  auto u32 = [&data](size_t at) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(data[at + i]);
+    return value;
+  };
+  // A directory the program refuses is reported by the load; here only
+  // one it takes counts: every image a PNG image, none a bitmap.
+  const size_t count = static_cast<uint8_t>(data[4]) | static_cast<uint8_t>(data[5]) << 8;
+  if (count == 0 || data.size() < 6 + 16 * count) return;
+  for (size_t entry = 6; entry < 6 + 16 * count; entry += 16) {
+    const uint32_t at = u32(entry + 12);
+    if (at >= data.size() || data.compare(at, 4, "\x89PNG") != 0) return;
+  }
+  Model.Warn(Finding::PngOnlyIcon, line,
+             Concat({what,
+                     " holds PNG images only, no bitmap image: Windows XP cannot decode PNG, and there the "
+                     "program refuses to load; save a bitmap image in the icon beside them"}));
 }

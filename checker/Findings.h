@@ -56,6 +56,8 @@ constexpr char NotRegularFile[] = "not-regular-file";
 constexpr char TooLarge[] = "too-large";
 constexpr char NotAProgram[] = "not-a-program";
 constexpr char StartsItself[] = "starts-itself";
+constexpr char QuoteInPath[] = "quote-in-path";
+constexpr char PngOnlyIcon[] = "png-only-icon";
 constexpr char LoadRefused[] = "load-refused";
 // The comments that allow findings.
 constexpr char AllowUnknown[] = "allow-unknown";
@@ -70,7 +72,8 @@ constexpr const char* All[] = {
     UnshownGroup,      RegistryLoop,     UnknownString, StringNotPath,   PathNotString,
     MissingString,     MissingLanguage,  HiddenString,  UnicodeFile,     UnshowableCharacter,
     MissingFile,       MissingIcon16,    LeavesMedium,  NotRegularFile,  TooLarge,
-    NotAProgram,       StartsItself,     LoadRefused,   AllowUnknown,    AllowUnused,
+    NotAProgram,       StartsItself,     QuoteInPath,   PngOnlyIcon,     LoadRefused,
+    AllowUnknown,      AllowUnused,
 };
 constexpr size_t Count = sizeof(All) / sizeof(All[0]);
 

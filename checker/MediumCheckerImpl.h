@@ -72,6 +72,7 @@ struct TMediumChecker::Impl {
   // (defined at line).
   void CheckFile(const TTextRef& ref, const std::string& path, uint32_t line, const std::string& what);
   void CheckProgram(const TMediumFile& file, const std::string& path, uint32_t line, const std::string& what);
+  void CheckIconImages(const TMediumFile& file, uint32_t line, const std::string& what);
   void CheckEncoding();
   void ApplyAllowComments();
 };

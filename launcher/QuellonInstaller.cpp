@@ -51,7 +51,9 @@ int TQuellonInstaller::Run() {
   // folder's. NaN cannot come back; -1 (unknown) counts as too little.
   if (!(GetFreeDiskBytes(0) >= MinimumFreeBytes)) {
     System.ShowErrorBox(LauncherTexts::NoSpaceMessage);
-    System.ChangeCurrentFolder(SavedFolder.Text());
+    // The run ends with 1 either way; a saved folder that is gone by now
+    // (the medium taken out while the message showed) is reported as well.
+    if (!System.ChangeCurrentFolder(SavedFolder.Text())) System.ReportSystemError();
     return ExitFailure;
   }
   if (!System.ChangeCurrentFolder(SavedFolder.Text())) {

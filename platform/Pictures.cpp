@@ -32,6 +32,11 @@ struct TBytes {
     return static_cast<uint8_t>(Data[at]) | static_cast<uint32_t>(static_cast<uint8_t>(Data[at + 1])) << 8;
   }
   uint32_t U32(uint32_t at) const { return U16(at) | U16(at + 2) << 16; }
+  // A big-endian field, as PNG writes them.
+  uint32_t B32(uint32_t at) const {
+    const uint32_t v = U32(at);
+    return v >> 24 | (v >> 8 & 0xFF00) | (v << 8 & 0xFF0000) | v << 24;
+  }
   int32_t I32(uint32_t at) const { return static_cast<int32_t>(U32(at)); }
   int32_t I16(uint32_t at) const { return static_cast<int16_t>(U16(at)); }
   // Raises the reason unless ok.
@@ -84,6 +89,24 @@ void CheckBitmap(TPictureFile& f, const TBytes& b) {
   f.Size = TSize{width, static_cast<int>(rows)};
 }
 
+// A PNG image inside an icon, of length bytes at at: the signature, then
+// the header chunk (its length, "IHDR", 13 bytes, a check sum the system's
+// decoder tests), which must give a size an icon image can have and a depth
+// its colour type allows. Before the system is given it: a few bytes of
+// compressed pixels could otherwise make it inflate 20000 x 20000 of them.
+void CheckPngImage(const TBytes& b, uint32_t at, uint32_t length) {
+  b.Need(length >= 8 + 8 + 13 + 4, Truncated);
+  b.Need(b.U32(at + 4) == 0x0A1A0A0D && b.B32(at + 8) == 13 && b.U32(at + 12) == 0x52444849, NotIcon);
+  const uint32_t width = b.B32(at + 16), height = b.B32(at + 20), depth = b.U16(at + 24) & 0xFF,
+                 colour = b.U16(at + 24) >> 8;
+  // The depths each colour type allows, one bit per depth: grey 1 to 16,
+  // RGB 8 or 16, a palette 1 to 8, grey with alpha and RGBA 8 or 16.
+  static const uint32_t depths[7] = {0x10116, 0, 0x10100, 0x116, 0x10100, 0, 0x10100};
+  b.Need(width >= 1 && width <= 256 && height >= 1 && height <= 256 && colour <= 6 && depth <= 16 &&
+             (depths[colour] >> depth & 1) && b.U16(at + 26) == 0 && (b.U16(at + 28) & 0xFF) <= 1,
+         Unsupported);
+}
+
 void CheckIcon(TPictureFile& f, const TBytes& b) {
   const uint32_t count = b.U16(4), directoryEnd = 6 + 16 * count;
   b.Need(b.U16(0) == 0 && b.U16(2) == 1 && count > 0, NotIcon);
@@ -95,7 +118,10 @@ void CheckIcon(TPictureFile& f, const TBytes& b) {
     // A PNG image (icon editors save the largest sizes so): the system
     // decodes it itself (since Windows Vista, and Wine), given the entry's
     // bytes and length only.
-    if (b.U32(at) == 0x474E5089) continue;
+    if (b.U32(at) == 0x474E5089) {
+      CheckPngImage(b, at, length);
+      continue;
+    }
     // A bitmap of twice the icon's height: the colour image, then the mask,
     // uncompressed, all of it within the entry.
     const int32_t width = b.I32(at + 4), doubled = b.I32(at + 8), height = doubled / 2;

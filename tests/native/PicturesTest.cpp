@@ -46,6 +46,23 @@ std::string OddIcon() {
   return bytes;
 }
 
+// The PNG image with the fields of its header chunk set: width, height,
+// depth, colour type, compression method, interlace method. Its check sum
+// is left as it was: the system's decoder tests it, the program does not.
+std::string Png(uint32_t width, uint32_t height, int depth = 8, int colour = 6, int compression = 0,
+                int interlace = 0) {
+  std::string png = PngImage();
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+    png[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+  }
+  png[24] = static_cast<char>(depth);
+  png[25] = static_cast<char>(colour);
+  png[26] = static_cast<char>(compression);
+  png[28] = static_cast<char>(interlace);
+  return png;
+}
+
 class PicturesTest : public ::testing::Test {
  protected:
   void SetUp() override { Headless::Reset(); }
@@ -123,6 +140,59 @@ TEST_F(PicturesTest, WhatCannotBeLoadedIsAnErrorNamingTheFileAndWhy) {
       EXPECT_NE(e.Message().find(std::string("Cannot load the picture \"") + c.path + "\": "), std::string::npos)
           << c.what << ": " << e.Message();
       EXPECT_NE(e.Message().find(c.reason), std::string::npos) << c.what << ": " << e.Message();
+    }
+  }
+}
+
+TEST_F(PicturesTest, PngImagesInIconsNeedAHeaderOfAnIconsSizeAndAKnownDepth) {
+  std::string noHeader = PngImage();
+  noHeader[12] = 'i';  // "iHDR": the first chunk is no header
+  std::string badSignature = PngImage();
+  badSignature[6] = 0;
+  struct Case {
+    const char* what;
+    std::string png;
+    const char* reason;  // null: loaded
+  } cases[] = {
+      {"the smallest", Png(1, 1), nullptr},
+      {"the largest, 256 x 256", Png(256, 256), nullptr},
+      {"grey of 16 bits", Png(16, 16, 16, 0), nullptr},
+      {"a palette of 2 colours", Png(16, 16, 1, 3), nullptr},
+      {"RGB of 16 bits, interlaced", Png(48, 48, 16, 2, 0, 1), nullptr},
+      {"grey with alpha", Png(24, 24, 8, 4), nullptr},
+      {"20000 x 20000 in a few bytes", Png(20000, 20000), "the kind of picture is not supported"},
+      {"257 pixels wide", Png(257, 16), "the kind of picture is not supported"},
+      {"257 pixels high", Png(16, 257), "the kind of picture is not supported"},
+      {"no width", Png(0, 16), "the kind of picture is not supported"},
+      {"no height", Png(16, 0), "the kind of picture is not supported"},
+      {"a width past 2^31", Png(0x80000010u, 16), "the kind of picture is not supported"},
+      {"RGB of 4 bits", Png(16, 16, 4, 2), "the kind of picture is not supported"},
+      {"a palette of 16 bits", Png(16, 16, 16, 3), "the kind of picture is not supported"},
+      {"RGBA of 1 bit", Png(16, 16, 1, 6), "the kind of picture is not supported"},
+      {"depth 3", Png(16, 16, 3, 0), "the kind of picture is not supported"},
+      {"depth 32", Png(16, 16, 32, 0), "the kind of picture is not supported"},
+      {"colour type 5", Png(16, 16, 8, 5), "the kind of picture is not supported"},
+      {"colour type 7", Png(16, 16, 8, 7), "the kind of picture is not supported"},
+      {"an unknown compression", Png(16, 16, 8, 6, 1), "the kind of picture is not supported"},
+      {"an unknown interlace", Png(16, 16, 8, 6, 0, 2), "the kind of picture is not supported"},
+      {"another chunk first", noHeader, "it is not an icon file"},
+      {"half a signature", badSignature, "it is not an icon file"},
+      {"cut inside its header", Cut(PngImage(), 30), "truncated"},
+      {"the signature alone", Cut(PngImage(), 8), "truncated"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Headless::Reset();
+    // After a bitmap image, so that every image is checked, not the first.
+    const std::string bytes = IconFile({{16, 4, IconImage(16)}, {32, 32, c.png}});
+    Headless::AddFile("C:\\m\\png.ico", bytes);
+    try {
+      const TPictureFile file = ReadPictureFile("C:\\m\\png.ico");
+      EXPECT_EQ(nullptr, c.reason) << "loaded";
+      EXPECT_EQ(bytes, file.Data);
+    } catch (const EInvalidGraphic& e) {
+      ASSERT_NE(nullptr, c.reason) << e.Message();
+      EXPECT_NE(e.Message().find(c.reason), std::string::npos) << e.Message();
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PictureFiles.h"
 #include "checker/Findings.h"
 #include "checker/MediumChecker.h"
 #include "checker/MediumInput.h"
@@ -411,6 +412,13 @@ void Make(const fs::path& folder, const GuideFile& file) {
 
 TEST(MediumCheckerTest, GuidesTheAuthorAndStaysOnTheMedium) {
   const GuideFile icon{"icons/G.ico", Icon()};
+  // Icons as icon editors save them for Windows Vista and later: PNG images
+  // only, or with a bitmap image for Windows XP beside them.
+  using PictureFiles::IconFile;
+  using PictureFiles::IconImage;
+  using PictureFiles::PngImage;
+  const GuideFile pngOnly{"icons/P.ico", IconFile({{32, 32, PngImage()}, {0, 32, PngImage()}})};
+  const GuideFile pngAndBitmap{"icons/B.ico", IconFile({{32, 32, PngImage()}, {16, 4, IconImage(16)}})};
   const std::vector<GuideRow> rows = {
       {"a misspelt next action gets the nearest action name",
        Replace(Base(), 10, "ActionIfYes=Aks"),
@@ -512,6 +520,43 @@ TEST(MediumCheckerTest, GuidesTheAuthorAndStaysOnTheMedium) {
       {"a batch file is started through the command interpreter",
        RunBase({"ExePath=Setup\\Run.bat"}),
        {{"Setup/Run.bat", "@echo off\r\n"}},
+       "",
+       0},
+      {"a program path in quotes: the program quotes it once more",
+       RunBase({"ExePath=\"Setup\\Setup.exe\""}),
+       {},
+       "20: warning: file \"\"Setup\\Setup.exe\"\" (ExePath of action \"Run\")"
+       " holds a double quote: the program starts the path between double quotes, which this one ends early, so "
+       "another program or none starts; write the path without quotes (Windows file names hold none) [quote-in-path]\n"
+       "20: error: file \"\"Setup\\Setup.exe\"\" (ExePath of action \"Run\") is not on the medium [missing-file]\n",
+       2},
+      {"a quote inside a program path given by a string name",
+       WithStrings(
+           MenuBase({"GroupCount=1", "Group0=G"}, {"Count=1", "Installer0_Caption=T", "Installer0_ExePath=PathSetup"}),
+           {"PathSetup=C:\\Program Files\\Lexivane\" \"\\Setup.exe"}),
+       {},
+       "16: warning: file \"C:\\Program Files\\Lexivane\" \"\\Setup.exe\" (string \"PathSetup\", Installer0_ExePath of "
+       "group \"G\")"
+       " holds a double quote: the program starts the path between double quotes, which this one ends early, so "
+       "another program or none starts; write the path without quotes (Windows file names hold none) [quote-in-path]\n"
+       "16: note: file \"C:\\Program Files\\Lexivane\" \"\\Setup.exe\" (string \"PathSetup\", Installer0_ExePath of "
+       "group \"G\") is on the user's machine, not on the medium: it is not checked [leaves-medium]\n",
+       1},
+      {"quotes in parameters are the parameters' own",
+       RunBase({"ExePath=Setup\\Setup.exe", "ExeParameters=/dir \"C:\\Program Files\""}),
+       {{"Setup/Setup.exe", "MZ"}},
+       "",
+       0},
+      {"an icon of PNG images only, which Windows XP cannot show",
+       XPBase({"IconFilePath=icons\\P.ico", "Icon16FilePath=icons\\G.ico"}),
+       {icon, pngOnly},
+       "26: warning: file \"icons\\P.ico\" (IconFilePath of group \"G\") holds PNG images only, no bitmap image: "
+       "Windows XP cannot decode PNG, and there the program refuses to load; save a bitmap image in the icon beside "
+       "them [png-only-icon]\n",
+       1},
+      {"an icon with a bitmap image beside its PNG image",
+       XPBase({"IconFilePath=icons\\B.ico", "Icon16FilePath=icons\\G.ico"}),
+       {icon, pngAndBitmap},
        "",
        0},
       {"the menu program itself, in other letter case and through \".\"",

@@ -597,4 +597,36 @@ TEST_F(LauncherRun, TemporaryFolderThatCannotBeUsedIsReportedAsAnError) {
   }
 }
 
+TEST_F(LauncherRun, SavedFolderThatCannotBeMadeCurrentAgainIsReportedAsAnError) {
+  // The folder the launcher started in is gone once the free space is
+  // measured (a disc taken out, a share dropped): the system's report, with
+  // or without the free-space message before it.
+  struct TRow {
+    const char* Comment;
+    uint32_t FreeClusters;
+    std::vector<std::string> Boxes;
+  };
+  const TRow rows[] = {
+      {"enough free space", 1000000, {}},
+      {"too little free space: the message, then the report",
+       0,
+       {"The installation procedure requires at least 10MB of free space."}},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Comment);
+    TFakeLauncherSystem system;
+    system.CurrentFolder = "E:\\Removed";
+    system.SectorsPerCluster = 8;
+    system.BytesPerSector = 512;
+    system.FreeClusters = row.FreeClusters;
+    TQuellonInstaller installer(system, TestSettings);
+    EXPECT_EQ(1, installer.Run());
+    EXPECT_EQ(1, system.SystemErrorReports);
+    EXPECT_EQ(row.Boxes, system.ErrorBoxes);
+    EXPECT_EQ(1u, system.DiskRootsAsked.size());
+    EXPECT_TRUE(system.RegistryWrites.empty());
+    EXPECT_TRUE(system.CommandLines.empty());
+  }
+}
+
 }  // namespace
