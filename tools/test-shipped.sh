@@ -50,8 +50,6 @@ while [ $# -gt 0 ]; do
 done
 
 guest_dir=${PELMORA_GUEST_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/pelmora-guest}
-cpus=${PELMORA_GUEST_CPUS:-2}
-memory=${PELMORA_GUEST_MEMORY:-3072}
 results=$repo/build/win32-e2e/guest-results
 
 # Ends the run with the one counts line; the guest's failures count as one.
@@ -80,6 +78,9 @@ fi
 for script in tools/guest/guest-init tools/guest/*.sh; do
   sh -n "$script" || { echo "test-shipped.sh: $script does not parse" >&2; finish 0 1; }
 done
+# What the guest's scripts do without a guest: the folder guard of the
+# image build, and the paths handed to qemu and to the guest's init.
+sh tests/tools/guest_scripts_test.sh || { echo "test-shipped.sh: the guest's scripts failed their test" >&2; finish 0 1; }
 if ! $guest; then
   echo "test-shipped.sh: built; guest not started (--build-only)"
   exit 0
@@ -87,26 +88,15 @@ fi
 
 [ -e /dev/kvm ] && echo "test-shipped.sh: /dev/kvm is there, but the guest runs under software emulation all the same"
 
-# Boots the guest once, running SCRIPT with ARGUMENTS (one word each, no
-# commas) from the shared repository, and waits until it powers off.
+# Boots the guest once (tools/guest/boot.sh), running SCRIPT with ARGUMENTS
+# from the shared repository, and waits until it powers off. The guest sees
+# the repository read-only; it writes to the test build only (ctest's files,
+# the tests' own, the results).
 #   boot LIMIT_SECONDS DISK_MODE LOG SCRIPT [ARGUMENT...]
-# DISK_MODE "snapshot" leaves the cached disk as it is; "keep" writes to it.
-# The processor has no SMAP: qemu 7.2's emulation checks the stack reads of
-# a 32-bit program's iret as the kernel's, so with SMAP the guest's kernel
-# oopses on the iret with which Wine returns from its exception handling
-# ("supervisor read access in user mode", in wineboot.exe).
 boot() {
   limit=$1 mode=$2 log=$3 script=$4
   shift 4
-  args=$(echo "$repo $*" | sed 's/ *$//; s/ /,/g')
-  snapshot=""
-  [ "$mode" = snapshot ] && snapshot=",snapshot=on"
-  timeout "$limit" nice -n 10 qemu-system-x86_64 -machine pc -accel tcg,thread=multi -cpu max,-smap -smp "$cpus" \
-    -m "$memory" -nographic -no-reboot -nic none \
-    -kernel "$guest_dir/vmlinuz" -initrd "$guest_dir/initrd.img" \
-    -append "console=ttyS0 root=/dev/vda rw init=/sbin/pelmora-guest-init quiet pelmora_share=$repo pelmora_run=$repo/$script pelmora_args=$args" \
-    -drive "file=$guest_dir/disk.img,format=raw,if=virtio$snapshot" \
-    -virtfs "local,path=$repo,mount_tag=host,security_model=none,id=host" \
+  timeout "$limit" nice -n 10 tools/guest/boot.sh "$guest_dir" "$repo" "$repo/build/win32-e2e" "$mode" "$script" "$repo" "$@" \
     </dev/null 2>&1 | tee "$log" | sed -u 's/^/  guest | /'
 }
 
