@@ -8,7 +8,8 @@
 #       the authoring kit for Linux (tools/kit/README.txt): the native
 #       checker (preset bench: optimised, no sanitizers), the x86_64 packer
 #       for wine64 (preset win64), tools/make-medium.sh with the shipped
-#       Pelmora.exe and QuellonInstaller.exe, and SHA256SUMS
+#       Pelmora.exe and QuellonInstaller.exe, the authoring reference
+#       (docs/) and SHA256SUMS
 #
 # Prints each archive's path and size.
 set -eu
@@ -44,6 +45,10 @@ install -m 755 build/bench/programs/PelmoraCheck tools/make-medium.sh tools/kit/
 install -m 644 build/win32/programs/Pelmora.exe build/win32/launcher/QuellonInstaller.exe \
   build/win64/launcher/QuellonPack.exe tools/kit/README.txt "$kit/"
 install -m 755 tools/lib/pe_files.py "$kit/lib/"
+# The authoring reference, with the pictures and example media it shows.
+mkdir -p "$kit/docs"
+install -m 644 docs/authoring.md docs/launcher.md "$kit/docs/"
+cp -R docs/images docs/examples "$kit/docs/"
 # The builds keep their debugging information; the kit's programs need none.
 strip "$kit/PelmoraCheck"
 x86_64-w64-mingw32-strip "$kit/QuellonPack.exe"
