@@ -92,11 +92,11 @@ step "apt-get update" in_root apt-get update -qq
 # package. The X server, fonts and locale as on the test machine; cmake for
 # ctest, which runs the tests as on the host. What the tests' scripts call
 # besides: ImageMagick (import, convert, identify: the preview's screenshots
-# and their checks), python3 (the preview's start at a chosen action) and
-# x11-utils (xdpyinfo).
+# and their checks), python3 (the preview's start at a chosen action),
+# x11-utils (xdpyinfo), unzip and file (the release archive's check).
 step "installing Wine, Xvfb, fonts and the tests' tools" in_root apt-get install -y -qq --no-install-recommends \
   wine wine32:i386 wine64 xvfb xauth fonts-wine fonts-liberation locales cmake \
-  imagemagick python3 x11-utils
+  imagemagick python3 x11-utils unzip file
 echo "en_US.UTF-8 UTF-8" >"$root/etc/locale.gen"
 step "generating en_US.UTF-8" in_root locale-gen
 step "cleaning apt's cache" in_root apt-get clean
