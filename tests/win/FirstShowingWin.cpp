@@ -269,18 +269,19 @@ TEST_F(FirstShowingWin, NoWindowOfAMenuMovesOrRepaintsBeforeItsFormShows) {
   }
 }
 
+// Keeps the first visible message box in *found. A named CALLBACK function,
+// not a lambda: on i686 a WNDENUMPROC is stdcall, which no lambda converts to.
+BOOL CALLBACK FindVisibleBox(HWND window, LPARAM found) {
+  if (ClassOf(window) != "#32770" || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
 // Presses OK on this thread's message box once it shows, and keeps its text.
 std::string ReportText;
 void CALLBACK AnswerReport(HWND, UINT, UINT_PTR timer, DWORD) {
   HWND box = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM found) -> BOOL {
-        if (ClassOf(window) != "#32770" || !IsWindowVisible(window)) return TRUE;
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&box));
+  EnumThreadWindows(GetCurrentThreadId(), FindVisibleBox, reinterpret_cast<LPARAM>(&box));
   if (!box) return;
   char text[512] = {};
   GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
