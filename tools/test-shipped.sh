@@ -1,7 +1,10 @@
 #!/bin/sh
 # The shipped 32-bit programs under test: Pelmora.exe, QuellonInstaller.exe,
 # QuellonPack.exe and PelmoraCheck.exe of the win32 build, driven by the
-# i686 end-to-end tests (preset win32-e2e) under 32-bit Wine. This machine
+# i686 end-to-end tests (preset win32-e2e) under 32-bit Wine, and beside
+# them the i686 build's other Windows tests (the platform's contract, the
+# Win32 layers in process), where 32-bit faults such as a calling
+# convention or a structure's size show. This machine
 # cannot run 32-bit code, so the tests run in a Debian 12 x86_64 guest under
 # qemu-system-x86_64 with software emulation, whose own kernel runs 32-bit
 # programs. The repository is shared with the guest at the same path, so the
@@ -9,10 +12,11 @@
 #
 #   tools/test-shipped.sh [--all | -R REGEX] [--build-only] [--no-build]
 #
-#   (none)        the chosen tests: the spine, each action kind, both menus
-#                 installing an entry, the launcher's success and failure
-#                 paths, the packer, the checker
-#   --all         every end-to-end test of the win32-e2e build
+#   (none)        the tests labelled "shipped" (ctest -L shipped): the spine,
+#                 each action kind, both menus installing an entry, the
+#                 launcher's success and failure paths, the packer, the
+#                 checker
+#   --all         every test of the win32-e2e build
 #   -R REGEX      the tests whose names match (ctest -R)
 #   --build-only  build the programs and the tests and check the guest's
 #                 scripts; no guest (tools/test.sh runs this)
@@ -28,20 +32,22 @@ set -u
 cd "$(dirname "$0")/.." || exit 1
 repo=$(pwd)
 
-# The chosen tests (see above), by ctest name.
-chosen='^(SpineE2E\.'
-chosen="$chosen|ActionsDetectProgramE2E\.|ActionsExecuteProgramE2E\.|ActionsQuestionE2E\."
-chosen="$chosen|InstallDialogE2E\.InstallRunsTheChosenRow|InstallDialogXPE2E\.AnEntryChosenInAPanel"
-chosen="$chosen|LauncherE2E\.(RunsThePackedSetupProgram|SetupProgramThatFails|LauncherWithoutPayload|TemporaryFolderThatDoesNotExist)"
-chosen="$chosen|PackerE2E\.PutsInOrReplacesTheOnePayload|PelmoraCheckWine\.(DemoMedium|Smoke)$)"
-
-regex=$chosen
+# ctest's selection, one argument a line (the tests' CMake files label the
+# default set).
+selection='-L
+shipped'
 build=true
 guest=true
 while [ $# -gt 0 ]; do
   case $1 in
-    --all) regex='E2E\.|PelmoraCheckWine\.' ;;
-    -R) [ $# -ge 2 ] || { echo "test-shipped.sh: -R needs a pattern" >&2; exit 2; }; regex=$2; shift ;;
+    --all) selection="" ;;
+    -R)
+      [ $# -ge 2 ] || { echo "test-shipped.sh: -R needs a pattern" >&2; exit 2; }
+      case $2 in *'
+'*) echo "test-shipped.sh: -R takes a pattern of one line" >&2; exit 2 ;; esac
+      selection="-R
+$2"
+      shift ;;
     --build-only) guest=false ;;
     --no-build) build=false ;;
     *) echo "usage: tools/test-shipped.sh [--all | -R REGEX] [--build-only] [--no-build]" >&2; exit 2 ;;
@@ -125,7 +131,8 @@ fi
 echo "=== the shipped programs' tests in the guest"
 rm -rf "$results"
 mkdir -p "$results"
-printf '%s\n' "$regex" >"$results/regex"
+[ -z "$selection" ] || printf '%s\n' "$selection" >"$results/selection"
+: >>"$results/selection"
 start=$(date +%s)
 boot "${PELMORA_GUEST_LIMIT:-10800}" snapshot "$results/console.log" tools/guest/run-tests.sh "$results"
 echo "test-shipped.sh: guest run took $(elapsed "$start")"
