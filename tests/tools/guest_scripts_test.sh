@@ -19,6 +19,7 @@ fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 . "$root/tools/guest/guest-folder.sh"
 
 # The folder guard: case | how to make the folder | expected result.
+# shellcheck disable=SC2317  # the makers are called by name from the table
 make_foreign_root() { mkdir -p "$1/root" "$1/etc" && echo keep >"$1/root/.profile"; }
 make_file() { echo keep >"$1"; }
 make_marked() { mkdir -p "$1/root" && : >"$1/$GUEST_FOLDER_MARKER" && echo old >"$1/disk.img"; }

@@ -18,6 +18,7 @@ set -eu
 [ $# = 1 ] || { echo "usage: build-image.sh IMAGE_DIR" >&2; exit 2; }
 dir=$1
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tools/guest/guest-folder.sh
 . "$here/guest-folder.sh"
 claim_guest_folder "$dir" || exit 1
 [ "$(id -u)" = 0 ] || { echo "build-image.sh: needs root (debootstrap and chroot)" >&2; exit 1; }
@@ -55,9 +56,13 @@ cleanup() {
     umount "$root/proc" 2>/dev/null || umount -l "$root/proc" 2>/dev/null || true
   fi
 }
+# The message goes to the script's own standard error, kept as fd 3: sh
+# runs a trap with the redirections of the step it interrupted, whose
+# output goes to the log.
+exec 3>&2
 trap cleanup EXIT
-trap 'cleanup; trap - EXIT; echo "build-image.sh: stopped" >&2; exit 130' INT
-trap 'cleanup; trap - EXIT; echo "build-image.sh: stopped" >&2; exit 143' TERM
+trap 'cleanup; trap - EXIT; echo "build-image.sh: stopped" >&3; exit 130' INT
+trap 'cleanup; trap - EXIT; echo "build-image.sh: stopped" >&3; exit 143' TERM
 cleanup
 rm -rf "$root" "$dir/disk.img.new"
 
