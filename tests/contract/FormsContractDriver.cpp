@@ -148,8 +148,8 @@ TPeerState Window(const TWinControl& control) {
 namespace {
 
 // Adds the text of a window of this process that has a taskbar entry to the
-// list in param. A named CALLBACK function, not a lambda: on i686 a WNDENUMPROC is stdcall, which
-// no lambda converts to.
+// list in param. A named CALLBACK function, not a lambda: on i686 a
+// WNDENUMPROC is stdcall, which no lambda converts to.
 BOOL CALLBACK AddTaskbarEntry(HWND window, LPARAM param) {
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);

@@ -8,8 +8,8 @@
 
 namespace {
 
-// Counts its calls and stops its timer. A named CALLBACK function, not a lambda: on i686 a TIMERPROC is stdcall, which
-// no lambda converts to.
+// Counts its calls and stops its timer. A named CALLBACK function, not a
+// lambda: on i686 a TIMERPROC is stdcall, which no lambda converts to.
 int Fired = 0;
 void CALLBACK CountAndStop(HWND window, UINT, UINT_PTR timer, DWORD) {
   ++Fired;

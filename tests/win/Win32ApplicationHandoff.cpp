@@ -15,8 +15,9 @@ class TQuickThread : public TThread {
 
 const char Caption[] = "Handoff probe";
 
-// Closes the probe's message box, if it is there. A named CALLBACK function, not a lambda: on i686 a TIMERPROC is stdcall, which
-// no lambda converts to.
+// Closes the probe's message box, if it is there. A named CALLBACK
+// function, not a lambda: on i686 a TIMERPROC is stdcall, which no lambda
+// converts to.
 void CALLBACK CloseTheBox(HWND, UINT, UINT_PTR, DWORD) {
   if (HWND box = FindWindowA("#32770", Caption)) PostMessageA(box, WM_COMMAND, IDOK, 0);
 }
