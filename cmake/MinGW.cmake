@@ -15,3 +15,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Static: the programs need no DLL beyond Windows' own.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# DLLs too (the tests build a few): the i686 compilers unwind with DWARF-2
+# frames, whose runtime (libgcc_s_dw2-1.dll) a DLL would otherwise need
+# beside it on every machine; x86_64's SEH unwinding needs none, so only
+# the i686 build showed it.
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")

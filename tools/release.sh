@@ -10,7 +10,7 @@
 #       for wine64 (preset win64), tools/make-medium.sh with its Python
 #       code (lib/) and the shipped Pelmora.exe and QuellonInstaller.exe,
 #       the preview with the x86_64 Pelmora.exe it runs under wine64
-#       (preset win64), and SHA256SUMS
+#       (preset win64), the authoring reference (docs/) and SHA256SUMS
 #
 # Prints each archive's path and size.
 set -eu
@@ -55,6 +55,10 @@ install -m 755 tools/lib/preview-shot.sh "$kit/lib/"
 install -m 644 tools/lib/preview-lib.sh tools/lib/wine-fonts.sh "$kit/lib/"
 install -m 755 tools/wine/with-wine-display.sh "$kit/wine/"
 install -m 644 build/win64/programs/Pelmora.exe "$kit/x86_64/"
+# The authoring reference, with the pictures and example media it shows.
+mkdir -p "$kit/docs"
+install -m 644 docs/authoring.md docs/launcher.md "$kit/docs/"
+cp -R docs/images docs/examples "$kit/docs/"
 # The builds keep their debugging information; the kit's programs need none.
 strip "$kit/PelmoraCheck"
 x86_64-w64-mingw32-strip "$kit/QuellonPack.exe" "$kit/x86_64/Pelmora.exe"

@@ -1,7 +1,10 @@
 #!/bin/sh
 # The shipped 32-bit programs under test: Pelmora.exe, QuellonInstaller.exe,
 # QuellonPack.exe and PelmoraCheck.exe of the win32 build, driven by the
-# i686 end-to-end tests (preset win32-e2e) under 32-bit Wine. This machine
+# i686 end-to-end tests (preset win32-e2e) under 32-bit Wine, and beside
+# them the i686 build's other Windows tests (the platform's contract, the
+# Win32 layers in process), where 32-bit faults such as a calling
+# convention or a structure's size show. This machine
 # cannot run 32-bit code, so the tests run in a Debian 12 x86_64 guest under
 # qemu-system-x86_64 with software emulation, whose own kernel runs 32-bit
 # programs. The repository is shared with the guest at the same path, so the
@@ -9,10 +12,11 @@
 #
 #   tools/test-shipped.sh [--all | -R REGEX] [--build-only] [--no-build]
 #
-#   (none)        the chosen tests: the spine, each action kind, both menus
-#                 installing an entry, the launcher's success and failure
-#                 paths, the packer, the checker
-#   --all         every end-to-end test of the win32-e2e build
+#   (none)        the tests labelled "shipped" (ctest -L shipped): the spine,
+#                 each action kind, both menus installing an entry, the
+#                 launcher's success and failure paths, the packer, the
+#                 checker
+#   --all         every test of the win32-e2e build
 #   -R REGEX      the tests whose names match (ctest -R)
 #   --build-only  build the programs and the tests and check the guest's
 #                 scripts; no guest (tools/test.sh runs this)
@@ -28,20 +32,22 @@ set -u
 cd "$(dirname "$0")/.." || exit 1
 repo=$(pwd)
 
-# The chosen tests (see above), by ctest name.
-chosen='^(SpineE2E\.'
-chosen="$chosen|ActionsDetectProgramE2E\.|ActionsExecuteProgramE2E\.|ActionsQuestionE2E\."
-chosen="$chosen|InstallDialogE2E\.InstallRunsTheChosenRow|InstallDialogXPE2E\.AnEntryChosenInAPanel"
-chosen="$chosen|LauncherE2E\.(RunsThePackedSetupProgram|SetupProgramThatFails|LauncherWithoutPayload|TemporaryFolderThatDoesNotExist)"
-chosen="$chosen|PackerE2E\.PutsInOrReplacesTheOnePayload|PelmoraCheckWine\.(DemoMedium|Smoke)$)"
-
-regex=$chosen
+# ctest's selection, one argument a line (the tests' CMake files label the
+# default set).
+selection='-L
+shipped'
 build=true
 guest=true
 while [ $# -gt 0 ]; do
   case $1 in
-    --all) regex='E2E\.|PelmoraCheckWine\.' ;;
-    -R) [ $# -ge 2 ] || { echo "test-shipped.sh: -R needs a pattern" >&2; exit 2; }; regex=$2; shift ;;
+    --all) selection="" ;;
+    -R)
+      [ $# -ge 2 ] || { echo "test-shipped.sh: -R needs a pattern" >&2; exit 2; }
+      case $2 in *'
+'*) echo "test-shipped.sh: -R takes a pattern of one line" >&2; exit 2 ;; esac
+      selection="-R
+$2"
+      shift ;;
     --build-only) guest=false ;;
     --no-build) build=false ;;
     *) echo "usage: tools/test-shipped.sh [--all | -R REGEX] [--build-only] [--no-build]" >&2; exit 2 ;;
@@ -50,8 +56,6 @@ while [ $# -gt 0 ]; do
 done
 
 guest_dir=${PELMORA_GUEST_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/pelmora-guest}
-cpus=${PELMORA_GUEST_CPUS:-2}
-memory=${PELMORA_GUEST_MEMORY:-3072}
 results=$repo/build/win32-e2e/guest-results
 
 # Ends the run with the one counts line; the guest's failures count as one.
@@ -80,6 +84,9 @@ fi
 for script in tools/guest/guest-init tools/guest/*.sh; do
   sh -n "$script" || { echo "test-shipped.sh: $script does not parse" >&2; finish 0 1; }
 done
+# What the guest's scripts do without a guest: the folder guard of the
+# image build, and the paths handed to qemu and to the guest's init.
+sh tests/tools/guest_scripts_test.sh || { echo "test-shipped.sh: the guest's scripts failed their test" >&2; finish 0 1; }
 if ! $guest; then
   echo "test-shipped.sh: built; guest not started (--build-only)"
   exit 0
@@ -87,26 +94,15 @@ fi
 
 [ -e /dev/kvm ] && echo "test-shipped.sh: /dev/kvm is there, but the guest runs under software emulation all the same"
 
-# Boots the guest once, running SCRIPT with ARGUMENTS (one word each, no
-# commas) from the shared repository, and waits until it powers off.
+# Boots the guest once (tools/guest/boot.sh), running SCRIPT with ARGUMENTS
+# from the shared repository, and waits until it powers off. The guest sees
+# the repository read-only; it writes to the test build only (ctest's files,
+# the tests' own, the results).
 #   boot LIMIT_SECONDS DISK_MODE LOG SCRIPT [ARGUMENT...]
-# DISK_MODE "snapshot" leaves the cached disk as it is; "keep" writes to it.
-# The processor has no SMAP: qemu 7.2's emulation checks the stack reads of
-# a 32-bit program's iret as the kernel's, so with SMAP the guest's kernel
-# oopses on the iret with which Wine returns from its exception handling
-# ("supervisor read access in user mode", in wineboot.exe).
 boot() {
   limit=$1 mode=$2 log=$3 script=$4
   shift 4
-  args=$(echo "$repo $*" | sed 's/ *$//; s/ /,/g')
-  snapshot=""
-  [ "$mode" = snapshot ] && snapshot=",snapshot=on"
-  timeout "$limit" nice -n 10 qemu-system-x86_64 -machine pc -accel tcg,thread=multi -cpu max,-smap -smp "$cpus" \
-    -m "$memory" -nographic -no-reboot -nic none \
-    -kernel "$guest_dir/vmlinuz" -initrd "$guest_dir/initrd.img" \
-    -append "console=ttyS0 root=/dev/vda rw init=/sbin/pelmora-guest-init quiet pelmora_share=$repo pelmora_run=$repo/$script pelmora_args=$args" \
-    -drive "file=$guest_dir/disk.img,format=raw,if=virtio$snapshot" \
-    -virtfs "local,path=$repo,mount_tag=host,security_model=none,id=host" \
+  timeout "$limit" nice -n 10 tools/guest/boot.sh "$guest_dir" "$repo" "$repo/build/win32-e2e" "$mode" "$script" "$repo" "$@" \
     </dev/null 2>&1 | tee "$log" | sed -u 's/^/  guest | /'
 }
 
@@ -135,7 +131,8 @@ fi
 echo "=== the shipped programs' tests in the guest"
 rm -rf "$results"
 mkdir -p "$results"
-printf '%s\n' "$regex" >"$results/regex"
+[ -z "$selection" ] || printf '%s\n' "$selection" >"$results/selection"
+: >>"$results/selection"
 start=$(date +%s)
 boot "${PELMORA_GUEST_LIMIT:-10800}" snapshot "$results/console.log" tools/guest/run-tests.sh "$results"
 echo "test-shipped.sh: guest run took $(elapsed "$start")"

@@ -145,22 +145,29 @@ TPeerState Window(const TWinControl& control) {
   return state;
 }
 
+namespace {
+
+// Adds the text of a window of this process that has a taskbar entry to the
+// list in param. A named CALLBACK function, not a lambda: on i686 a
+// WNDENUMPROC is stdcall, which no lambda converts to.
+BOOL CALLBACK AddTaskbarEntry(HWND window, LPARAM param) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  const LONG exStyle = GetWindowLongA(window, GWL_EXSTYLE);
+  if (process == GetCurrentProcessId() && IsWindowVisible(window) && !(exStyle & WS_EX_TOOLWINDOW) &&
+      (!GetWindow(window, GW_OWNER) || (exStyle & WS_EX_APPWINDOW))) {
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof text);
+    reinterpret_cast<std::vector<std::string>*>(param)->push_back(text);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
 std::vector<std::string> TaskbarEntries() {
   std::vector<std::string> texts;
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        const LONG exStyle = GetWindowLongA(window, GWL_EXSTYLE);
-        if (process == GetCurrentProcessId() && IsWindowVisible(window) && !(exStyle & WS_EX_TOOLWINDOW) &&
-            (!GetWindow(window, GW_OWNER) || (exStyle & WS_EX_APPWINDOW))) {
-          char text[256] = {};
-          GetWindowTextA(window, text, sizeof text);
-          reinterpret_cast<std::vector<std::string>*>(param)->push_back(text);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&texts));
+  EnumWindows(AddTaskbarEntry, reinterpret_cast<LPARAM>(&texts));
   return texts;
 }
 

@@ -46,7 +46,16 @@ wine/with-wine-display.sh POSIX shell script
 x86_64/Pelmora.exe PE32+ executable (GUI) x86-64
 README.txt ASCII text
 SHA256SUMS ASCII text
+docs/authoring.md Unicode text, UTF-8 text
+docs/launcher.md ASCII text
 EOF
+# The reference's pictures and example media, each one it links to.
+grep -o '](\(images\|examples\)/[^)#]*' "$kit/docs/authoring.md" 2>/dev/null | cut -c3- | sort -u >"$work/links"
+[ "$(grep -c '^images/' "$work/links")" -gt 0 ] && [ "$(grep -c '^examples/' "$work/links")" -gt 0 ] ||
+  fail "docs/authoring.md in the kit links to no pictures or no examples"
+while read -r link; do
+  [ -e "$kit/docs/$link" ] || fail "docs/authoring.md links to $link, which is not in the kit"
+done <"$work/links"
 for name in PelmoraCheck make-medium.sh quellonpack lib/make_medium.py preview.sh preview-all.sh lib/preview-shot.sh \
   wine/with-wine-display.sh; do
   [ -x "$kit/$name" ] || fail "$name is not executable"
@@ -66,15 +75,32 @@ cmp -s "$work/kit-out/KIT/Pelmora.exe" "$kit/Pelmora.exe" || fail "the image's P
 grep -q building "$work/kit.log" && fail "the kit's make-medium.sh tried to build:"$'\n'"$(cat "$work/kit.log")"
 
 # The kit's packer under Wine (wine64: no 32-bit part needed), with Linux
-# paths as an author gives them, packing the kit's 32-bit launcher. Its own
-# prefix, made on the first run (about half a minute), apart from the tests'.
+# paths as an author gives them, packing the kit's 32-bit launcher, twice,
+# as on an author's machine: no WINEPREFIX, a cache folder of its own. The
+# first run makes the packer's prefix and says so in one line; Wine's own
+# noise must not reach the author, on neither run.
 mkdir -p "${TMPDIR:-/tmp}" "$work/kit-out"
-status=0
-WINEPREFIX="${TMPDIR:-/tmp}/pelmora-kit-prefix" "$kit/quellonpack" "$kit/QuellonInstaller.exe" "$kit/Pelmora.exe" \
-  "$work/kit-out/Packed.exe" --edition-id Kit_Check >"$work/pack.log" 2>&1 || status=$?
-[ "$status" = 0 ] || fail "the kit's quellonpack exited with $status:"$'\n'"$(cat "$work/pack.log")"
-kind=$("$kit/PelmoraCheck" --print programs "$work/kit-out/Packed.exe" | cut -f 1)
-[ "$kind" = launcher ] || fail "the kit's quellonpack wrote no launcher at $work/kit-out/Packed.exe (the checker: $kind)"
+rm -rf "$work/kit-cache"
+announce="^quellonpack: making a Wine prefix for the packer in $work/kit-cache/pelmora-kit/wineprefix \\(once, about [0-9]+ s\\)\$"
+for run in first second; do
+  status=0
+  env -u WINEPREFIX -u WINEDEBUG -u WINEDLLOVERRIDES XDG_CACHE_HOME="$work/kit-cache" "$kit/quellonpack" \
+    "$kit/QuellonInstaller.exe" "$kit/Pelmora.exe" "$work/kit-out/Packed.exe" --edition-id Kit_Check \
+    >"$work/pack.log" 2>&1 || status=$?
+  [ "$status" = 0 ] || fail "the kit's quellonpack exited with $status ($run run):"$'\n'"$(cat "$work/pack.log")"
+  expected='^QuellonPack: packed '
+  announced=0
+  [ $run = first ] && expected="$expected|$announce" && announced=1
+  grep -Evq "$expected" "$work/pack.log" &&
+    fail "the kit's quellonpack said more than expected ($run run):"$'\n'"$(cat "$work/pack.log")"
+  [ "$(grep -Ec "$announce" "$work/pack.log")" = "$announced" ] ||
+    fail "the kit's quellonpack did not announce its prefix $announced time(s) ($run run):"$'\n'"$(cat "$work/pack.log")"
+  kind=$("$kit/PelmoraCheck" --print programs "$work/kit-out/Packed.exe" | cut -f 1)
+  [ "$kind" = launcher ] ||
+    fail "the kit's quellonpack wrote no launcher at $work/kit-out/Packed.exe ($run run; the checker: $kind)"
+done
+[ -f "$work/kit-cache/pelmora-kit/wineprefix/system.reg" ] || fail "the kit's packer made no prefix in its cache folder"
+rm -rf "$work/kit-cache"
 
 # The kit's preview, headless, with the kit's checker and x86_64 menu
 # program: nothing built, the medium's first window saved. Its prefix is

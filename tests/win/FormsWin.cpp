@@ -220,21 +220,25 @@ TEST_F(FormsWin, TheApplicationsTitleIsSetOnShowAndAQuitRequestEndsTheShowing) {
   EXPECT_EQ(message.wParam, 5u);
 }
 
+struct TFound {
+  HWND Box = nullptr;
+};
+
+// Keeps the first visible message box in the TFound. A named CALLBACK
+// function, not a lambda: on i686 a WNDENUMPROC is stdcall, which no lambda
+// converts to.
+BOOL CALLBACK FindVisibleBox(HWND window, LPARAM param) {
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (std::string(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
+  reinterpret_cast<TFound*>(param)->Box = window;
+  return FALSE;
+}
+
 // Presses OK on this thread's message box and returns its text.
 std::string AnswerMessageBox() {
-  struct TFound {
-    HWND Box = nullptr;
-  } found;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM param) -> BOOL {
-        char name[16] = {};
-        GetClassNameA(window, name, sizeof name);
-        if (std::string(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
-        reinterpret_cast<TFound*>(param)->Box = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  TFound found;
+  EnumThreadWindows(GetCurrentThreadId(), FindVisibleBox, reinterpret_cast<LPARAM>(&found));
   if (!found.Box) return "";
   char text[256] = {};
   GetDlgItemTextA(found.Box, 0xFFFF, text, sizeof text);

@@ -58,20 +58,21 @@ void AddShape(TForm& form, int left, int top, TColor colour) {
   shape->SetParent(&form);
 }
 
+// Keeps the first visible message box in *param. A named CALLBACK function,
+// not a lambda: on i686 a WNDENUMPROC is stdcall, which no lambda converts to.
+BOOL CALLBACK FindVisibleBox(HWND window, LPARAM param) {
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (std::string(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(param) = window;
+  return FALSE;
+}
+
 // The visible message box of this thread; with answer, pressed OK. Its
 // text, or "" when none shows.
 std::string MessageBoxText(bool answer) {
   HWND box = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM param) -> BOOL {
-        char name[16] = {};
-        GetClassNameA(window, name, sizeof name);
-        if (std::string(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
-        *reinterpret_cast<HWND*>(param) = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&box));
+  EnumThreadWindows(GetCurrentThreadId(), FindVisibleBox, reinterpret_cast<LPARAM>(&box));
   if (!box) return "";
   char text[256] = {};
   GetDlgItemTextA(box, 0xFFFF, text, sizeof text);

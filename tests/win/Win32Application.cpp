@@ -8,6 +8,14 @@
 
 namespace {
 
+// Counts its calls and stops its timer. A named CALLBACK function, not a
+// lambda: on i686 a TIMERPROC is stdcall, which no lambda converts to.
+int Fired = 0;
+void CALLBACK CountAndStop(HWND window, UINT, UINT_PTR timer, DWORD) {
+  ++Fired;
+  KillTimer(window, timer);
+}
+
 TEST(Win32Application, InitializeMakesAHiddenOwnerWindowThatProcessesPostedMessages) {
   TApplication app;
   EXPECT_EQ(app.Handle(), nullptr);
@@ -19,17 +27,13 @@ TEST(Win32Application, InitializeMakesAHiddenOwnerWindowThatProcessesPostedMessa
   EXPECT_EQ(app.Title, Paths::ChangeFileExt(Paths::ExtractFileName(Platform::ModuleFileName()), ""));
 
   // A timer message posted to the window is dispatched by ProcessMessages.
-  static int fired = 0;
-  fired = 0;
-  SetTimer(window, 1, 1, [](HWND w, UINT, UINT_PTR id, DWORD) {
-    ++fired;
-    KillTimer(w, id);
-  });
-  for (int i = 0; i < 100 && fired == 0; ++i) {
+  Fired = 0;
+  SetTimer(window, 1, 1, CountAndStop);
+  for (int i = 0; i < 100 && Fired == 0; ++i) {
     Sleep(5);
     app.ProcessMessages();
   }
-  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(Fired, 1);
 }
 
 TEST(Win32Application, ProcessMessagesLeavesAQuitMessageForTheLoopThatOwnsIt) {

@@ -13,10 +13,18 @@ class TQuickThread : public TThread {
   void Execute() override {}
 };
 
+const char Caption[] = "Handoff probe";
+
+// Closes the probe's message box, if it is there. A named CALLBACK
+// function, not a lambda: on i686 a TIMERPROC is stdcall, which no lambda
+// converts to.
+void CALLBACK CloseTheBox(HWND, UINT, UINT_PTR, DWORD) {
+  if (HWND box = FindWindowA("#32770", Caption)) PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
 TEST(Win32ApplicationHandoff, CompletionRunsInsideAMessageBoxLoop) {
   Application = new TApplication();
   Application->Initialize();
-  static const char Caption[] = "Handoff probe";
   bool handled = false;
   bool boxWasOpen = false;
   TQuickThread thread;
@@ -30,9 +38,7 @@ TEST(Win32ApplicationHandoff, CompletionRunsInsideAMessageBoxLoop) {
     }
   };
   // Fallback: close the box after 5 s whatever happened.
-  const UINT_PTR timer = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) {
-    if (HWND box = FindWindowA("#32770", Caption)) PostMessageA(box, WM_COMMAND, IDOK, 0);
-  });
+  const UINT_PTR timer = SetTimer(nullptr, 0, 5000, CloseTheBox);
   thread.Resume();
   const DWORD start = GetTickCount();
   MessageBoxA(static_cast<HWND>(Application->Handle()), "waiting", Caption, MB_OK);

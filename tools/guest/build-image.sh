@@ -9,10 +9,18 @@
 # The packages come from the Debian archive that apt on this machine uses
 # (read from its sources at run time). The guest's init is
 # tools/guest/guest-init. Needs root (debootstrap, chroot, mkfs.ext4 -d).
+#
+# IMAGE_DIR is emptied of what an earlier build left, so it must be a folder
+# this script made: a new or empty one, which gets the marker file
+# .pelmora-guest, or one that has it. Any other folder is refused as it is
+# (PELMORA_GUEST_DIR=/ must not cost the machine its /root).
 set -eu
 [ $# = 1 ] || { echo "usage: build-image.sh IMAGE_DIR" >&2; exit 2; }
 dir=$1
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tools/guest/guest-folder.sh
+. "$here/guest-folder.sh"
+claim_guest_folder "$dir" || exit 1
 [ "$(id -u)" = 0 ] || { echo "build-image.sh: needs root (debootstrap and chroot)" >&2; exit 1; }
 
 # The first Debian archive in apt's sources that carries bookworm, in either
@@ -38,15 +46,25 @@ host_mirror() {
 mirror=$(host_mirror | head -n 1)
 [ -n "$mirror" ] || { echo "build-image.sh: no Debian bookworm archive in apt's sources" >&2; exit 1; }
 
-mkdir -p "$dir"
 root=$dir/root
 log=$dir/build.log
-rm -rf "$root" "$dir/disk.img.new"
-mounted=""
+# The chroot's /proc is the one mount; it goes whichever way the script
+# ends: done, failed, or stopped with Ctrl-C or kill (sh runs no EXIT trap
+# on a signal by itself, hence the traps on INT and TERM).
 cleanup() {
-  for m in $mounted; do umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true; done
+  if mountpoint -q "$root/proc" 2>/dev/null; then
+    umount "$root/proc" 2>/dev/null || umount -l "$root/proc" 2>/dev/null || true
+  fi
 }
+# The message goes to the script's own standard error, kept as fd 3: sh
+# runs a trap with the redirections of the step it interrupted, whose
+# output goes to the log.
+exec 3>&2
 trap cleanup EXIT
+trap 'cleanup; trap - EXIT; echo "build-image.sh: stopped" >&3; exit 130' INT
+trap 'cleanup; trap - EXIT; echo "build-image.sh: stopped" >&3; exit 143' TERM
+cleanup
+rm -rf "$root" "$dir/disk.img.new"
 
 step() {
   echo "build-image.sh: $1 ($(date -u +%H:%M:%S))"
@@ -66,16 +84,24 @@ step "debootstrap from the host's archive" debootstrap --variant=minbase \
   bookworm "$root" "$mirror"
 
 mount -t proc proc "$root/proc"
-mounted="$root/proc"
+# No daemon starts in the chroot while packages install (invoke-rc.d asks
+# policy-rc.d first; 101: action forbidden); the guest has no init system
+# that would start them anyway.
+printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+chmod 755 "$root/usr/sbin/policy-rc.d"
 echo "deb $mirror bookworm main" >"$root/etc/apt/sources.list"
 in_root() { chroot "$root" env DEBIAN_FRONTEND=noninteractive LC_ALL=C "$@"; }
 step "adding the i386 architecture" in_root dpkg --add-architecture i386
 step "apt-get update" in_root apt-get update -qq
 # wine32 runs the 32-bit programs; wine64 only completes Debian's wine
 # package. The X server, fonts and locale as on the test machine; cmake for
-# ctest, which runs the tests as on the host.
-step "installing Wine, Xvfb and fonts" in_root apt-get install -y -qq --no-install-recommends \
-  wine wine32:i386 wine64 xvfb xauth fonts-wine fonts-liberation locales cmake
+# ctest, which runs the tests as on the host. What the tests' scripts call
+# besides: ImageMagick (import, convert, identify: the preview's screenshots
+# and their checks), python3 (the preview's start at a chosen action),
+# x11-utils (xdpyinfo), unzip and file (the release archive's check).
+step "installing Wine, Xvfb, fonts and the tests' tools" in_root apt-get install -y -qq --no-install-recommends \
+  wine wine32:i386 wine64 xvfb xauth fonts-wine fonts-liberation locales cmake \
+  imagemagick python3 x11-utils unzip file
 echo "en_US.UTF-8 UTF-8" >"$root/etc/locale.gen"
 step "generating en_US.UTF-8" in_root locale-gen
 step "cleaning apt's cache" in_root apt-get clean
@@ -83,8 +109,8 @@ rm -rf "$root"/var/lib/apt/lists/*
 
 install -m 755 "$here/guest-init" "$root/sbin/pelmora-guest-init"
 echo guest >"$root/etc/hostname"
-umount "$root/proc"
-mounted=""
+rm -f "$root/usr/sbin/policy-rc.d"
+cleanup
 
 # The image: the tree plus room for a Wine prefix and the tests' files.
 size_mb=$(( $(du -sm "$root" | cut -f1) + 2048 ))

@@ -10,10 +10,23 @@
 # desktop colour off a screenshot leaves the window with its frame. The
 # shot is kept once the window is there and two shots half a second apart
 # agree (it has painted). Exit codes: 0 saved, 1 no window (the program
-# ended or showed nothing within PREVIEW_TIMEOUT seconds, default 30).
+# ended or showed nothing within PREVIEW_TIMEOUT seconds, default 30), 2 a
+# program it needs is missing.
 set -u
 work=$1 program=$2 locale=$3 out=$4
 limit=$((${PREVIEW_TIMEOUT:-30} * 2))
+
+# The shots are taken and compared with ImageMagick; without it every shot
+# would fail quietly and the wait end as if no window had come.
+for tool in import convert md5sum; do
+  command -v "$tool" >/dev/null 2>&1 && continue
+  case $tool in
+    md5sum) package=coreutils ;;
+    *) package=imagemagick ;;
+  esac
+  echo "preview: $tool is missing, which takes and compares the screenshots (Debian: apt-get install $package)" >&2
+  exit 2
+done
 
 screen=$(mktemp "${TMPDIR:-/tmp}/preview-screen.XXXXXX.png")
 cd "$work" || exit 1
