@@ -104,14 +104,23 @@ void StartMachineWithMedium(const TMediumModel& model, const TMediumFolder& fold
     const bool rooted = file.OnDrive || picture[0] == '\\' || picture[0] == '/';
     LoadOnly::AddFile(rooted ? picture : Concat({MediumFolderPath, picture}), data);
   }
+  Application = new TApplication();
+  Screen = new TScreen();
+}
+
+void StopMachineWithMedium() {
+  TPelmora::FreeAll();
+  delete Screen;
+  Screen = nullptr;
+  delete Application;
+  Application = nullptr;
+  LoadOnly::Stop();
 }
 
 namespace {
 TLoadResult LoadOnce(const TMediumModel& model, const TMediumFolder& folder, const std::string& text,
                      int bitsPerPixel) {
   StartMachineWithMedium(model, folder, text, bitsPerPixel, TMissingPictures::StandIns);
-  Application = new TApplication();
-  Screen = new TScreen();
   TLoadResult result;
   try {
     Application->Initialize();
@@ -122,12 +131,7 @@ TLoadResult LoadOnce(const TMediumModel& model, const TMediumFolder& folder, con
   }
   result.Groups = TInstallerGroupRepository::Instance()->Groups.size();
   result.Actions = TPelmoraActionRepository::Instance()->Actions.size();
-  TPelmora::FreeAll();
-  delete Screen;
-  Screen = nullptr;
-  delete Application;
-  Application = nullptr;
-  LoadOnly::Stop();
+  StopMachineWithMedium();
   return result;
 }
 

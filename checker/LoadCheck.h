@@ -14,10 +14,14 @@ enum class TMissingPictures { Missing, StandIns };
 // Starts the load-only machine afresh with the program's file, the bitmaps
 // it is built with, the script text and the pictures the groups name (read
 // from folder) where the program looks for them, on a screen of
-// bitsPerPixel. The caller loads, then frees the run (TPelmora::FreeAll)
-// and stops the machine (LoadOnly::Stop).
+// bitsPerPixel, and makes the application and screen objects. The caller
+// loads (Application->Initialize, then the run controller), then calls
+// StopMachineWithMedium.
 void StartMachineWithMedium(const TMediumModel& model, const TMediumFolder& folder, const std::string& text,
                             int bitsPerPixel, TMissingPictures missing);
+// Frees the run (pool, groups, actions; the kinds stay), the application and
+// screen objects, and stops the machine.
+void StopMachineWithMedium();
 
 // Loads text as the configuration of a medium whose files are in folder,
 // once on a true-colour screen and once on a 16-colour one (each reads the

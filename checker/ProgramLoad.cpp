@@ -78,8 +78,6 @@ TProgramLoad LoadAsTheProgram(const TMediumInput& input) {
   model.Build();
   StartMachineWithMedium(model, TMediumFolder(input.Folder), input.Text, LoadOnly::TrueColourBitsPerPixel,
                          TMissingPictures::Missing);
-  Application = new TApplication();
-  Screen = new TScreen();
   TProgramLoad load;
   try {
     Application->Initialize();
@@ -95,11 +93,6 @@ TProgramLoad LoadAsTheProgram(const TMediumInput& input) {
   } catch (const std::exception& e) {
     load.Error = e.what();
   }
-  TPelmora::FreeAll();
-  delete Screen;
-  Screen = nullptr;
-  delete Application;
-  Application = nullptr;
-  LoadOnly::Stop();
+  StopMachineWithMedium();
   return load;
 }
