@@ -87,15 +87,26 @@ class TLauncherSystem {
   // it, until ReleaseHeldFile; one at a time. Programs can still be
   // started from it.
   virtual bool HoldFile(const TPathChar* name) = 0;
-  // Closes the file HoldFile opened, if there is one.
+  // Whether the file that a start by this path would run (a bare name: the
+  // one in the current folder) is the held file itself: the same volume
+  // and file index. The system normalises a plain path once more (a
+  // folder's name ending in a dot loses the dot, so "x." becomes "x"), and
+  // a path read from the held folder may then name a file of somebody
+  // else's. The file found stays open, sharing only reading, until
+  // ReleaseHeldFile: what was compared is what starts.
+  virtual bool IsHeldFile(const TPathChar* path) = 0;
+  // Closes the file HoldFile opened, if there is one, and the one
+  // IsHeldFile compared.
   virtual void ReleaseHeldFile() = 0;
   // Removes the file of that name from the held folder.
   virtual bool RemoveFile(const TPathChar* name) = 0;
-  // Lets the held folder go and removes it, by its final path, if it is
-  // empty. (A handle that could delete the folder would keep everybody
+  // Lets the held folder go and removes it if it is empty: the folder
+  // itself, reached through its own handle, never by a path, which another
+  // process could point at a folder of its choice meanwhile. (A handle
+  // that could delete the folder, held all along, would keep everybody
   // else, the setup program too, from opening it without sharing its
   // deletion: from making it current, say.)
-  virtual bool RemoveFolder(const TPathChar* path) = 0;
+  virtual bool RemoveFolder() = 0;
   // Starts a program with CreateProcessW: no arguments of its own, the
   // launcher's environment, a normal window, the given current folder. The
   // program is the command line's first item or, when programName is

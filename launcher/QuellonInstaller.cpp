@@ -249,13 +249,19 @@ bool TQuellonInstaller::ChooseLongPathForm() {
 
 TStartResult TQuellonInstaller::StartExtractedInstaller() {
   // The full path in double quotes, so that spaces in the temporary
-  // folder's path do not split it; no arguments follow.
+  // folder's path do not split it; no arguments follow. The plain form
+  // that the start takes is normalised by the system once more, and may
+  // lead elsewhere than the held folder's final path (a folder "x."
+  // reached through a link is started as "x"): the program starts only
+  // when the file it would start from is the one written and held.
   TPathBuffer commandLine;
   TStartResult started = TStartResult::Failed;
   if (!commandLine.AppendChar('"') || !commandLine.Append(InstallerPath.Text()) || !commandLine.AppendChar('"')) {
     // too long: a failed start
   } else if (!LongPathForm) {
-    started = System.StartProgram(commandLine.Text(), nullptr, SavedFolder.Text());
+    if (System.IsHeldFile(InstallerPath.Text())) {
+      started = System.StartProgram(commandLine.Text(), nullptr, SavedFolder.Text());
+    }
   } else {
     // CreateProcess takes no program path of MAX_PATH characters or more,
     // in any form. It does take a current folder almost that long, and a
@@ -266,7 +272,9 @@ TStartResult TQuellonInstaller::StartExtractedInstaller() {
     TPathBuffer folder;
     if (folder.Assign(InstallerFolder.Text()) && MakePlainPathForm(folder) &&
         System.ChangeCurrentFolder(folder.Text())) {
-      started = System.StartProgram(commandLine.Text(), InstallerName, SavedFolder.Text());
+      if (System.IsHeldFile(InstallerName)) {
+        started = System.StartProgram(commandLine.Text(), InstallerName, SavedFolder.Text());
+      }
       System.ChangeCurrentFolder(SavedFolder.Text());
     }
   }
@@ -281,7 +289,7 @@ void TQuellonInstaller::RemoveExtracted() {
   // can a folder that still holds files the setup program wrote there.
   System.ReleaseHeldFile();
   if (FileCreated) System.RemoveFile(InstallerName);
-  if (FolderCreated) System.RemoveFolder(InstallerFolder.Text());
+  if (FolderCreated) System.RemoveFolder();
   FileCreated = false;
   FolderCreated = false;
 }

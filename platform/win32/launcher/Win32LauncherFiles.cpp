@@ -176,7 +176,22 @@ bool TWin32LauncherSystem::HoldFile(const TPathChar* name) {
   return true;
 }
 
-void TWin32LauncherSystem::ReleaseHeldFile() { HeldFile.Reset(); }
+bool TWin32LauncherSystem::IsHeldFile(const TPathChar* path) {
+  // Opened by the path as CreateProcess opens it, normalised the same way;
+  // without sharing writing or deletion, so that it stays the file
+  // compared until the process exists.
+  StartFile.Reset(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  BY_HANDLE_FILE_INFORMATION start, held;
+  return StartFile && GetFileInformationByHandle(StartFile.Get(), &start) &&
+         GetFileInformationByHandle(HeldFile.Get(), &held) &&
+         start.dwVolumeSerialNumber == held.dwVolumeSerialNumber && start.nFileIndexHigh == held.nFileIndexHigh &&
+         start.nFileIndexLow == held.nFileIndexLow;
+}
+
+void TWin32LauncherSystem::ReleaseHeldFile() {
+  HeldFile.Reset();
+  StartFile.Reset();
+}
 
 bool TWin32LauncherSystem::RemoveFile(const TPathChar* name) {
   // Opened for deletion when closed; a program still running from it
@@ -190,8 +205,30 @@ bool TWin32LauncherSystem::RemoveFile(const TPathChar* name) {
   return CloseHandle(file) != FALSE;
 }
 
-bool TWin32LauncherSystem::RemoveFolder(const TPathChar* path) {
-  // Our own handle denies deletion too.
+namespace {
+typedef NTSTATUS(NTAPI* TNtSetInformationFile)(HANDLE file, IO_STATUS_BLOCK* status, void* information, ULONG length,
+                                               ULONG informationClass);
+constexpr ULONG DispositionInformation = 13;  // FileDispositionInformation
+}  // namespace
+
+bool TWin32LauncherSystem::RemoveFolder() {
+  // The folder is reopened through its own handle (an empty name relative
+  // to it): first for its attributes only, which takes no part in sharing,
+  // so that the held handle, which denies deletion, can be closed; then
+  // through that one for deletion. Whatever happens to paths meanwhile,
+  // the folder deleted is the one this launcher made.
+  auto setInformation = reinterpret_cast<TNtSetInformationFile>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtSetInformationFile")));
+  const ULONG all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE same = nullptr, folder = nullptr;
+  NTSTATUS result = CreateNative(&same, HeldFolder.Get(), L"", FILE_READ_ATTRIBUTES, nullptr, all, FILE_OPEN, 0);
   HeldFolder.Reset();
-  return RemoveDirectoryW(Wide(path)) != FALSE;
+  if (result < 0) return false;
+  TOwned<KernelHandle> sameFolder(same);
+  if (!setInformation || CreateNative(&folder, same, L"", DELETE, nullptr, all, FILE_OPEN, 0) < 0) return false;
+  TOwned<KernelHandle> deleting(folder);
+  // A folder that is not empty is refused here and stays.
+  IO_STATUS_BLOCK status;
+  BOOLEAN remove = TRUE;
+  return setInformation(folder, &status, &remove, sizeof remove, DispositionInformation) >= 0;
 }

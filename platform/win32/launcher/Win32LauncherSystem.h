@@ -32,9 +32,10 @@ class TWin32LauncherSystem : public TLauncherSystem {
   bool WriteNewFile(const void* data, uint32_t count) override;
   bool CloseNewFile() override;
   bool HoldFile(const TPathChar* name) override;
+  bool IsHeldFile(const TPathChar* path) override;
   void ReleaseHeldFile() override;
   bool RemoveFile(const TPathChar* name) override;
-  bool RemoveFolder(const TPathChar* path) override;
+  bool RemoveFolder() override;
   TStartResult StartProgram(const TPathChar* commandLine, const TPathChar* programName,
                             const TPathChar* folder) override;
   bool ReadOwnPath(TPathBuffer& path) override;
@@ -54,11 +55,13 @@ class TWin32LauncherSystem : public TLauncherSystem {
 
   uint32_t LastError = 0;
   // The launcher's own program file, read for the payload, the file being
-  // extracted, the held folder and file, and the started program.
+  // extracted, the held folder and file, the file about to start (opened by
+  // its path, to compare it with the held one), and the started program.
   TOwned<FileHandle> OwnFile;
   TOwned<KernelHandle> NewFile;
   TOwned<KernelHandle> HeldFolder;
   TOwned<KernelHandle> HeldFile;
+  TOwned<FileHandle> StartFile;
   TOwned<KernelHandle> Program;
   // The payload's hash, and the memory bcrypt keeps it in: Windows Vista
   // wants it from the caller (SHA-256 needs a few hundred bytes).

@@ -130,6 +130,7 @@ class TFakeLauncherSystem : public TLauncherSystem {
   std::vector<std::string> ProgramFolders;   // the current folder given to each start
   std::vector<std::string> FolderSecurity;   // descriptors of created folders
   std::string HeldFile;                      // the file held now (its real path)
+  std::vector<std::string> ComparedFiles;    // what IsHeldFile found (real paths)
   std::vector<std::string> HeldFolders;      // folders held now (their real paths)
   bool FileHeldAtStart = false;              // at the successful start
   bool FolderHeldAtStart = false;
@@ -161,9 +162,10 @@ class TFakeLauncherSystem : public TLauncherSystem {
   bool WriteNewFile(const void* data, uint32_t count) override;
   bool CloseNewFile() override;
   bool HoldFile(const TPathChar* name) override;
+  bool IsHeldFile(const TPathChar* path) override;
   void ReleaseHeldFile() override;
   bool RemoveFile(const TPathChar* name) override;
-  bool RemoveFolder(const TPathChar* path) override;
+  bool RemoveFolder() override;
   TStartResult StartProgram(const TPathChar* commandLine, const TPathChar* programName,
                             const TPathChar* folder) override;
   bool ReadOwnPath(TPathBuffer& path) override;
@@ -180,6 +182,13 @@ class TFakeLauncherSystem : public TLauncherSystem {
   static std::string Parent(const std::string& path);
   // The plain form of a path; false when a plain path is over the limit.
   static bool Usable(const TPathChar* path, uint32_t limit, std::string& plain);
+  // A plain path as Windows normalises it: names lose their trailing dots
+  // ("x." is "x"). The long form is taken as it is, and a handle's final
+  // path keeps the dot.
+  static std::string Normalised(const std::string& plain);
+  // The file a start by this path (or a bare name, in the current folder)
+  // runs, links followed; empty when the path cannot start anything.
+  std::string StartPath(const TPathChar* commandPath, bool bareName) const;
   // The setup program runs from its path.
   void Started(const std::string& path);
   bool FolderExists(const std::string& path) const;

@@ -70,11 +70,12 @@ TEST_F(LauncherRun, SuccessfulRunRecordsExtractsRunsAndRemoves) {
                                        "CreateNewFile Installer.exe",
                                        "CloseNewFile",
                                        "HoldFile Installer.exe",
+                                       "IsHeldFile",
                                        "StartProgram",
                                        "ReleaseHeldFile",
                                        "WaitForProgram",
                                        "RemoveFile Installer.exe",
-                                       "RemoveFolder " + std::string(FirstFolder)};
+                                       "RemoveFolder"};
   EXPECT_EQ(expected, System.Calls);
 }
 
@@ -360,7 +361,7 @@ TEST_F(LauncherRun, SetupProgramThatNeedsElevationMakesTheLauncherStartItselfEle
     // What the first copy wrote is gone before the elevated copy starts.
     if (row.ThroughShell) {
       auto shell = std::find(system.Calls.begin(), system.Calls.end(), "StartElevated");
-      EXPECT_NE(system.Calls.end(), std::find(system.Calls.begin(), shell, "RemoveFolder " + std::string(FirstFolder)));
+      EXPECT_NE(system.Calls.end(), std::find(system.Calls.begin(), shell, "RemoveFolder"));
       bool waited = std::find(shell, system.Calls.end(), "WaitForProgram") != system.Calls.end();
       EXPECT_EQ(!row.ConsentRefused, waited);
     }
@@ -421,11 +422,12 @@ TEST_F(LauncherRun, EveryRunHoldsTheFolderUntilRemovalAndTheFileUntilTheStart) {
                                          "CreateNewFile Installer.exe",
                                          "CloseNewFile",
                                          "HoldFile Installer.exe",
+                                         "IsHeldFile",
                                          "StartProgram",
                                          "ReleaseHeldFile",
                                          "WaitForProgram",
                                          "RemoveFile Installer.exe",
-                                         "RemoveFolder " + std::string(FirstFolder)};
+                                         "RemoveFolder"};
     std::vector<std::string> calls(system.Calls.begin() + 5, system.Calls.end());
     EXPECT_EQ(expected, calls);
     EXPECT_TRUE(system.HeldFile.empty());
@@ -466,6 +468,47 @@ TEST_F(LauncherRun, OnceTheFolderIsHeldNoPathGoesThroughTheTemporaryFolderAgain)
   EXPECT_EQ(0u, System.Files.count(real + "\\Installer.exe"));
   ASSERT_EQ(1u, System.Files.count(planted));
   EXPECT_EQ("the other user's program", System.Files[planted].Content);
+}
+
+TEST_F(LauncherRun, AProgramIsStartedOnlyFromTheFileItWroteWhereThePlainPathLeadsElsewhere) {
+  // The temporary folder is a link to a folder whose name ends in a dot.
+  // On Windows the held folder's final path keeps the dot, and the start
+  // by the plain form loses it: it leads to the twin folder without the
+  // dot, which another program of the user fills with a program under the
+  // private folder's name while the payload is copied. Short paths start by
+  // the full path, long ones by the name in the current folder.
+  struct TRow {
+    const char* Comment;
+    uint32_t TempPadding;  // characters added to the twin folders' names
+  };
+  const TRow rows[] = {{"plain start", 0}, {"start from the current folder", 230}};
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Comment);
+    TFakeLauncherSystem system;
+    const std::string temp = "C:\\Users\\Ann\\AppData\\Local\\Temp";
+    const std::string twin = "C:\\" + std::string(row.TempPadding, 'x') + "x";
+    system.AddFolder(twin + ".");
+    system.AddFolder(twin);
+    system.Files.erase(temp);
+    system.Links[temp] = twin + ".";
+    const std::string real = twin + ".\\qi-208h44ok2kb1e";
+    const std::string planted = twin + "\\qi-208h44ok2kb1e\\Installer.exe";
+    system.WhileCopying = [&](TFakeLauncherSystem& fake) { fake.AddFile(planted, "the other program"); };
+    const auto before = system.Files;
+    TQuellonInstaller installer(system, TestSettings);
+
+    EXPECT_EQ(1, installer.Run());
+
+    EXPECT_EQ(std::vector<std::string>{LauncherTexts::ExecuteMessage}, system.ErrorBoxes);
+    ASSERT_EQ(1u, system.ComparedFiles.size());
+    EXPECT_EQ(planted, system.ComparedFiles[0]);
+    EXPECT_TRUE(system.CommandLines.empty()) << "started: " << system.CommandLines[0];
+    // The genuine folder is gone, the planted program untouched.
+    EXPECT_EQ(0u, system.Files.count(real));
+    EXPECT_EQ("the other program", system.Files[planted].Content);
+    EXPECT_EQ("D:\\Medium", system.CurrentFolder);
+    EXPECT_TRUE(system.HeldFile.empty());
+  }
 }
 
 TEST_F(LauncherRun, TheHeldFoldersPathWhereTheSystemCannotTellIt) {
