@@ -55,7 +55,7 @@ TPackedValueState ReadPackedValue(TResourceDirectory& directory, TFileReader& fi
 class TPackedSettings {
  public:
   explicit TPackedSettings(const TLauncherSettings& builtIn);
-  void Load(TFileReader& file);
+  void Load(TFileReader& file, bool mapped = false);
   // Reads the launcher's own file through the system.
   void Load(TLauncherSystem& system);
 

@@ -32,7 +32,10 @@ class TResourceDirectory {
   // What List returns for a damaged directory.
   static constexpr int32_t Damaged = -1;
 
-  explicit TResourceDirectory(TFileReader& file) : File(file) {}
+  // With mapped, the reader reads a program as the system loaded it (each
+  // section at its address), not its file: positions are then addresses
+  // in the image.
+  explicit TResourceDirectory(TFileReader& file, bool mapped = false) : File(file), Mapped(mapped) {}
 
   // Reads the program's headers. False when the file is no Windows program
   // (no MZ and PE headers, an unknown optional header, an impossible
@@ -64,6 +67,7 @@ class TResourceDirectory {
   };
 
   TFileReader& File;
+  bool Mapped;
   bool Opened = false;
   uint16_t SectionCount = 0;
   TSection Sections[MaxSections];

@@ -1,7 +1,7 @@
 #include "launcher/QuellonInstaller.h"
 
 #include "launcher/LauncherResources.h"
-#include "launcher/OwnFile.h"
+#include "launcher/OwnImage.h"
 #include "launcher/PayloadLocator.h"
 
 namespace {
@@ -62,10 +62,21 @@ int TQuellonInstaller::Run() {
   // too long as well, so extraction fails and reports it.
   if (!TempFolder.IsEmpty() && !TempFolder.EndsWith('\\')) TempFolder.AppendChar('\\');
 
+  // The elevated copy was started by its path, which may lead to another
+  // launcher by now: it runs only when it carries the payload of the copy
+  // that started it, whose digest that copy passed on. Checked before the
+  // copy writes anything as an administrator.
+  bool found = FindPayload();
+  bool elevatedCopy = IsElevatedCopy();
+  if (elevatedCopy && !(found && IsElevatedCopyOf())) {
+    System.ShowErrorBox(LauncherTexts::ExecuteMessage);
+    return ExitFailure;
+  }
+
   // Written before extraction: it stays written when a later step fails.
   WriteEditionIdentifier();
 
-  if (!ExtractInstaller()) {
+  if (!found || !ExtractInstaller()) {
     RemoveExtracted();
     System.ShowErrorBox(LauncherTexts::ExtractMessage);
     return ExitFailure;
@@ -80,8 +91,9 @@ int TQuellonInstaller::Run() {
   // this launcher's user, not elevated, controls: that user's programs
   // could plant DLLs beside it. So the launcher starts itself elevated
   // instead, once: the elevated copy extracts into a folder of its own that
-  // only administrators may enter.
-  if (started == TStartResult::NeedsElevation && !IsElevatedCopy()) return RunElevatedCopy();
+  // only administrators may enter. A token that is elevated already would
+  // only ask for consent again and fail the same way.
+  if (started == TStartResult::NeedsElevation && !elevatedCopy && !TokenElevated) return RunElevatedCopy();
   if (!waited || exitCode != 0) {
     System.ShowErrorBox(LauncherTexts::ExecuteMessage);
     return ExitFailure;
@@ -89,15 +101,42 @@ int TQuellonInstaller::Run() {
   return ExitSuccess;
 }
 
-bool TQuellonInstaller::IsElevatedCopy() {
-  // The argument is the last thing on the command line, after a space.
-  const TPathChar* commandLine = System.ReadCommandLine();
+bool TQuellonInstaller::BuildElevatedCopyArgument(TPathBuffer& argument) {
+  if (!argument.Assign(ElevatedCopyArgument) || !argument.AppendChar(':')) return false;
+  const char* digits = "0123456789abcdef";
+  for (uint8_t byte : Digest) {
+    if (!argument.AppendChar(static_cast<TPathChar>(digits[byte >> 4])) ||
+        !argument.AppendChar(static_cast<TPathChar>(digits[byte & 15]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Where the elevated copy's argument starts: it is the last thing on the
+// command line, after a space, with its digest; 0 when there is none.
+static uint32_t ElevatedArgumentAt(const TPathChar* commandLine) {
+  constexpr uint32_t Digits = 2 * sizeof(TQuellonInstaller::Digest);
   uint32_t length = 0, argument = 0;
   while (commandLine[length] != 0) ++length;
-  while (ElevatedCopyArgument[argument] != 0) ++argument;
-  if (length <= argument || commandLine[length - argument - 1] != ' ') return false;
+  while (TQuellonInstaller::ElevatedCopyArgument[argument] != 0) ++argument;
+  uint32_t at = length - argument - 1 - Digits;
+  if (length <= argument + 1 + Digits || commandLine[at - 1] != ' ') return 0;
   for (uint32_t i = 0; i < argument; ++i) {
-    if (commandLine[length - argument + i] != ElevatedCopyArgument[i]) return false;
+    if (commandLine[at + i] != TQuellonInstaller::ElevatedCopyArgument[i]) return 0;
+  }
+  return at;
+}
+
+bool TQuellonInstaller::IsElevatedCopy() { return ElevatedArgumentAt(System.ReadCommandLine()) != 0; }
+
+bool TQuellonInstaller::IsElevatedCopyOf() {
+  const TPathChar* commandLine = System.ReadCommandLine();
+  const TPathChar* given = commandLine + ElevatedArgumentAt(commandLine);
+  TPathBuffer own;
+  if (!BuildElevatedCopyArgument(own)) return false;
+  for (uint32_t i = 0; i <= own.Length(); ++i) {
+    if (given[i] != own.Text()[i]) return false;
   }
   return true;
 }
@@ -105,9 +144,9 @@ bool TQuellonInstaller::IsElevatedCopy() {
 int TQuellonInstaller::RunElevatedCopy() {
   // The shell takes no long form ("\\?\"): the plain one, which every
   // path a program can be started from has.
-  TPathBuffer own;
-  if (!System.ReadOwnPath(own) || !MakePlainPathForm(own) ||
-      System.StartElevated(own.Text(), ElevatedCopyArgument, SavedFolder.Text()) != TStartResult::Started) {
+  TPathBuffer own, argument;
+  if (!System.ReadOwnPath(own) || !MakePlainPathForm(own) || !BuildElevatedCopyArgument(argument) ||
+      System.StartElevated(own.Text(), argument.Text(), SavedFolder.Text()) != TStartResult::Started) {
     System.ShowErrorBox(LauncherTexts::ExecuteMessage);
     return ExitFailure;
   }
@@ -145,28 +184,27 @@ void TQuellonInstaller::WriteEditionIdentifier() {
   System.WriteMachineString(keyPath, LauncherTexts::VersionValueName, Settings.EditionIdentifier);
 }
 
+bool TQuellonInstaller::FindPayload() {
+  // The payload's place in the launcher's running image, from its resource
+  // directory, and its digest, which every launcher carries (the build
+  // stores the built-in payload's, the packer a packed one's). A launcher
+  // without a digest, or one whose way to it is damaged (a changed letter
+  // of its name reads as no such name), or a digest of the wrong size, is
+  // a damaged launcher: there is no launcher without a digest to run
+  // unchecked.
+  TOwnImage image(System);
+  TResourceDirectory directory(image, true);
+  TResourceData hash;
+  return directory.Open() &&
+         directory.List(LauncherResources::RawDataType, LauncherResources::PayloadName, &Payload, 1) >= 1 &&
+         directory.List(LauncherResources::RawDataType, LauncherResources::HashName, &hash, 1) >= 1 &&
+         hash.Size == sizeof Digest && System.ReadOwnImage(hash.Offset, Digest, sizeof Digest);
+}
+
 bool TQuellonInstaller::ExtractInstaller() {
-  // The payload's place in the launcher's own file, from its resource
-  // directory; the bytes are read from the file, not from the mapped image.
-  TOwnFile ownFile(System);
-  TResourceDirectory directory(ownFile);
-  TResourceData payload, hash;
-  if (!directory.Open() ||
-      directory.List(LauncherResources::RawDataType, LauncherResources::PayloadName, &payload, 1) < 1) {
-    return false;
-  }
-  // The payload's digest, when the packer stored one: then the payload is
-  // hashed as it is copied and run only when it matches. A damaged way to
-  // it, or a digest of the wrong size, is a damaged launcher, not one
-  // without a digest. A system without the hash (before Windows Vista) runs
-  // the payload unchecked, as before digests.
-  int32_t hashes = directory.List(LauncherResources::RawDataType, LauncherResources::HashName, &hash, 1);
-  uint8_t expected[LauncherResources::HashBytes];
-  if (hashes < 0 ||
-      (hashes > 0 && (hash.Size != sizeof expected || !System.ReadOwnFile(hash.Offset, expected, sizeof expected)))) {
-    return false;
-  }
-  CheckHash = hashes > 0 && System.CanHashPayload();
+  // The payload is hashed as it is copied and run only when it matches; a
+  // system without the hash (before Windows Vista) runs it unchecked.
+  CheckHash = System.CanHashPayload();
   if (!CreateInstallerFolder()) return false;
   // From here on no path is built from the temporary folder's again: a
   // junction on the way to it may be pointed elsewhere at any moment. The
@@ -181,14 +219,14 @@ bool TQuellonInstaller::ExtractInstaller() {
   }
   if (System.CreateNewFile(InstallerName) != TCreateResult::Created) return false;
   FileCreated = true;
-  bool copied = CopyPayload(payload.Offset, payload.Size);
+  bool copied = CopyPayload(Payload.Offset, Payload.Size);
   // Closed in any case; closing can report a late write error.
   if (!System.CloseNewFile() || !copied) return false;
   if (CheckHash) {
-    uint8_t actual[sizeof expected];
+    uint8_t actual[sizeof Digest];
     if (!System.FinishPayloadHash(actual)) return false;
     uint8_t difference = 0;
-    for (uint32_t i = 0; i < sizeof expected; ++i) difference |= static_cast<uint8_t>(actual[i] ^ expected[i]);
+    for (uint32_t i = 0; i < sizeof Digest; ++i) difference |= static_cast<uint8_t>(actual[i] ^ Digest[i]);
     if (difference != 0) return false;
   }
   // Held against writing from here until its process exists: an elevated
@@ -202,7 +240,7 @@ bool TQuellonInstaller::CopyPayload(uint32_t offset, uint32_t size) {
   if (!buffer) return false;
   for (uint32_t done = 0; done < size;) {
     uint32_t count = size - done < slice ? size - done : slice;
-    if (!System.ReadOwnFile(offset + done, buffer, count) || (CheckHash && !System.HashPayload(buffer, count)) ||
+    if (!System.ReadOwnImage(offset + done, buffer, count) || (CheckHash && !System.HashPayload(buffer, count)) ||
         !System.WriteNewFile(buffer, count)) {
       return false;
     }
@@ -217,6 +255,7 @@ bool TQuellonInstaller::CreateInstallerFolder() {
   TTokenFacts token;
   char security[SecurityDescriptorCapacity];
   if (!System.ReadTokenFacts(token) || !PrivateFolderSecurity(token, security, sizeof(security))) return false;
+  TokenElevated = token.Elevated;
   // The folder and the extracted program are held in every run, not only
   // an elevated one: a setup program started by a launcher that runs as
   // the user may still elevate itself, and must not be swapped or its

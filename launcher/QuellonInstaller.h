@@ -29,7 +29,9 @@
 // plain form the launcher uses the long form ("\\?\C:\...") instead.
 #include <cstdint>
 
+#include "launcher/LauncherResources.h"
 #include "launcher/LauncherSettings.h"
+#include "launcher/PayloadLocator.h"
 #include "launcher/LauncherSystem.h"
 #include "launcher/PathBuffer.h"
 
@@ -55,9 +57,12 @@ class TQuellonInstaller {
   // the drive letter with code 64 + n (1 = A). -1 when the system cannot
   // tell.
   double GetFreeDiskBytes(uint8_t drive);
-  // The launcher started itself elevated with this argument: the copy
-  // never starts itself again.
+  // The launcher started itself elevated with this argument, a colon and
+  // its payload's digest in hex: the copy never starts itself again, and
+  // runs only when its own payload's digest is the one given.
   static constexpr const TPathChar* ElevatedCopyArgument = u"/QuellonElevated";
+  // The payload's digest as the launcher carries it, once found.
+  uint8_t Digest[LauncherResources::HashBytes] = {};
 
   // The temporary folder; after the free-space test it ends in a backslash.
   TPathBuffer TempFolder;
@@ -72,6 +77,9 @@ class TQuellonInstaller {
 
  private:
   void WriteEditionIdentifier();
+  // Finds the payload and its digest in the running image; false for a
+  // launcher without either, or with a damaged way to them.
+  bool FindPayload();
   bool ExtractInstaller();
   bool CopyPayload(uint32_t offset, uint32_t size);
   bool CreateInstallerFolder();
@@ -82,8 +90,10 @@ class TQuellonInstaller {
   // arguments, and lets its file go.
   TStartResult StartExtractedInstaller();
   // Whether this is the elevated copy (its command line ends with the
-  // argument).
+  // argument), and whether the digest given is its own payload's.
   bool IsElevatedCopy();
+  bool IsElevatedCopyOf();
+  bool BuildElevatedCopyArgument(TPathBuffer& argument);
   // Starts the launcher's own program elevated, waits for it and returns
   // its exit code; the executing message when it cannot be started.
   int RunElevatedCopy();
@@ -95,8 +105,11 @@ class TQuellonInstaller {
   const TLauncherSettings& Settings;
   bool FolderCreated = false;
   bool FileCreated = false;
-  // The launcher carries the payload's digest: the copy is hashed.
+  // The system has the hash: the copy is hashed.
   bool CheckHash = false;
+  // The token is elevated already: no elevated copy would help.
+  bool TokenElevated = false;
+  TResourceData Payload = {};
   // The private folder's paths are in the long form.
   bool LongPathForm = false;
 };

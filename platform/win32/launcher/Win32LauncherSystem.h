@@ -19,7 +19,7 @@ class TWin32LauncherSystem : public TLauncherSystem {
   bool ReadDiskFreeSpace(const TPathChar* rootPath, uint32_t& sectorsPerCluster, uint32_t& bytesPerSector,
                          uint32_t& freeClusters, uint32_t& totalClusters) override;
   bool WriteMachineString(const char* keyPath, const char* valueName, const char* value) override;
-  bool ReadOwnFile(uint32_t offset, void* buffer, uint32_t count) override;
+  bool ReadOwnImage(uint32_t offset, void* buffer, uint32_t count) override;
   uint8_t* AllocateBuffer(uint32_t size) override;
   bool ReadRandomBytes(uint8_t* buffer, uint32_t count) override;
   bool CanHashPayload() override;
@@ -54,10 +54,8 @@ class TWin32LauncherSystem : public TLauncherSystem {
   bool Fail(uint32_t code);
 
   uint32_t LastError = 0;
-  // The launcher's own program file, read for the payload, the file being
-  // extracted, the held folder and file, the file about to start (opened by
+  // The file being extracted, the held folder and file, the file about to start (opened by
   // its path, to compare it with the held one), and the started program.
-  TOwned<FileHandle> OwnFile;
   TOwned<KernelHandle> NewFile;
   TOwned<KernelHandle> HeldFolder;
   TOwned<KernelHandle> HeldFile;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ProgramImage.h"
+
 namespace {
 std::string WithoutBackslash(std::string path) {
   while (path.size() > 3 && path.back() == '\\') path.pop_back();
@@ -230,12 +232,18 @@ bool TFakeLauncherSystem::WriteMachineString(const char* keyPath, const char* va
   return true;
 }
 
-bool TFakeLauncherSystem::ReadOwnFile(uint32_t offset, void* buffer, uint32_t count) {
-  if (OwnFile.empty()) OwnFile = LauncherImage(Payload, HasPayload);
+bool TFakeLauncherSystem::ReadOwnImage(uint32_t offset, void* buffer, uint32_t count) {
+  if (OwnFile.empty()) {
+    std::vector<TImageResource> resources = {{10, "QUELLONLAUNCHER", 0, "QuellonInstaller launcher"},
+                                             {10, "PAYLOADSHA256", 0, Sha256Of(Payload)}};
+    if (HasPayload) resources.push_back({10, "APPDATA", 0, Payload});
+    OwnFile = ProgramImage(resources).Bytes;
+  }
+  if (OwnImage.empty()) OwnImage = MappedImage(OwnFile);
   uint64_t end = static_cast<uint64_t>(offset) + count;
-  if (end > OwnFile.size()) return false;
+  if (end > OwnImage.size()) return false;
   if (ReadFailsAt >= 0 && offset <= ReadFailsAt && ReadFailsAt < static_cast<int64_t>(end)) return false;
-  std::memcpy(buffer, OwnFile.data() + offset, count);
+  std::memcpy(buffer, OwnImage.data() + offset, count);
   return true;
 }
 
@@ -416,7 +424,7 @@ TStartResult TFakeLauncherSystem::StartProgram(const TPathChar* commandLine, con
   if (StartFails) return TStartResult::Failed;
   std::string path = programName ? StartPath(programName, true) : StartPath(commandLine, false);
   if (path.empty() || !Files.count(path)) return TStartResult::Failed;
-  if (StartNeedsElevation && !Token.Elevated) return TStartResult::NeedsElevation;
+  if (StartNeedsElevation && (!Token.Elevated || StillNeedsElevation)) return TStartResult::NeedsElevation;
   Started(path);
   return TStartResult::Started;
 }

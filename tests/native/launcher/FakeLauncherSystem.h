@@ -70,9 +70,11 @@ class TFakeLauncherSystem : public TLauncherSystem {
   bool HasPayload = true;
   std::string Payload = "MZ setup program image";
   // The launcher's own program file; when empty at the first read, a
-  // launcher image carrying Payload (or no "AppData" without HasPayload).
+  // launcher carrying Payload and its digest (or no "AppData" without
+  // HasPayload). The launcher reads it as the system loaded it
+  // (MappedImage), from the first read on.
   std::string OwnFile;
-  // A read that reaches this offset of the own file fails (a damaged disc).
+  // A read that reaches this offset of the image fails (a damaged disc).
   int64_t ReadFailsAt = -1;
   bool AllocateFails = false;
   bool RandomFails = false;
@@ -95,6 +97,9 @@ class TFakeLauncherSystem : public TLauncherSystem {
   // CreateProcess says ERROR_ELEVATION_REQUIRED (never to an elevated
   // token).
   bool StartNeedsElevation = false;
+  // ... even to an elevated token (a manifest asking for more than
+  // administrator rights give, say).
+  bool StillNeedsElevation = false;
   // The shell's start fails (the user refused the consent prompt).
   bool ConsentRefused = false;
   // The launcher's own file and command line.
@@ -149,7 +154,7 @@ class TFakeLauncherSystem : public TLauncherSystem {
   bool ReadDiskFreeSpace(const TPathChar* rootPath, uint32_t& sectorsPerCluster, uint32_t& bytesPerSector,
                          uint32_t& freeClusters, uint32_t& totalClusters) override;
   bool WriteMachineString(const char* keyPath, const char* valueName, const char* value) override;
-  bool ReadOwnFile(uint32_t offset, void* buffer, uint32_t count) override;
+  bool ReadOwnImage(uint32_t offset, void* buffer, uint32_t count) override;
   uint8_t* AllocateBuffer(uint32_t size) override;
   bool ReadRandomBytes(uint8_t* buffer, uint32_t count) override;
   bool CanHashPayload() override;
@@ -193,6 +198,7 @@ class TFakeLauncherSystem : public TLauncherSystem {
   void Started(const std::string& path);
   bool FolderExists(const std::string& path) const;
   size_t NextDraw = 0;
+  std::string OwnImage;
   std::string OpenFile;  // the path CreateNewFile opened
   // The real path of the folder CreatePrivateFolder holds; empty when none.
   std::string HeldFolder;

@@ -69,6 +69,7 @@ TEST_F(LauncherRun, SuccessfulRunRecordsExtractsRunsAndRemoves) {
                                        "ReadHeldFolderPath",
                                        "CreateNewFile Installer.exe",
                                        "CloseNewFile",
+                                       "FinishPayloadHash",
                                        "HoldFile Installer.exe",
                                        "IsHeldFile",
                                        "StartProgram",
@@ -316,7 +317,9 @@ TEST_F(LauncherRun, SetupProgramThatNeedsElevationMakesTheLauncherStartItselfEle
     bool ExecutingMessage;
   };
   const std::u16string plain = u"\"D:\\Medium\\QuellonInstaller.exe\"";
-  const std::u16string copy = plain + u" /QuellonElevated";
+  // The first copy passes its payload's digest on.
+  const std::string argument = "/QuellonElevated:" + HexOf(Sha256Of(TFakeLauncherSystem().Payload));
+  const std::u16string copy = plain + u" " + Utf16(argument);
   const TRow rows[] = {
       // 1: CreateProcess works: the shell is never asked
       {"a plain start", false, false, false, plain, 0, false, 0, false},
@@ -331,7 +334,8 @@ TEST_F(LauncherRun, SetupProgramThatNeedsElevationMakesTheLauncherStartItselfEle
       // 5: the copy never asks again, even when not elevated after all
       {"the elevated copy is told elevation is required", true, false, false, copy, 0, false, 1, true},
       // 6: the argument counts only as the last one, after a space
-      {"a command line that merely ends like it", true, false, false, plain + u"x/QuellonElevated", 0, true, 0, false},
+      {"a command line that merely ends like it", true, false, false, plain + u"x" + Utf16(argument), 0, true, 0,
+       false},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Comment);
@@ -352,7 +356,7 @@ TEST_F(LauncherRun, SetupProgramThatNeedsElevationMakesTheLauncherStartItselfEle
     std::vector<std::string> expectedShellStarts, expectedParameters;
     if (row.ThroughShell) {
       expectedShellStarts.push_back("D:\\Medium\\QuellonInstaller.exe");
-      expectedParameters.push_back("/QuellonElevated");
+      expectedParameters.push_back(argument);
     }
     EXPECT_EQ(expectedShellStarts, system.ShellStarts);
     EXPECT_EQ(expectedParameters, system.ShellParameters);
@@ -367,6 +371,39 @@ TEST_F(LauncherRun, SetupProgramThatNeedsElevationMakesTheLauncherStartItselfEle
     }
     EXPECT_EQ(before.size(), system.Files.size());
     for (const auto& entry : system.Files) EXPECT_TRUE(before.count(entry.first)) << "left behind: " << entry.first;
+  }
+}
+
+TEST_F(LauncherRun, NoElevatedCopyRunsForAnElevatedTokenNorForAnotherLauncher) {
+  // The elevated copy is started by the launcher's path, which may lead to
+  // another launcher by then: it runs only with the digest of its own
+  // payload given, and writes nothing before. An elevated token that is
+  // still told elevation is required would only be asked again.
+  const std::u16string plain = u"\"D:\\Medium\\QuellonInstaller.exe\"";
+  const std::string other(64, 'a');
+  struct TRow {
+    const char* Comment;
+    bool Elevated;
+    std::u16string CommandLine;
+    bool WritesRegistry;
+  };
+  const TRow rows[] = {
+      {"an elevated token still told elevation is required", true, plain, true},
+      {"the elevated copy of another launcher", true, plain + u" /QuellonElevated:" + Utf16(other), false},
+      {"an elevated copy's argument without a digest", true, plain + u" /QuellonElevated", true},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Comment);
+    TFakeLauncherSystem system;
+    system.Token.Elevated = row.Elevated;
+    system.StartNeedsElevation = true;
+    system.StillNeedsElevation = true;
+    system.CommandLine = row.CommandLine;
+    TQuellonInstaller installer(system, TestSettings);
+    EXPECT_EQ(1, installer.Run());
+    EXPECT_EQ(std::vector<std::string>{LauncherTexts::ExecuteMessage}, system.ErrorBoxes);
+    EXPECT_TRUE(system.ShellStarts.empty());
+    EXPECT_EQ(row.WritesRegistry, !system.RegistryWrites.empty());
   }
 }
 
@@ -421,6 +458,7 @@ TEST_F(LauncherRun, EveryRunHoldsTheFolderUntilRemovalAndTheFileUntilTheStart) {
                                          "ReadHeldFolderPath",
                                          "CreateNewFile Installer.exe",
                                          "CloseNewFile",
+                                         "FinishPayloadHash",
                                          "HoldFile Installer.exe",
                                          "IsHeldFile",
                                          "StartProgram",

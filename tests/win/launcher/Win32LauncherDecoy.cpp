@@ -34,7 +34,7 @@ class TDecoySystem : public TWin32LauncherSystem {
     std::memset(buffer, 0, count);
     return true;
   }
-  bool ReadOwnFile(uint32_t offset, void* buffer, uint32_t count) override {
+  bool ReadOwnImage(uint32_t offset, void* buffer, uint32_t count) override {
     if (uint64_t{offset} + count > Image.size()) return false;
     std::memcpy(buffer, Image.data() + offset, count);
     return true;
@@ -63,10 +63,10 @@ TEST(Win32LauncherLinksRun, TheProgramStartedIsTheFileWrittenWhereThePlainPathLe
   TDecoySystem system;
   const std::string temp = dir + "\\dotlink\\";
   system.Temp = std::u16string(temp.begin(), temp.end());
-  system.Image = ProgramImage({{10, LauncherResources::MarkerName, 0, "launcher"},
-                               {10, LauncherResources::PayloadName, 0, recorder},
-                               {10, LauncherResources::HashName, 0, Sha256Of(recorder)}})
-                     .Bytes;
+  system.Image = MappedImage(ProgramImage({{10, LauncherResources::MarkerName, 0, "launcher"},
+                                           {10, LauncherResources::PayloadName, 0, recorder},
+                                           {10, LauncherResources::HashName, 0, Sha256Of(recorder)}})
+                                 .Bytes);
   const std::string record = dir + "\\record.txt";
   Rig::ScopedEnvironment environment("QUELLON_TEST_RECORD", record);
   TQuellonInstaller installer(system, Settings);
