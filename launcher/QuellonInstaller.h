@@ -31,9 +31,9 @@
 
 #include "launcher/LauncherResources.h"
 #include "launcher/LauncherSettings.h"
-#include "launcher/PayloadLocator.h"
 #include "launcher/LauncherSystem.h"
 #include "launcher/PathBuffer.h"
+#include "launcher/PayloadLocator.h"
 
 class TQuellonInstaller {
  public:

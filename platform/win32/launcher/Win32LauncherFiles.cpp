@@ -22,7 +22,8 @@ bool TWin32LauncherSystem::ReadOwnImage(uint32_t offset, void* buffer, uint32_t 
   // a plain copy: a page that cannot be read in (a damaged disc) fails the
   // call instead of raising an in-page error that would end the process.
   const char* base = reinterpret_cast<const char*>(GetModuleHandleW(nullptr));
-  auto headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  auto headers =
+      reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
   // The size of the image is where the 32-bit and 64-bit headers agree.
   // (The launcher reads in slices far below ReadProcessMemory's limits.)
   SIZE_T got = 0;
@@ -175,9 +176,8 @@ bool TWin32LauncherSystem::IsHeldFile(const TPathChar* path) {
   StartFile.Reset(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   BY_HANDLE_FILE_INFORMATION start, held;
   return StartFile && GetFileInformationByHandle(StartFile.Get(), &start) &&
-         GetFileInformationByHandle(HeldFile.Get(), &held) &&
-         start.dwVolumeSerialNumber == held.dwVolumeSerialNumber && start.nFileIndexHigh == held.nFileIndexHigh &&
-         start.nFileIndexLow == held.nFileIndexLow;
+         GetFileInformationByHandle(HeldFile.Get(), &held) && start.dwVolumeSerialNumber == held.dwVolumeSerialNumber &&
+         start.nFileIndexHigh == held.nFileIndexHigh && start.nFileIndexLow == held.nFileIndexLow;
 }
 
 void TWin32LauncherSystem::ReleaseHeldFile() {

@@ -36,8 +36,8 @@ TEST_F(LauncherSwapE2E, ALauncherWhoseFileIsSwappedRunsItsOwnPayloadWithItsOwnVa
   ASSERT_TRUE(CreateProcessA(launcher.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
                              Medium.c_str(), &startup, &process))
       << GetLastError();
-  const bool swapped = MoveFileA(launcher.c_str(), (launcher + ".old").c_str()) &&
-                       CopyFileA(other.c_str(), launcher.c_str(), TRUE);
+  const bool swapped =
+      MoveFileA(launcher.c_str(), (launcher + ".old").c_str()) && CopyFileA(other.c_str(), launcher.c_str(), TRUE);
   ResumeThread(process.hThread);
   // A launcher that runs the other payload stops at its message box.
   const bool ended = WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0;

@@ -45,7 +45,8 @@ TEST(PayloadCopy, AReadErrorOrNoBufferIsAnExtractionFailureWithNothingLeft) {
       {"read error in a later slice", [=](TFakeLauncherSystem& s, uint32_t at) { s.ReadFailsAt = at + slice + 5; }},
       {"read error in the last byte",
        [](TFakeLauncherSystem& s, uint32_t at) { s.ReadFailsAt = at + s.Payload.size() - 1; }},
-      {"read error in the resource directory", [](TFakeLauncherSystem& s, uint32_t) { s.ReadFailsAt = TProgramImage::SectionAddress + 0x20; }},
+      {"read error in the resource directory",
+       [](TFakeLauncherSystem& s, uint32_t) { s.ReadFailsAt = TProgramImage::SectionAddress + 0x20; }},
       {"file cut short", [](TFakeLauncherSystem& s, uint32_t) { s.OwnFile.resize(s.OwnFile.size() - 1); }},
       {"no memory for the buffer", [](TFakeLauncherSystem& s, uint32_t) { s.AllocateFails = true; }},
   };

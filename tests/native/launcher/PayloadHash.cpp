@@ -116,9 +116,9 @@ TEST(PayloadHash, ADamagedWayToTheDigestIsNeverALauncherWithoutOne) {
     std::function<void(TProgramImage&)> Damage;
   };
   const TRow rows[] = {
-      {"a letter of its name", [](TProgramImage& image) { image.Bytes[image.At.at("name:PAYLOADSHA256") + 4] ^= 0x01; }},
-      {"one named entry fewer",
-       [](TProgramImage& image) { image.Bytes[image.At.at("type:10") + 12] -= 1; }},
+      {"a letter of its name",
+       [](TProgramImage& image) { image.Bytes[image.At.at("name:PAYLOADSHA256") + 4] ^= 0x01; }},
+      {"one named entry fewer", [](TProgramImage& image) { image.Bytes[image.At.at("type:10") + 12] -= 1; }},
       {"no language", [](TProgramImage& image) { image.Bytes[image.At.at("names:10/PAYLOADSHA256") + 14] = 0; }},
   };
   for (const TRow& row : rows) {
