@@ -106,10 +106,12 @@ class TLauncherSystem {
   virtual bool RemoveFile(const TPathChar* name) = 0;
   // Lets the held folder go and removes it if it is empty: the folder
   // itself, reached through its own handle, never by a path, which another
-  // process could point at a folder of its choice meanwhile. (A handle
-  // that could delete the folder, held all along, would keep everybody
-  // else, the setup program too, from opening it without sharing its
-  // deletion: from making it current, say.)
+  // process could point at a folder of its choice meanwhile. False when it
+  // cannot be opened for deletion (Windows refuses a folder that is not
+  // empty; Wine opens it and leaves it). (A handle that could delete the
+  // folder, held all along, would keep everybody else, the setup program
+  // too, from opening it without sharing its deletion: from making it
+  // current, say.)
   virtual bool RemoveFolder() = 0;
   // Starts a program with CreateProcessW: no arguments of its own, the
   // launcher's environment, a normal window, the given current folder. The

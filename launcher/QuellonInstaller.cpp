@@ -16,10 +16,12 @@ constexpr TPathChar InstallerName[] = u"Installer.exe";
 // Its length, without the NUL.
 constexpr uint32_t InstallerNameLength = sizeof(InstallerName) / sizeof(InstallerName[0]) - 1;
 
+// The base32 digits, whose first 16 are the hex digits. A literal, not an
+// array of its own, which the compiler would align to 32 bytes and pad.
+constexpr const char* Digits = "0123456789abcdefghijklmnopqrstuv";
+
 bool AppendBase32(TPathBuffer& path, const uint8_t* bytes, uint32_t count) {
-  // A literal, not an array of its own, which the compiler would align to
-  // 32 bytes and pad.
-  const char* digits = "0123456789abcdefghijklmnopqrstuv";
+  const char* digits = Digits;
   uint32_t bits = 0, pending = 0;
   for (uint32_t i = 0; i < count; ++i) {
     pending = (pending << 8) | bytes[i];
@@ -67,8 +69,10 @@ int TQuellonInstaller::Run() {
   // that started it, whose digest that copy passed on. Checked before the
   // copy writes anything as an administrator.
   bool found = FindPayload();
-  bool elevatedCopy = IsElevatedCopy();
-  if (elevatedCopy && !(found && IsElevatedCopyOf())) {
+  // (A launcher without them fails to extract, whichever copy it is.)
+  TElevatedCopy copy = found ? ReadElevatedCopy() : TElevatedCopy::None;
+  bool elevatedCopy = copy != TElevatedCopy::None;
+  if (copy == TElevatedCopy::OfAnother) {
     System.ShowErrorBox(LauncherTexts::ExecuteMessage);
     return ExitFailure;
   }
@@ -101,52 +105,50 @@ int TQuellonInstaller::Run() {
   return ExitSuccess;
 }
 
-bool TQuellonInstaller::BuildElevatedCopyArgument(TPathBuffer& argument) {
-  if (!argument.Assign(ElevatedCopyArgument) || !argument.AppendChar(':')) return false;
-  const char* digits = "0123456789abcdef";
+void TQuellonInstaller::BuildElevatedCopyArgument(TPathChar* argument) {
+  uint32_t at = 0;
+  for (const TPathChar* c = ElevatedCopyArgument; *c != 0; ++c) argument[at++] = *c;
+  argument[at++] = ':';
   for (uint8_t byte : Digest) {
-    if (!argument.AppendChar(static_cast<TPathChar>(digits[byte >> 4])) ||
-        !argument.AppendChar(static_cast<TPathChar>(digits[byte & 15]))) {
-      return false;
-    }
+    argument[at++] = static_cast<TPathChar>(Digits[byte >> 4]);
+    argument[at++] = static_cast<TPathChar>(Digits[byte & 15]);
   }
-  return true;
+  argument[at] = 0;
 }
 
-// Where the elevated copy's argument starts: it is the last thing on the
-// command line, after a space, with its digest; 0 when there is none.
-static uint32_t ElevatedArgumentAt(const TPathChar* commandLine) {
-  constexpr uint32_t Digits = 2 * sizeof(TQuellonInstaller::Digest);
-  uint32_t length = 0, argument = 0;
-  while (commandLine[length] != 0) ++length;
-  while (TQuellonInstaller::ElevatedCopyArgument[argument] != 0) ++argument;
-  uint32_t at = length - argument - 1 - Digits;
-  if (length <= argument + 1 + Digits || commandLine[at - 1] != ' ') return 0;
-  for (uint32_t i = 0; i < argument; ++i) {
-    if (commandLine[at + i] != TQuellonInstaller::ElevatedCopyArgument[i]) return 0;
-  }
-  return at;
-}
+constexpr uint32_t TextLength(const TPathChar* text) { return *text != 0 ? 1 + TextLength(text + 1) : 0; }
+static_assert(TextLength(TQuellonInstaller::ElevatedCopyArgument) == TQuellonInstaller::ElevatedPrefixLength,
+              "the argument's length");
 
-bool TQuellonInstaller::IsElevatedCopy() { return ElevatedArgumentAt(System.ReadCommandLine()) != 0; }
-
-bool TQuellonInstaller::IsElevatedCopyOf() {
+TQuellonInstaller::TElevatedCopy TQuellonInstaller::ReadElevatedCopy() {
+  // The argument is the last thing on the command line, after a space.
+  TPathChar own[ElevatedArgumentLength + 1];
+  BuildElevatedCopyArgument(own);
   const TPathChar* commandLine = System.ReadCommandLine();
-  const TPathChar* given = commandLine + ElevatedArgumentAt(commandLine);
-  TPathBuffer own;
-  if (!BuildElevatedCopyArgument(own)) return false;
-  for (uint32_t i = 0; i <= own.Length(); ++i) {
-    if (given[i] != own.Text()[i]) return false;
+  uint32_t length = 0;
+  while (commandLine[length] != 0) ++length;
+  if (length <= ElevatedArgumentLength || commandLine[length - ElevatedArgumentLength - 1] != ' ') {
+    return TElevatedCopy::None;
   }
-  return true;
+  const TPathChar* given = commandLine + length - ElevatedArgumentLength;
+  TElevatedCopy copy = TElevatedCopy::OfThisLauncher;
+  for (uint32_t i = 0; i < ElevatedArgumentLength; ++i) {
+    if (given[i] == own[i]) continue;
+    // Up to the colon: no such argument; after it: another digest.
+    if (i <= ElevatedPrefixLength) return TElevatedCopy::None;
+    copy = TElevatedCopy::OfAnother;
+  }
+  return copy;
 }
 
 int TQuellonInstaller::RunElevatedCopy() {
   // The shell takes no long form ("\\?\"): the plain one, which every
   // path a program can be started from has.
-  TPathBuffer own, argument;
-  if (!System.ReadOwnPath(own) || !MakePlainPathForm(own) || !BuildElevatedCopyArgument(argument) ||
-      System.StartElevated(own.Text(), argument.Text(), SavedFolder.Text()) != TStartResult::Started) {
+  TPathBuffer own;
+  TPathChar argument[ElevatedArgumentLength + 1];
+  BuildElevatedCopyArgument(argument);
+  if (!System.ReadOwnPath(own) || !MakePlainPathForm(own) ||
+      System.StartElevated(own.Text(), argument, SavedFolder.Text()) != TStartResult::Started) {
     System.ShowErrorBox(LauncherTexts::ExecuteMessage);
     return ExitFailure;
   }

@@ -61,8 +61,10 @@ class TQuellonInstaller {
   // its payload's digest in hex: the copy never starts itself again, and
   // runs only when its own payload's digest is the one given.
   static constexpr const TPathChar* ElevatedCopyArgument = u"/QuellonElevated";
+  static constexpr uint32_t ElevatedPrefixLength = 16;
+  static constexpr uint32_t ElevatedArgumentLength = ElevatedPrefixLength + 1 + 2 * LauncherResources::HashBytes;
   // The payload's digest as the launcher carries it, once found.
-  uint8_t Digest[LauncherResources::HashBytes] = {};
+  uint8_t Digest[LauncherResources::HashBytes];
 
   // The temporary folder; after the free-space test it ends in a backslash.
   TPathBuffer TempFolder;
@@ -91,9 +93,10 @@ class TQuellonInstaller {
   TStartResult StartExtractedInstaller();
   // Whether this is the elevated copy (its command line ends with the
   // argument), and whether the digest given is its own payload's.
-  bool IsElevatedCopy();
-  bool IsElevatedCopyOf();
-  bool BuildElevatedCopyArgument(TPathBuffer& argument);
+  enum class TElevatedCopy { None, OfThisLauncher, OfAnother };
+  TElevatedCopy ReadElevatedCopy();
+  // The argument with this launcher's digest, and its NUL.
+  void BuildElevatedCopyArgument(TPathChar* argument);
   // Starts the launcher's own program elevated, waits for it and returns
   // its exit code; the executing message when it cannot be started.
   int RunElevatedCopy();
@@ -109,7 +112,7 @@ class TQuellonInstaller {
   bool CheckHash = false;
   // The token is elevated already: no elevated copy would help.
   bool TokenElevated = false;
-  TResourceData Payload = {};
+  TResourceData Payload;
   // The private folder's paths are in the long form.
   bool LongPathForm = false;
 };

@@ -197,30 +197,19 @@ bool TWin32LauncherSystem::RemoveFile(const TPathChar* name) {
   return CloseHandle(file) != FALSE;
 }
 
-namespace {
-typedef NTSTATUS(NTAPI* TNtSetInformationFile)(HANDLE file, IO_STATUS_BLOCK* status, void* information, ULONG length,
-                                               ULONG informationClass);
-constexpr ULONG DispositionInformation = 13;  // FileDispositionInformation
-}  // namespace
-
 bool TWin32LauncherSystem::RemoveFolder() {
   // The folder is reopened through its own handle (an empty name relative
   // to it): first for its attributes only, which takes no part in sharing,
   // so that the held handle, which denies deletion, can be closed; then
-  // through that one for deletion. Whatever happens to paths meanwhile,
-  // the folder deleted is the one this launcher made.
-  auto setInformation = reinterpret_cast<TNtSetInformationFile>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtSetInformationFile")));
+  // through that one for deletion when closed. Whatever happens to paths
+  // meanwhile, the folder deleted is the one this launcher made. One that
+  // is not empty stays (Windows refuses to open it so).
   const ULONG all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   HANDLE same = nullptr, folder = nullptr;
   NTSTATUS result = CreateNative(&same, HeldFolder.Get(), L"", FILE_READ_ATTRIBUTES, nullptr, all, FILE_OPEN, 0);
   HeldFolder.Reset();
   if (result < 0) return false;
   TOwned<KernelHandle> sameFolder(same);
-  if (!setInformation || CreateNative(&folder, same, L"", DELETE, nullptr, all, FILE_OPEN, 0) < 0) return false;
-  TOwned<KernelHandle> deleting(folder);
-  // A folder that is not empty is refused here and stays.
-  IO_STATUS_BLOCK status;
-  BOOLEAN remove = TRUE;
-  return setInformation(folder, &status, &remove, sizeof remove, DispositionInformation) >= 0;
+  if (CreateNative(&folder, same, L"", DELETE, nullptr, all, FILE_OPEN, FILE_DELETE_ON_CLOSE) < 0) return false;
+  return CloseHandle(folder) != FALSE;
 }
