@@ -15,14 +15,18 @@
 // The folder stays open against renaming from its creation until its
 // removal; once it is, the file is made, held and removed through it, and
 // started by the folder's final path, so a junction on the way to the
-// temporary folder that is pointed elsewhere changes nothing.
-// "Installer.exe" stays open against writing until its process has been
-// created. An elevated launcher also narrows the folder's rights (see
-// PrivateFolderAccess.h): only the system and the administrators may enter
-// it. A payload digest stored by the packer is checked before anything
-// runs. When the setup program asks for rights the launcher lacks, the
-// launcher starts itself elevated (the shell asks the user's consent), and
-// that copy extracts into a folder of its own.
+// temporary folder that is pointed elsewhere changes nothing; and only once
+// the file that path leads to is the held one (the system normalises a
+// plain path again). "Installer.exe" stays open against writing until its
+// process has been created. An elevated launcher also narrows the folder's
+// rights (see PrivateFolderAccess.h): only the system and the
+// administrators may enter it. The payload, its digest (which every
+// launcher carries) and the packed values come from the launcher's running
+// image, and the digest is checked before anything runs. When the setup
+// program asks for rights the launcher lacks, the launcher starts itself
+// elevated (the shell asks the user's consent), passing its payload's
+// digest on; that copy runs only with its own, and extracts into a folder
+// of its own.
 //
 // Paths are UTF-16 throughout. The folder's name is short (64 random bits
 // in 13 characters), and where a path would still be too long for the
@@ -44,7 +48,7 @@ class TQuellonInstaller {
   static constexpr int ExitFailure = 1;
   // How many fresh folder names the launcher tries when a name is taken.
   static constexpr int MaxFolderAttempts = 16;
-  // The payload is copied from the launcher's own file in slices of this
+  // The payload is copied from the launcher's own image in slices of this
   // size through one buffer, whatever its size.
   static constexpr uint32_t CopySliceBytes = 1u << 20;
 

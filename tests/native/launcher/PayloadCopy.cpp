@@ -1,4 +1,4 @@
-// The payload copied out of the launcher's own file in slices through one
+// The payload copied out of the launcher's own image in slices through one
 // buffer, whatever its size; a read error or no buffer is the extraction
 // message with nothing left behind.
 #include <gtest/gtest.h>
