@@ -194,7 +194,8 @@ bool DescribeLauncher(TFileReader& file, std::string& text) {
     const std::string digest = Sha256Of(payload);
     text = "payload: " + std::to_string(payload.size()) + " bytes, SHA-256 " + HexOf(digest) + "\n";
     if (inspection.HashLanguages.empty()) {
-      text += "stored SHA-256: none (the launcher runs the payload unchecked)\n";
+      text += "stored SHA-256: none (the launcher refuses to run the payload)\n";
+      sound = false;
     } else if (!ResourceBytes(file, LauncherResources::HashName, stored) ||
                stored.size() != LauncherResources::HashBytes) {
       text += "stored SHA-256: damaged (the launcher refuses to run the payload)\n";

@@ -1,7 +1,7 @@
 #include "launcher/LauncherSettings.h"
 
 #include "launcher/LauncherResources.h"
-#include "launcher/OwnFile.h"
+#include "launcher/OwnImage.h"
 
 TPackedValueCheck CheckPackedValue(const char* text, uint32_t length) {
   if (length == 0) return TPackedValueCheck::Empty;
@@ -32,8 +32,8 @@ TPackedSettings::TPackedSettings(const TLauncherSettings& builtIn) : Settings(bu
   EditionIdentifier[0] = '\0';
 }
 
-void TPackedSettings::Load(TFileReader& file) {
-  TResourceDirectory directory(file);
+void TPackedSettings::Load(TFileReader& file, bool mapped) {
+  TResourceDirectory directory(file, mapped);
   if (!directory.Open()) return;
   if (ReadPackedValue(directory, file, LauncherResources::KeyPathName, KeyPath) == TPackedValueState::Sound) {
     Settings.StoredKeyPath = KeyPath;
@@ -44,6 +44,6 @@ void TPackedSettings::Load(TFileReader& file) {
 }
 
 void TPackedSettings::Load(TLauncherSystem& system) {
-  TOwnFile file(system);
-  Load(file);
+  TOwnImage image(system);
+  Load(image, true);
 }

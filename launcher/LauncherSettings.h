@@ -49,14 +49,14 @@ enum class TPackedValueState {
 TPackedValueState ReadPackedValue(TResourceDirectory& directory, TFileReader& file, const char* name, char* buffer);
 
 // The launcher's values for this run: the built-in ones, each replaced by
-// the packed value of the launcher's own file when there is a sound one.
+// the packed value of the launcher's own image when there is a sound one.
 // An unsound one is ignored like an absent one: the values are a record
 // for others, not a condition of the setup.
 class TPackedSettings {
  public:
   explicit TPackedSettings(const TLauncherSettings& builtIn);
-  void Load(TFileReader& file);
-  // Reads the launcher's own file through the system.
+  void Load(TFileReader& file, bool mapped = false);
+  // Reads the launcher's own running image through the system.
   void Load(TLauncherSystem& system);
 
   TLauncherSettings Settings;

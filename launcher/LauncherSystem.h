@@ -40,19 +40,23 @@ class TLauncherSystem {
   // Opens (creating it and missing parents) the key under
   // HKEY_LOCAL_MACHINE with full access and writes a REG_SZ value.
   virtual bool WriteMachineString(const char* keyPath, const char* valueName, const char* value) = 0;
-  // Reads exactly count bytes at offset of the launcher's own program file
-  // (opened for reading on first use), with ordinary file reads. False on a
-  // read error or when the file ends first.
-  virtual bool ReadOwnFile(uint32_t offset, void* buffer, uint32_t count) = 0;
+  // Reads exactly count bytes at offset (from the image's base) of the
+  // launcher's own program as the system loaded it: the image that runs,
+  // never the file at the launcher's path, which another program may have
+  // replaced since the start. False outside the image, or when a page
+  // cannot be read (a damaged disc): a failed read, not an ended process.
+  virtual bool ReadOwnImage(uint32_t offset, void* buffer, uint32_t count) = 0;
   // A buffer of size bytes for the run, released when the program ends;
   // null when there is no memory.
   virtual uint8_t* AllocateBuffer(uint32_t size) = 0;
   // Bytes from the system's cryptographic random source.
   virtual bool ReadRandomBytes(uint8_t* buffer, uint32_t count) = 0;
-  // Whether the system has the hash at all (bcrypt.dll came with Windows
-  // Vista). A system without it runs a packed payload unchecked, as
-  // launchers did before they carried a digest: refusing would leave those
-  // systems no way to install.
+  // Whether the system is one with the hash: Windows Vista or later, by
+  // the system's version (bcrypt.dll came with Vista). An older system runs
+  // the payload unchecked: refusing would leave it no way to install. Never
+  // decided by whether bcrypt.dll loads: a policy that blocks the DLL on a
+  // newer system must not turn the check off (the hash then fails, and the
+  // payload is not run).
   virtual bool CanHashPayload() = 0;
   // SHA-256 of the payload as it is copied: each slice in turn, then the
   // digest (LauncherResources::HashBytes bytes), once. False when hashing
@@ -87,15 +91,28 @@ class TLauncherSystem {
   // it, until ReleaseHeldFile; one at a time. Programs can still be
   // started from it.
   virtual bool HoldFile(const TPathChar* name) = 0;
-  // Closes the file HoldFile opened, if there is one.
+  // Whether the file that a start by this path would run (a bare name: the
+  // one in the current folder) is the held file itself: the same volume
+  // and file index. The system normalises a plain path once more (a
+  // folder's name ending in a dot loses the dot, so "x." becomes "x"), and
+  // a path read from the held folder may then name a file of somebody
+  // else's. The file found stays open, sharing only reading, until
+  // ReleaseHeldFile: what was compared is what starts.
+  virtual bool IsHeldFile(const TPathChar* path) = 0;
+  // Closes the file HoldFile opened, if there is one, and the one
+  // IsHeldFile compared.
   virtual void ReleaseHeldFile() = 0;
   // Removes the file of that name from the held folder.
   virtual bool RemoveFile(const TPathChar* name) = 0;
-  // Lets the held folder go and removes it, by its final path, if it is
-  // empty. (A handle that could delete the folder would keep everybody
-  // else, the setup program too, from opening it without sharing its
-  // deletion: from making it current, say.)
-  virtual bool RemoveFolder(const TPathChar* path) = 0;
+  // Lets the held folder go and removes it if it is empty: the folder
+  // itself, reached through its own handle, never by a path, which another
+  // process could point at a folder of its choice meanwhile. False when it
+  // cannot be opened for deletion (Windows refuses a folder that is not
+  // empty; Wine opens it and leaves it). (A handle that could delete the
+  // folder, held all along, would keep everybody else, the setup program
+  // too, from opening it without sharing its deletion: from making it
+  // current, say.)
+  virtual bool RemoveFolder() = 0;
   // Starts a program with CreateProcessW: no arguments of its own, the
   // launcher's environment, a normal window, the given current folder. The
   // program is the command line's first item or, when programName is

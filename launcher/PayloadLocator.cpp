@@ -78,8 +78,9 @@ bool TResourceDirectory::ToFileOffset(uint32_t rva, uint32_t size, uint32_t& off
         size > section.RawSize - (rva - section.Address)) {
       continue;
     }
-    offset = section.RawStart + (rva - section.Address);
-    return offset >= section.RawStart && uint64_t{offset} + size <= uint64_t{0xFFFFFFFFu};
+    uint32_t start = Mapped ? section.Address : section.RawStart;
+    offset = start + (rva - section.Address);
+    return offset >= start && uint64_t{offset} + size <= uint64_t{0xFFFFFFFFu};
   }
   return false;
 }

@@ -1,13 +1,16 @@
 #pragma once
-// Reads the resource directory of a Windows program file (32-bit or 64-bit)
-// with ordinary reads, every position checked against the directory and the
-// sections before it is used. The launcher finds its payload and its
-// packed settings this way and then copies the payload with ordinary reads
-// as well, never touching the mapped image: a read error of a damaged disc
-// comes back as a failed read, which the launcher reports, instead of an
-// in-page error that ends the process without a word. The packer reads the
-// launcher it is given, and checks the file it wrote, with the same code, so
-// what the packer accepts is exactly what the launcher will find.
+// Reads the resource directory of a Windows program (32-bit or 64-bit), in
+// its file or as the system loaded it, through a reader that reports a
+// failed read, every position checked against the directory and the
+// sections before it is used. The launcher finds its payload, its digest
+// and its packed settings in its own running image this way (never in the
+// file at its path, which may have been replaced since the start), and
+// copies the payload through the same kind of reads: a read error of a
+// damaged disc comes back as a failed read, which the launcher reports,
+// instead of an in-page error that ends the process without a word. The
+// packer reads the launcher file it is given, and checks the file it
+// wrote, with the same code, so what the packer accepts is exactly what the
+// launcher will find.
 #include <cstdint>
 
 // Reads exactly count bytes at offset of the file; false otherwise (a read
@@ -32,7 +35,10 @@ class TResourceDirectory {
   // What List returns for a damaged directory.
   static constexpr int32_t Damaged = -1;
 
-  explicit TResourceDirectory(TFileReader& file) : File(file) {}
+  // With mapped, the reader reads a program as the system loaded it (each
+  // section at its address), not its file: positions are then addresses
+  // in the image.
+  explicit TResourceDirectory(TFileReader& file, bool mapped = false) : File(file), Mapped(mapped) {}
 
   // Reads the program's headers. False when the file is no Windows program
   // (no MZ and PE headers, an unknown optional header, an impossible
@@ -64,6 +70,7 @@ class TResourceDirectory {
   };
 
   TFileReader& File;
+  bool Mapped;
   bool Opened = false;
   uint16_t SectionCount = 0;
   TSection Sections[MaxSections];

@@ -1,7 +1,7 @@
 #include "launcher/QuellonInstaller.h"
 
 #include "launcher/LauncherResources.h"
-#include "launcher/OwnFile.h"
+#include "launcher/OwnImage.h"
 #include "launcher/PayloadLocator.h"
 
 namespace {
@@ -16,10 +16,12 @@ constexpr TPathChar InstallerName[] = u"Installer.exe";
 // Its length, without the NUL.
 constexpr uint32_t InstallerNameLength = sizeof(InstallerName) / sizeof(InstallerName[0]) - 1;
 
+// The base32 digits, whose first 16 are the hex digits. A literal, not an
+// array of its own, which the compiler would align to 32 bytes and pad.
+constexpr const char* Digits = "0123456789abcdefghijklmnopqrstuv";
+
 bool AppendBase32(TPathBuffer& path, const uint8_t* bytes, uint32_t count) {
-  // A literal, not an array of its own, which the compiler would align to
-  // 32 bytes and pad.
-  const char* digits = "0123456789abcdefghijklmnopqrstuv";
+  const char* digits = Digits;
   uint32_t bits = 0, pending = 0;
   for (uint32_t i = 0; i < count; ++i) {
     pending = (pending << 8) | bytes[i];
@@ -64,10 +66,23 @@ int TQuellonInstaller::Run() {
   // too long as well, so extraction fails and reports it.
   if (!TempFolder.IsEmpty() && !TempFolder.EndsWith('\\')) TempFolder.AppendChar('\\');
 
+  // The elevated copy was started by its path, which may lead to another
+  // launcher by now: it runs only when it carries the payload of the copy
+  // that started it, whose digest that copy passed on. Checked before the
+  // copy writes anything as an administrator.
+  bool found = FindPayload();
+  // (A launcher without them fails to extract, whichever copy it is.)
+  TElevatedCopy copy = found ? ReadElevatedCopy() : TElevatedCopy::None;
+  bool elevatedCopy = copy != TElevatedCopy::None;
+  if (copy == TElevatedCopy::OfAnother) {
+    System.ShowErrorBox(LauncherTexts::ExecuteMessage);
+    return ExitFailure;
+  }
+
   // Written before extraction: it stays written when a later step fails.
   WriteEditionIdentifier();
 
-  if (!ExtractInstaller()) {
+  if (!found || !ExtractInstaller()) {
     RemoveExtracted();
     System.ShowErrorBox(LauncherTexts::ExtractMessage);
     return ExitFailure;
@@ -82,8 +97,9 @@ int TQuellonInstaller::Run() {
   // this launcher's user, not elevated, controls: that user's programs
   // could plant DLLs beside it. So the launcher starts itself elevated
   // instead, once: the elevated copy extracts into a folder of its own that
-  // only administrators may enter.
-  if (started == TStartResult::NeedsElevation && !IsElevatedCopy()) return RunElevatedCopy();
+  // only administrators may enter. A token that is elevated already would
+  // only ask for consent again and fail the same way.
+  if (started == TStartResult::NeedsElevation && !elevatedCopy && !TokenElevated) return RunElevatedCopy();
   if (!waited || exitCode != 0) {
     System.ShowErrorBox(LauncherTexts::ExecuteMessage);
     return ExitFailure;
@@ -91,25 +107,50 @@ int TQuellonInstaller::Run() {
   return ExitSuccess;
 }
 
-bool TQuellonInstaller::IsElevatedCopy() {
-  // The argument is the last thing on the command line, after a space.
-  const TPathChar* commandLine = System.ReadCommandLine();
-  uint32_t length = 0, argument = 0;
-  while (commandLine[length] != 0) ++length;
-  while (ElevatedCopyArgument[argument] != 0) ++argument;
-  if (length <= argument || commandLine[length - argument - 1] != ' ') return false;
-  for (uint32_t i = 0; i < argument; ++i) {
-    if (commandLine[length - argument + i] != ElevatedCopyArgument[i]) return false;
+void TQuellonInstaller::BuildElevatedCopyArgument(TPathChar* argument) {
+  uint32_t at = 0;
+  for (const TPathChar* c = ElevatedCopyArgument; *c != 0; ++c) argument[at++] = *c;
+  argument[at++] = ':';
+  for (uint8_t byte : Digest) {
+    argument[at++] = static_cast<TPathChar>(Digits[byte >> 4]);
+    argument[at++] = static_cast<TPathChar>(Digits[byte & 15]);
   }
-  return true;
+  argument[at] = 0;
+}
+
+constexpr uint32_t TextLength(const TPathChar* text) { return *text != 0 ? 1 + TextLength(text + 1) : 0; }
+static_assert(TextLength(TQuellonInstaller::ElevatedCopyArgument) == TQuellonInstaller::ElevatedPrefixLength,
+              "the argument's length");
+
+TQuellonInstaller::TElevatedCopy TQuellonInstaller::ReadElevatedCopy() {
+  // The argument is the last thing on the command line, after a space.
+  TPathChar own[ElevatedArgumentLength + 1];
+  BuildElevatedCopyArgument(own);
+  const TPathChar* commandLine = System.ReadCommandLine();
+  uint32_t length = 0;
+  while (commandLine[length] != 0) ++length;
+  if (length <= ElevatedArgumentLength || commandLine[length - ElevatedArgumentLength - 1] != ' ') {
+    return TElevatedCopy::None;
+  }
+  const TPathChar* given = commandLine + length - ElevatedArgumentLength;
+  TElevatedCopy copy = TElevatedCopy::OfThisLauncher;
+  for (uint32_t i = 0; i < ElevatedArgumentLength; ++i) {
+    if (given[i] == own[i]) continue;
+    // Up to the colon: no such argument; after it: another digest.
+    if (i <= ElevatedPrefixLength) return TElevatedCopy::None;
+    copy = TElevatedCopy::OfAnother;
+  }
+  return copy;
 }
 
 int TQuellonInstaller::RunElevatedCopy() {
   // The shell takes no long form ("\\?\"): the plain one, which every
   // path a program can be started from has.
   TPathBuffer own;
+  TPathChar argument[ElevatedArgumentLength + 1];
+  BuildElevatedCopyArgument(argument);
   if (!System.ReadOwnPath(own) || !MakePlainPathForm(own) ||
-      System.StartElevated(own.Text(), ElevatedCopyArgument, SavedFolder.Text()) != TStartResult::Started) {
+      System.StartElevated(own.Text(), argument, SavedFolder.Text()) != TStartResult::Started) {
     System.ShowErrorBox(LauncherTexts::ExecuteMessage);
     return ExitFailure;
   }
@@ -147,28 +188,27 @@ void TQuellonInstaller::WriteEditionIdentifier() {
   System.WriteMachineString(keyPath, LauncherTexts::VersionValueName, Settings.EditionIdentifier);
 }
 
+bool TQuellonInstaller::FindPayload() {
+  // The payload's place in the launcher's running image, from its resource
+  // directory, and its digest, which every launcher carries (the build
+  // stores the built-in payload's, the packer a packed one's). A launcher
+  // without a digest, or one whose way to it is damaged (a changed letter
+  // of its name reads as no such name), or a digest of the wrong size, is
+  // a damaged launcher: there is no launcher without a digest to run
+  // unchecked.
+  TOwnImage image(System);
+  TResourceDirectory directory(image, true);
+  TResourceData hash;
+  return directory.Open() &&
+         directory.List(LauncherResources::RawDataType, LauncherResources::PayloadName, &Payload, 1) >= 1 &&
+         directory.List(LauncherResources::RawDataType, LauncherResources::HashName, &hash, 1) >= 1 &&
+         hash.Size == sizeof Digest && System.ReadOwnImage(hash.Offset, Digest, sizeof Digest);
+}
+
 bool TQuellonInstaller::ExtractInstaller() {
-  // The payload's place in the launcher's own file, from its resource
-  // directory; the bytes are read from the file, not from the mapped image.
-  TOwnFile ownFile(System);
-  TResourceDirectory directory(ownFile);
-  TResourceData payload, hash;
-  if (!directory.Open() ||
-      directory.List(LauncherResources::RawDataType, LauncherResources::PayloadName, &payload, 1) < 1) {
-    return false;
-  }
-  // The payload's digest, when the packer stored one: then the payload is
-  // hashed as it is copied and run only when it matches. A damaged way to
-  // it, or a digest of the wrong size, is a damaged launcher, not one
-  // without a digest. A system without the hash (before Windows Vista) runs
-  // the payload unchecked, as before digests.
-  int32_t hashes = directory.List(LauncherResources::RawDataType, LauncherResources::HashName, &hash, 1);
-  uint8_t expected[LauncherResources::HashBytes];
-  if (hashes < 0 ||
-      (hashes > 0 && (hash.Size != sizeof expected || !System.ReadOwnFile(hash.Offset, expected, sizeof expected)))) {
-    return false;
-  }
-  CheckHash = hashes > 0 && System.CanHashPayload();
+  // The payload is hashed as it is copied and run only when it matches; a
+  // system without the hash (before Windows Vista) runs it unchecked.
+  CheckHash = System.CanHashPayload();
   if (!CreateInstallerFolder()) return false;
   // From here on no path is built from the temporary folder's again: a
   // junction on the way to it may be pointed elsewhere at any moment. The
@@ -183,14 +223,14 @@ bool TQuellonInstaller::ExtractInstaller() {
   }
   if (System.CreateNewFile(InstallerName) != TCreateResult::Created) return false;
   FileCreated = true;
-  bool copied = CopyPayload(payload.Offset, payload.Size);
+  bool copied = CopyPayload(Payload.Offset, Payload.Size);
   // Closed in any case; closing can report a late write error.
   if (!System.CloseNewFile() || !copied) return false;
   if (CheckHash) {
-    uint8_t actual[sizeof expected];
+    uint8_t actual[sizeof Digest];
     if (!System.FinishPayloadHash(actual)) return false;
     uint8_t difference = 0;
-    for (uint32_t i = 0; i < sizeof expected; ++i) difference |= static_cast<uint8_t>(actual[i] ^ expected[i]);
+    for (uint32_t i = 0; i < sizeof Digest; ++i) difference |= static_cast<uint8_t>(actual[i] ^ Digest[i]);
     if (difference != 0) return false;
   }
   // Held against writing from here until its process exists: an elevated
@@ -204,7 +244,7 @@ bool TQuellonInstaller::CopyPayload(uint32_t offset, uint32_t size) {
   if (!buffer) return false;
   for (uint32_t done = 0; done < size;) {
     uint32_t count = size - done < slice ? size - done : slice;
-    if (!System.ReadOwnFile(offset + done, buffer, count) || (CheckHash && !System.HashPayload(buffer, count)) ||
+    if (!System.ReadOwnImage(offset + done, buffer, count) || (CheckHash && !System.HashPayload(buffer, count)) ||
         !System.WriteNewFile(buffer, count)) {
       return false;
     }
@@ -219,6 +259,7 @@ bool TQuellonInstaller::CreateInstallerFolder() {
   TTokenFacts token;
   char security[SecurityDescriptorCapacity];
   if (!System.ReadTokenFacts(token) || !PrivateFolderSecurity(token, security, sizeof(security))) return false;
+  TokenElevated = token.Elevated;
   // The folder and the extracted program are held in every run, not only
   // an elevated one: a setup program started by a launcher that runs as
   // the user may still elevate itself, and must not be swapped or its
@@ -251,13 +292,19 @@ bool TQuellonInstaller::ChooseLongPathForm() {
 
 TStartResult TQuellonInstaller::StartExtractedInstaller() {
   // The full path in double quotes, so that spaces in the temporary
-  // folder's path do not split it; no arguments follow.
+  // folder's path do not split it; no arguments follow. The plain form
+  // that the start takes is normalised by the system once more, and may
+  // lead elsewhere than the held folder's final path (a folder "x."
+  // reached through a link is started as "x"): the program starts only
+  // when the file it would start from is the one written and held.
   TPathBuffer commandLine;
   TStartResult started = TStartResult::Failed;
   if (!commandLine.AppendChar('"') || !commandLine.Append(InstallerPath.Text()) || !commandLine.AppendChar('"')) {
     // too long: a failed start
   } else if (!LongPathForm) {
-    started = System.StartProgram(commandLine.Text(), nullptr, SavedFolder.Text());
+    if (System.IsHeldFile(InstallerPath.Text())) {
+      started = System.StartProgram(commandLine.Text(), nullptr, SavedFolder.Text());
+    }
   } else {
     // CreateProcess takes no program path of MAX_PATH characters or more,
     // in any form. It does take a current folder almost that long, and a
@@ -268,7 +315,9 @@ TStartResult TQuellonInstaller::StartExtractedInstaller() {
     TPathBuffer folder;
     if (folder.Assign(InstallerFolder.Text()) && MakePlainPathForm(folder) &&
         System.ChangeCurrentFolder(folder.Text())) {
-      started = System.StartProgram(commandLine.Text(), InstallerName, SavedFolder.Text());
+      if (System.IsHeldFile(InstallerName)) {
+        started = System.StartProgram(commandLine.Text(), InstallerName, SavedFolder.Text());
+      }
       System.ChangeCurrentFolder(SavedFolder.Text());
     }
   }
@@ -283,7 +332,7 @@ void TQuellonInstaller::RemoveExtracted() {
   // can a folder that still holds files the setup program wrote there.
   System.ReleaseHeldFile();
   if (FileCreated) System.RemoveFile(InstallerName);
-  if (FolderCreated) System.RemoveFolder(InstallerFolder.Text());
+  if (FolderCreated) System.RemoveFolder();
   FileCreated = false;
   FolderCreated = false;
 }

@@ -15,23 +15,29 @@
 // The folder stays open against renaming from its creation until its
 // removal; once it is, the file is made, held and removed through it, and
 // started by the folder's final path, so a junction on the way to the
-// temporary folder that is pointed elsewhere changes nothing.
-// "Installer.exe" stays open against writing until its process has been
-// created. An elevated launcher also narrows the folder's rights (see
-// PrivateFolderAccess.h): only the system and the administrators may enter
-// it. A payload digest stored by the packer is checked before anything
-// runs. When the setup program asks for rights the launcher lacks, the
-// launcher starts itself elevated (the shell asks the user's consent), and
-// that copy extracts into a folder of its own.
+// temporary folder that is pointed elsewhere changes nothing; and only once
+// the file that path leads to is the held one (the system normalises a
+// plain path again). "Installer.exe" stays open against writing until its
+// process has been created. An elevated launcher also narrows the folder's
+// rights (see PrivateFolderAccess.h): only the system and the
+// administrators may enter it. The payload, its digest (which every
+// launcher carries) and the packed values come from the launcher's running
+// image, and the digest is checked before anything runs. When the setup
+// program asks for rights the launcher lacks, the launcher starts itself
+// elevated (the shell asks the user's consent), passing its payload's
+// digest on; that copy runs only with its own, and extracts into a folder
+// of its own.
 //
 // Paths are UTF-16 throughout. The folder's name is short (64 random bits
 // in 13 characters), and where a path would still be too long for the
 // plain form the launcher uses the long form ("\\?\C:\...") instead.
 #include <cstdint>
 
+#include "launcher/LauncherResources.h"
 #include "launcher/LauncherSettings.h"
 #include "launcher/LauncherSystem.h"
 #include "launcher/PathBuffer.h"
+#include "launcher/PayloadLocator.h"
 
 class TQuellonInstaller {
  public:
@@ -42,7 +48,7 @@ class TQuellonInstaller {
   static constexpr int ExitFailure = 1;
   // How many fresh folder names the launcher tries when a name is taken.
   static constexpr int MaxFolderAttempts = 16;
-  // The payload is copied from the launcher's own file in slices of this
+  // The payload is copied from the launcher's own image in slices of this
   // size through one buffer, whatever its size.
   static constexpr uint32_t CopySliceBytes = 1u << 20;
 
@@ -55,9 +61,14 @@ class TQuellonInstaller {
   // the drive letter with code 64 + n (1 = A). -1 when the system cannot
   // tell.
   double GetFreeDiskBytes(uint8_t drive);
-  // The launcher started itself elevated with this argument: the copy
-  // never starts itself again.
+  // The launcher started itself elevated with this argument, a colon and
+  // its payload's digest in hex: the copy never starts itself again, and
+  // runs only when its own payload's digest is the one given.
   static constexpr const TPathChar* ElevatedCopyArgument = u"/QuellonElevated";
+  static constexpr uint32_t ElevatedPrefixLength = 16;
+  static constexpr uint32_t ElevatedArgumentLength = ElevatedPrefixLength + 1 + 2 * LauncherResources::HashBytes;
+  // The payload's digest as the launcher carries it, once found.
+  uint8_t Digest[LauncherResources::HashBytes];
 
   // The temporary folder; after the free-space test it ends in a backslash.
   TPathBuffer TempFolder;
@@ -72,6 +83,9 @@ class TQuellonInstaller {
 
  private:
   void WriteEditionIdentifier();
+  // Finds the payload and its digest in the running image; false for a
+  // launcher without either, or with a damaged way to them.
+  bool FindPayload();
   bool ExtractInstaller();
   bool CopyPayload(uint32_t offset, uint32_t size);
   bool CreateInstallerFolder();
@@ -82,8 +96,11 @@ class TQuellonInstaller {
   // arguments, and lets its file go.
   TStartResult StartExtractedInstaller();
   // Whether this is the elevated copy (its command line ends with the
-  // argument).
-  bool IsElevatedCopy();
+  // argument), and whether the digest given is its own payload's.
+  enum class TElevatedCopy { None, OfThisLauncher, OfAnother };
+  TElevatedCopy ReadElevatedCopy();
+  // The argument with this launcher's digest, and its NUL.
+  void BuildElevatedCopyArgument(TPathChar* argument);
   // Starts the launcher's own program elevated, waits for it and returns
   // its exit code; the executing message when it cannot be started.
   int RunElevatedCopy();
@@ -95,8 +112,11 @@ class TQuellonInstaller {
   const TLauncherSettings& Settings;
   bool FolderCreated = false;
   bool FileCreated = false;
-  // The launcher carries the payload's digest: the copy is hashed.
+  // The system has the hash: the copy is hashed.
   bool CheckHash = false;
+  // The token is elevated already: no elevated copy would help.
+  bool TokenElevated = false;
+  TResourceData Payload;
   // The private folder's paths are in the long form.
   bool LongPathForm = false;
 };

@@ -73,13 +73,17 @@ function(quellon_add_launcher target)
       endif()
       set(depends "${source}")
     endif()
-    add_custom_command(OUTPUT ${gen}/AppData.bin
+    # With its digest, which the launcher requires, as it requires the
+    # packer's of a packed payload.
+    add_custom_command(OUTPUT ${gen}/AppData.bin ${gen}/PayloadDigest.rc
       COMMAND ${CMAKE_COMMAND} -E copy "${source}" ${gen}/AppData.bin
-      DEPENDS ${depends}
+      COMMAND ${CMAKE_COMMAND} -DPAYLOAD=${gen}/AppData.bin -DOUTPUT=${gen}/PayloadDigest.rc
+              -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/PayloadDigest.cmake
+      DEPENDS ${depends} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/PayloadDigest.cmake
       COMMENT "Payload of ${target}"
       VERBATIM)
-    set(QL_PAYLOAD_LINE "QUELLON_PAYLOAD_RESOURCE RCDATA \"${gen}/AppData.bin\"")
-    set(resource_deps ${gen}/AppData.bin)
+    set(QL_PAYLOAD_LINE "QUELLON_PAYLOAD_RESOURCE RCDATA \"${gen}/AppData.bin\"\n#include \"${gen}/PayloadDigest.rc\"")
+    set(resource_deps ${gen}/AppData.bin ${gen}/PayloadDigest.rc)
   else()
     set(QL_PAYLOAD_LINE "// No payload: QuellonPack adds one.")
   endif()

@@ -1,7 +1,7 @@
 // The launcher with a stopwatch: the entry point of the test build's
 // QuellonInstallerMeasured, never of a shipped launcher. It runs exactly as
 // the shipped one, times the extraction (creating the file, reading the
-// payload from the launcher's own file and writing it, closing) and, when
+// payload from the launcher's own image and writing it, closing) and, when
 // QUELLON_MEASURE_FILE names a file, writes there:
 //   extract_us=<microseconds> payload_bytes=<n>
 //   working_set_before=<bytes> pagefile_before=<bytes>   (just before extraction)

@@ -4,7 +4,7 @@
 # program (the test recorder with random bytes appended, which Windows
 # ignores when it runs it) into the test build's QuellonInstallerMeasured,
 # runs it a few times, and prints for each run:
-#   - the extraction time (create, read from the launcher's own file in
+#   - the extraction time (create, read from the launcher's own image in
 #     slices and write, close),
 #     next to a plain CopyFile of the same bytes into the same temporary
 #     folder, and their ratio;

@@ -10,32 +10,25 @@
 #include "platform/win32/launcher/Win32LauncherSystem.h"
 
 namespace {
-// WriteFile and ReadFile are called with at most this many bytes: one call
+// WriteFile is called with at most this many bytes: one call
 // for hundreds of megabytes can fail with ERROR_NO_SYSTEM_RESOURCES on
 // network and older systems.
 constexpr DWORD IoSlice = 8u << 20;
 }  // namespace
 
-bool TWin32LauncherSystem::ReadOwnFile(uint32_t offset, void* buffer, uint32_t count) {
-  if (!OwnFile) {
-    TPathBuffer path;
-    if (!ReadOwnPath(path)) return false;
-    OwnFile.Reset(CreateFileW(Wide(path.Text()), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!OwnFile) return false;
-  }
-  LARGE_INTEGER position;
-  position.QuadPart = offset;
-  if (!SetFilePointerEx(OwnFile.Get(), position, nullptr, FILE_BEGIN)) return false;
-  char* next = static_cast<char*>(buffer);
-  while (count > 0) {
-    DWORD got = 0;
-    // A read error, or the file ends first.
-    if (!ReadFile(OwnFile.Get(), next, count < IoSlice ? count : IoSlice, &got, nullptr) || got == 0) return false;
-    next += got;
-    count -= got;
-  }
-  return true;
+bool TWin32LauncherSystem::ReadOwnImage(uint32_t offset, void* buffer, uint32_t count) {
+  // The image the loader mapped, which stays what was started whatever
+  // happens to the file at its path. Copied by ReadProcessMemory, not by
+  // a plain copy: a page that cannot be read in (a damaged disc) fails the
+  // call instead of raising an in-page error that would end the process.
+  const char* base = reinterpret_cast<const char*>(GetModuleHandleW(nullptr));
+  auto headers =
+      reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  // The size of the image is where the 32-bit and 64-bit headers agree.
+  // (The launcher reads in slices far below ReadProcessMemory's limits.)
+  SIZE_T got = 0;
+  return uint64_t{offset} + count <= headers->OptionalHeader.SizeOfImage &&
+         ReadProcessMemory(GetCurrentProcess(), base + offset, buffer, count, &got) && got == count;
 }
 
 uint8_t* TWin32LauncherSystem::AllocateBuffer(uint32_t size) {
@@ -176,7 +169,21 @@ bool TWin32LauncherSystem::HoldFile(const TPathChar* name) {
   return true;
 }
 
-void TWin32LauncherSystem::ReleaseHeldFile() { HeldFile.Reset(); }
+bool TWin32LauncherSystem::IsHeldFile(const TPathChar* path) {
+  // Opened by the path as CreateProcess opens it, normalised the same way;
+  // without sharing writing or deletion, so that it stays the file
+  // compared until the process exists.
+  StartFile.Reset(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  BY_HANDLE_FILE_INFORMATION start, held;
+  return StartFile && GetFileInformationByHandle(StartFile.Get(), &start) &&
+         GetFileInformationByHandle(HeldFile.Get(), &held) && start.dwVolumeSerialNumber == held.dwVolumeSerialNumber &&
+         start.nFileIndexHigh == held.nFileIndexHigh && start.nFileIndexLow == held.nFileIndexLow;
+}
+
+void TWin32LauncherSystem::ReleaseHeldFile() {
+  HeldFile.Reset();
+  StartFile.Reset();
+}
 
 bool TWin32LauncherSystem::RemoveFile(const TPathChar* name) {
   // Opened for deletion when closed; a program still running from it
@@ -190,8 +197,19 @@ bool TWin32LauncherSystem::RemoveFile(const TPathChar* name) {
   return CloseHandle(file) != FALSE;
 }
 
-bool TWin32LauncherSystem::RemoveFolder(const TPathChar* path) {
-  // Our own handle denies deletion too.
+bool TWin32LauncherSystem::RemoveFolder() {
+  // The folder is reopened through its own handle (an empty name relative
+  // to it): first for its attributes only, which takes no part in sharing,
+  // so that the held handle, which denies deletion, can be closed; then
+  // through that one for deletion when closed. Whatever happens to paths
+  // meanwhile, the folder deleted is the one this launcher made. One that
+  // is not empty stays (Windows refuses to open it so).
+  const ULONG all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE same = nullptr, folder = nullptr;
+  NTSTATUS result = CreateNative(&same, HeldFolder.Get(), L"", FILE_READ_ATTRIBUTES, nullptr, all, FILE_OPEN, 0);
   HeldFolder.Reset();
-  return RemoveDirectoryW(Wide(path)) != FALSE;
+  if (result < 0) return false;
+  TOwned<KernelHandle> sameFolder(same);
+  if (CreateNative(&folder, same, L"", DELETE, nullptr, all, FILE_OPEN, FILE_DELETE_ON_CLOSE) < 0) return false;
+  return CloseHandle(folder) != FALSE;
 }

@@ -100,7 +100,10 @@ typedef LONG(WINAPI* TBCryptFinishHash)(void* hash, UCHAR* digest, ULONG count, 
 }  // namespace
 
 bool TWin32LauncherSystem::CanHashPayload() {
-  return SystemFunction("bcrypt.dll", "BCryptOpenAlgorithmProvider") != nullptr;
+  // The major version in the lowest byte: 6 is Windows Vista. A program
+  // without a manifest's supportedOS list is told 6.2 on later systems,
+  // which is as good here.
+  return LOBYTE(GetVersion()) >= 6;
 }
 
 bool TWin32LauncherSystem::HashPayload(const void* data, uint32_t count) {

@@ -19,7 +19,7 @@ class TWin32LauncherSystem : public TLauncherSystem {
   bool ReadDiskFreeSpace(const TPathChar* rootPath, uint32_t& sectorsPerCluster, uint32_t& bytesPerSector,
                          uint32_t& freeClusters, uint32_t& totalClusters) override;
   bool WriteMachineString(const char* keyPath, const char* valueName, const char* value) override;
-  bool ReadOwnFile(uint32_t offset, void* buffer, uint32_t count) override;
+  bool ReadOwnImage(uint32_t offset, void* buffer, uint32_t count) override;
   uint8_t* AllocateBuffer(uint32_t size) override;
   bool ReadRandomBytes(uint8_t* buffer, uint32_t count) override;
   bool CanHashPayload() override;
@@ -32,9 +32,10 @@ class TWin32LauncherSystem : public TLauncherSystem {
   bool WriteNewFile(const void* data, uint32_t count) override;
   bool CloseNewFile() override;
   bool HoldFile(const TPathChar* name) override;
+  bool IsHeldFile(const TPathChar* path) override;
   void ReleaseHeldFile() override;
   bool RemoveFile(const TPathChar* name) override;
-  bool RemoveFolder(const TPathChar* path) override;
+  bool RemoveFolder() override;
   TStartResult StartProgram(const TPathChar* commandLine, const TPathChar* programName,
                             const TPathChar* folder) override;
   bool ReadOwnPath(TPathBuffer& path) override;
@@ -53,12 +54,12 @@ class TWin32LauncherSystem : public TLauncherSystem {
   bool Fail(uint32_t code);
 
   uint32_t LastError = 0;
-  // The launcher's own program file, read for the payload, the file being
-  // extracted, the held folder and file, and the started program.
-  TOwned<FileHandle> OwnFile;
+  // The file being extracted, the held folder and file, the file about to start (opened by
+  // its path, to compare it with the held one), and the started program.
   TOwned<KernelHandle> NewFile;
   TOwned<KernelHandle> HeldFolder;
   TOwned<KernelHandle> HeldFile;
+  TOwned<FileHandle> StartFile;
   TOwned<KernelHandle> Program;
   // The payload's hash, and the memory bcrypt keeps it in: Windows Vista
   // wants it from the caller (SHA-256 needs a few hundred bytes).

@@ -15,9 +15,12 @@ TEST_F(PayloadCheckE2E, ALauncherRunsItsPayloadOnlyWhenItMatchesItsDigest) {
   ASSERT_FALSE(recorder.empty());
   struct TRow {
     const char* Comment;
-    bool Damaged;  // one byte of the payload changed after packing
+    bool Damaged;      // one byte of the payload changed after packing
+    bool NameDamaged;  // and one letter of the digest's resource name
   };
-  const TRow rows[] = {{"as packed", false}, {"one payload byte changed", true}};
+  const TRow rows[] = {{"as packed", false, false},
+                       {"one payload byte changed", true, false},
+                       {"and the digest's name too, still no launcher without a digest", true, true}};
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Comment);
     const std::string launcher =
@@ -28,9 +31,15 @@ TEST_F(PayloadCheckE2E, ALauncherRunsItsPayloadOnlyWhenItMatchesItsDigest) {
       ASSERT_NE(std::string::npos, at) << "the payload is not in the launcher as it is";
       at += recorder.size() / 2;
       bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
+      if (row.NameDamaged) {
+        const std::u16string name = u"PAYLOADSHA256";
+        size_t named = bytes.find(std::string(reinterpret_cast<const char*>(name.data()), 2 * name.size()));
+        ASSERT_NE(std::string::npos, named) << "the digest's name is not in the launcher";
+        bytes[named] = 'Q';
+      }
       Rig::WriteWholeFile(launcher, bytes);
     }
-    const std::string temp = MakeFolder(row.Damaged ? "Temp damaged" : "Temp");
+    const std::string temp = MakeFolder(std::string("Temp ") + row.Comment);
     DeleteFileA(Record.c_str());
 
     Rig::Outcome outcome = RunLauncher(launcher, temp);
@@ -62,10 +71,11 @@ TEST_F(PayloadCheckE2E, ShowPrintsWhatALauncherCarries) {
   EXPECT_NE(std::string::npos, shown.Output.find("stored SHA-256: matches")) << shown.Output;
   EXPECT_NE(std::string::npos, shown.Output.find("edition identifier: the launcher's built-in one")) << shown.Output;
 
-  // The built launcher carries no digest; a damaged one does not match.
+  // The built launcher carries its built-in payload's digest; a damaged
+  // one does not match.
   Rig::Outcome built = RunPacker("--show " + Rig::Quoted(Rig::WindowsPath(QUELLON_TEST_LAUNCHER)));
   EXPECT_EQ(0u, built.ExitCode) << built.Output;
-  EXPECT_NE(std::string::npos, built.Output.find("stored SHA-256: none")) << built.Output;
+  EXPECT_NE(std::string::npos, built.Output.find("stored SHA-256: matches")) << built.Output;
   std::string bytes = Rig::ReadWholeFile(launcher);
   size_t at = bytes.find(recorder);
   ASSERT_NE(std::string::npos, at);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ProgramImage.h"
+
 namespace {
 std::string WithoutBackslash(std::string path) {
   while (path.size() > 3 && path.back() == '\\') path.pop_back();
@@ -166,6 +168,20 @@ bool TFakeLauncherSystem::Usable(const TPathChar* path, uint32_t limit, std::str
   return true;
 }
 
+std::string TFakeLauncherSystem::Normalised(const std::string& plain) {
+  std::string out;
+  for (size_t at = 0; at <= plain.size();) {
+    size_t end = plain.find('\\', at);
+    if (end == std::string::npos) end = plain.size();
+    std::string name = plain.substr(at, end - at);
+    while (!name.empty() && name.back() == '.') name.pop_back();
+    out += name;
+    if (end < plain.size()) out += '\\';
+    at = end + 1;
+  }
+  return out;
+}
+
 bool TFakeLauncherSystem::FolderExists(const std::string& path) const {
   std::string folder = Resolve(WithoutBackslash(path));
   if (folder.size() <= 3) return true;  // a drive's root
@@ -189,6 +205,7 @@ bool TFakeLauncherSystem::ChangeCurrentFolder(const TPathChar* folder) {
       (CurrentFolderLimit > 0 && std::u16string(folder).size() >= CurrentFolderLimit)) {
     return false;
   }
+  path = Normalised(path);
   if (!FolderExists(path)) return false;
   CurrentFolder = path;
   return true;
@@ -215,12 +232,18 @@ bool TFakeLauncherSystem::WriteMachineString(const char* keyPath, const char* va
   return true;
 }
 
-bool TFakeLauncherSystem::ReadOwnFile(uint32_t offset, void* buffer, uint32_t count) {
-  if (OwnFile.empty()) OwnFile = LauncherImage(Payload, HasPayload);
+bool TFakeLauncherSystem::ReadOwnImage(uint32_t offset, void* buffer, uint32_t count) {
+  if (OwnFile.empty()) {
+    std::vector<TImageResource> resources = {{10, "QUELLONLAUNCHER", 0, "QuellonInstaller launcher"},
+                                             {10, "PAYLOADSHA256", 0, Sha256Of(Payload)}};
+    if (HasPayload) resources.push_back({10, "APPDATA", 0, Payload});
+    OwnFile = ProgramImage(resources).Bytes;
+  }
+  if (OwnImage.empty()) OwnImage = MappedImage(OwnFile);
   uint64_t end = static_cast<uint64_t>(offset) + count;
-  if (end > OwnFile.size()) return false;
+  if (end > OwnImage.size()) return false;
   if (ReadFailsAt >= 0 && offset <= ReadFailsAt && ReadFailsAt < static_cast<int64_t>(end)) return false;
-  std::memcpy(buffer, OwnFile.data() + offset, count);
+  std::memcpy(buffer, OwnImage.data() + offset, count);
   return true;
 }
 
@@ -360,15 +383,21 @@ bool TFakeLauncherSystem::RemoveFile(const TPathChar* name) {
   return true;
 }
 
-bool TFakeLauncherSystem::RemoveFolder(const TPathChar* path) {
-  Calls.push_back("RemoveFolder " + Utf8(path));
+bool TFakeLauncherSystem::IsHeldFile(const TPathChar* path) {
+  Calls.push_back("IsHeldFile");
+  std::string found = StartPath(path, std::u16string(path).find(u'\\') == std::u16string::npos);
+  ComparedFiles.push_back(found);
+  return !found.empty() && found == HeldFile;
+}
+
+bool TFakeLauncherSystem::RemoveFolder() {
+  Calls.push_back("RemoveFolder");
+  // The folder held, wherever paths lead now.
+  std::string folder = HeldFolder;
   HeldFolders.erase(std::remove(HeldFolders.begin(), HeldFolders.end(), HeldFolder), HeldFolders.end());
   HeldFolder.clear();
-  std::string folder;
-  if (!Usable(path, 248, folder)) return false;
-  folder = Resolve(folder);
   auto it = Files.find(folder);
-  if (it == Files.end() || !it->second.IsFolder) return false;
+  if (folder.empty() || it == Files.end() || !it->second.IsFolder) return false;
   std::string prefix = folder + "\\";
   for (const auto& entry : Files) {
     if (entry.first.compare(0, prefix.size(), prefix) == 0) return false;  // not empty
@@ -393,26 +422,30 @@ TStartResult TFakeLauncherSystem::StartProgram(const TPathChar* commandLine, con
   CommandLines.push_back(Utf8(commandLine));
   ProgramFolders.push_back(Utf8(folder));
   if (StartFails) return TStartResult::Failed;
-  std::string path;
-  if (programName) {
-    // A bare name, in the current folder, whatever the length of the whole.
-    std::string name = Utf8(programName);
-    if (name.find('\\') != std::string::npos) return TStartResult::Failed;
-    path = CurrentFolder + (CurrentFolder.back() == '\\' ? "" : "\\") + name;
-  } else {
-    // The program runs from the path inside the quotes; CreateProcess
-    // takes no program path of MAX_PATH characters or more, in any form.
-    std::u16string quoted = commandLine;
-    if (quoted.size() < 2 || quoted.front() != u'"' || quoted.back() != u'"') return TStartResult::Failed;
-    std::u16string inside = quoted.substr(1, quoted.size() - 2);
-    if (inside.compare(0, 4, u"\\\\?\\") == 0 || inside.size() >= 260) return TStartResult::Failed;
-    path = Utf8(inside.c_str());
-  }
-  path = Resolve(path);
-  if (!Files.count(path)) return TStartResult::Failed;
-  if (StartNeedsElevation && !Token.Elevated) return TStartResult::NeedsElevation;
+  std::string path = programName ? StartPath(programName, true) : StartPath(commandLine, false);
+  if (path.empty() || !Files.count(path)) return TStartResult::Failed;
+  if (StartNeedsElevation && (!Token.Elevated || StillNeedsElevation)) return TStartResult::NeedsElevation;
   Started(path);
   return TStartResult::Started;
+}
+
+std::string TFakeLauncherSystem::StartPath(const TPathChar* commandPath, bool bareName) const {
+  std::string path;
+  if (bareName) {
+    // A bare name, in the current folder, whatever the length of the whole.
+    path = CurrentFolder + (CurrentFolder.back() == '\\' ? "" : "\\") + Utf8(commandPath);
+  } else {
+    // The program runs from the path (inside the quotes of a command line);
+    // CreateProcess takes no program path of MAX_PATH characters or more,
+    // in any form.
+    std::u16string inside = commandPath;
+    if (inside.size() >= 2 && inside.front() == u'"' && inside.back() == u'"') {
+      inside = inside.substr(1, inside.size() - 2);
+    }
+    if (inside.compare(0, 4, u"\\\\?\\") == 0 || inside.size() >= 260) return "";
+    path = Normalised(Utf8(inside.c_str()));
+  }
+  return Resolve(path);
 }
 
 bool TFakeLauncherSystem::ReadOwnPath(TPathBuffer& path) { return path.Assign(Utf16(OwnPath).c_str()); }

@@ -70,9 +70,11 @@ class TFakeLauncherSystem : public TLauncherSystem {
   bool HasPayload = true;
   std::string Payload = "MZ setup program image";
   // The launcher's own program file; when empty at the first read, a
-  // launcher image carrying Payload (or no "AppData" without HasPayload).
+  // launcher carrying Payload and its digest (or no "AppData" without
+  // HasPayload). The launcher reads it as the system loaded it
+  // (MappedImage), from the first read on.
   std::string OwnFile;
-  // A read that reaches this offset of the own file fails (a damaged disc).
+  // A read that reaches this offset of the image fails (a damaged disc).
   int64_t ReadFailsAt = -1;
   bool AllocateFails = false;
   bool RandomFails = false;
@@ -95,6 +97,9 @@ class TFakeLauncherSystem : public TLauncherSystem {
   // CreateProcess says ERROR_ELEVATION_REQUIRED (never to an elevated
   // token).
   bool StartNeedsElevation = false;
+  // ... even to an elevated token (a manifest asking for more than
+  // administrator rights give, say).
+  bool StillNeedsElevation = false;
   // The shell's start fails (the user refused the consent prompt).
   bool ConsentRefused = false;
   // The launcher's own file and command line.
@@ -130,6 +135,7 @@ class TFakeLauncherSystem : public TLauncherSystem {
   std::vector<std::string> ProgramFolders;   // the current folder given to each start
   std::vector<std::string> FolderSecurity;   // descriptors of created folders
   std::string HeldFile;                      // the file held now (its real path)
+  std::vector<std::string> ComparedFiles;    // what IsHeldFile found (real paths)
   std::vector<std::string> HeldFolders;      // folders held now (their real paths)
   bool FileHeldAtStart = false;              // at the successful start
   bool FolderHeldAtStart = false;
@@ -148,7 +154,7 @@ class TFakeLauncherSystem : public TLauncherSystem {
   bool ReadDiskFreeSpace(const TPathChar* rootPath, uint32_t& sectorsPerCluster, uint32_t& bytesPerSector,
                          uint32_t& freeClusters, uint32_t& totalClusters) override;
   bool WriteMachineString(const char* keyPath, const char* valueName, const char* value) override;
-  bool ReadOwnFile(uint32_t offset, void* buffer, uint32_t count) override;
+  bool ReadOwnImage(uint32_t offset, void* buffer, uint32_t count) override;
   uint8_t* AllocateBuffer(uint32_t size) override;
   bool ReadRandomBytes(uint8_t* buffer, uint32_t count) override;
   bool CanHashPayload() override;
@@ -161,9 +167,10 @@ class TFakeLauncherSystem : public TLauncherSystem {
   bool WriteNewFile(const void* data, uint32_t count) override;
   bool CloseNewFile() override;
   bool HoldFile(const TPathChar* name) override;
+  bool IsHeldFile(const TPathChar* path) override;
   void ReleaseHeldFile() override;
   bool RemoveFile(const TPathChar* name) override;
-  bool RemoveFolder(const TPathChar* path) override;
+  bool RemoveFolder() override;
   TStartResult StartProgram(const TPathChar* commandLine, const TPathChar* programName,
                             const TPathChar* folder) override;
   bool ReadOwnPath(TPathBuffer& path) override;
@@ -180,10 +187,18 @@ class TFakeLauncherSystem : public TLauncherSystem {
   static std::string Parent(const std::string& path);
   // The plain form of a path; false when a plain path is over the limit.
   static bool Usable(const TPathChar* path, uint32_t limit, std::string& plain);
+  // A plain path as Windows normalises it: names lose their trailing dots
+  // ("x." is "x"). The long form is taken as it is, and a handle's final
+  // path keeps the dot.
+  static std::string Normalised(const std::string& plain);
+  // The file a start by this path (or a bare name, in the current folder)
+  // runs, links followed; empty when the path cannot start anything.
+  std::string StartPath(const TPathChar* commandPath, bool bareName) const;
   // The setup program runs from its path.
   void Started(const std::string& path);
   bool FolderExists(const std::string& path) const;
   size_t NextDraw = 0;
+  std::string OwnImage;
   std::string OpenFile;  // the path CreateNewFile opened
   // The real path of the folder CreatePrivateFolder holds; empty when none.
   std::string HeldFolder;

@@ -69,12 +69,14 @@ TEST_F(LauncherRun, SuccessfulRunRecordsExtractsRunsAndRemoves) {
                                        "ReadHeldFolderPath",
                                        "CreateNewFile Installer.exe",
                                        "CloseNewFile",
+                                       "FinishPayloadHash",
                                        "HoldFile Installer.exe",
+                                       "IsHeldFile",
                                        "StartProgram",
                                        "ReleaseHeldFile",
                                        "WaitForProgram",
                                        "RemoveFile Installer.exe",
-                                       "RemoveFolder " + std::string(FirstFolder)};
+                                       "RemoveFolder"};
   EXPECT_EQ(expected, System.Calls);
 }
 
@@ -315,7 +317,9 @@ TEST_F(LauncherRun, SetupProgramThatNeedsElevationMakesTheLauncherStartItselfEle
     bool ExecutingMessage;
   };
   const std::u16string plain = u"\"D:\\Medium\\QuellonInstaller.exe\"";
-  const std::u16string copy = plain + u" /QuellonElevated";
+  // The first copy passes its payload's digest on.
+  const std::string argument = "/QuellonElevated:" + HexOf(Sha256Of(TFakeLauncherSystem().Payload));
+  const std::u16string copy = plain + u" " + Utf16(argument);
   const TRow rows[] = {
       // 1: CreateProcess works: the shell is never asked
       {"a plain start", false, false, false, plain, 0, false, 0, false},
@@ -330,7 +334,8 @@ TEST_F(LauncherRun, SetupProgramThatNeedsElevationMakesTheLauncherStartItselfEle
       // 5: the copy never asks again, even when not elevated after all
       {"the elevated copy is told elevation is required", true, false, false, copy, 0, false, 1, true},
       // 6: the argument counts only as the last one, after a space
-      {"a command line that merely ends like it", true, false, false, plain + u"x/QuellonElevated", 0, true, 0, false},
+      {"a command line that merely ends like it", true, false, false, plain + u"x" + Utf16(argument), 0, true, 0,
+       false},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Comment);
@@ -351,7 +356,7 @@ TEST_F(LauncherRun, SetupProgramThatNeedsElevationMakesTheLauncherStartItselfEle
     std::vector<std::string> expectedShellStarts, expectedParameters;
     if (row.ThroughShell) {
       expectedShellStarts.push_back("D:\\Medium\\QuellonInstaller.exe");
-      expectedParameters.push_back("/QuellonElevated");
+      expectedParameters.push_back(argument);
     }
     EXPECT_EQ(expectedShellStarts, system.ShellStarts);
     EXPECT_EQ(expectedParameters, system.ShellParameters);
@@ -360,7 +365,7 @@ TEST_F(LauncherRun, SetupProgramThatNeedsElevationMakesTheLauncherStartItselfEle
     // What the first copy wrote is gone before the elevated copy starts.
     if (row.ThroughShell) {
       auto shell = std::find(system.Calls.begin(), system.Calls.end(), "StartElevated");
-      EXPECT_NE(system.Calls.end(), std::find(system.Calls.begin(), shell, "RemoveFolder " + std::string(FirstFolder)));
+      EXPECT_NE(system.Calls.end(), std::find(system.Calls.begin(), shell, "RemoveFolder"));
       bool waited = std::find(shell, system.Calls.end(), "WaitForProgram") != system.Calls.end();
       EXPECT_EQ(!row.ConsentRefused, waited);
     }
@@ -420,12 +425,14 @@ TEST_F(LauncherRun, EveryRunHoldsTheFolderUntilRemovalAndTheFileUntilTheStart) {
                                          "ReadHeldFolderPath",
                                          "CreateNewFile Installer.exe",
                                          "CloseNewFile",
+                                         "FinishPayloadHash",
                                          "HoldFile Installer.exe",
+                                         "IsHeldFile",
                                          "StartProgram",
                                          "ReleaseHeldFile",
                                          "WaitForProgram",
                                          "RemoveFile Installer.exe",
-                                         "RemoveFolder " + std::string(FirstFolder)};
+                                         "RemoveFolder"};
     std::vector<std::string> calls(system.Calls.begin() + 5, system.Calls.end());
     EXPECT_EQ(expected, calls);
     EXPECT_TRUE(system.HeldFile.empty());

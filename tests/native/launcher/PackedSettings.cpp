@@ -87,7 +87,8 @@ TEST(PackedSettings, ALauncherRunWritesThePackedValues) {
   TFakeLauncherSystem system;
   system.Payload = SetupProgram;
   system.OwnFile = ProgramImage(Launcher({{10, "EDITIONID", 0, Stored("Lexivane_Pro_DEU_Example")},
-                                          {10, "KEYPATH", 0, Stored("SOFTWARE\\\"Example\\Lexivane\"\\System")}}))
+                                          {10, "KEYPATH", 0, Stored("SOFTWARE\\\"Example\\Lexivane\"\\System")},
+                                          {10, "PAYLOADSHA256", 0, Sha256Of(SetupProgram)}}))
                        .Bytes;
   TPackedSettings settings(builtIn);
   settings.Load(system);

@@ -34,9 +34,13 @@ TEST(PackerShow, DescribesWhatALauncherCarriesAndWhetherItsPayloadWouldRun) {
                               {10, "KEYPATH", 0, Stored("SOFTWARE\\P")}}))
            .Bytes,
        true, payloadLine + "stored SHA-256: matches\nedition identifier: P_E_DEU_D\nkey path: SOFTWARE\\P\n"},
-      // 2: as the build makes it: runs unchecked, built-in values
-      {"built", ProgramImage(Launcher()).Bytes, true,
-       payloadLine + "stored SHA-256: none (the launcher runs the payload unchecked)\n" + builtIn},
+      // 2: as the build makes it: with the built-in payload's digest and
+      // the built-in values
+      {"built", ProgramImage(Launcher({{10, "PAYLOADSHA256", 0, digest}})).Bytes, true,
+       payloadLine + "stored SHA-256: matches\n" + builtIn},
+      // 3: no digest at all: damaged, the launcher would refuse
+      {"no digest", ProgramImage(Launcher()).Bytes, false,
+       payloadLine + "stored SHA-256: none (the launcher refuses to run the payload)\n" + builtIn},
       // 3: a digest of other bytes: the launcher would refuse
       {"another digest", ProgramImage(Launcher({{10, "PAYLOADSHA256", 0, Sha256Of("MZ")}})).Bytes, false,
        payloadLine + "stored SHA-256: " + HexOf(Sha256Of("MZ")) +

@@ -1,4 +1,4 @@
-// The payload copied out of the launcher's own file in slices through one
+// The payload copied out of the launcher's own image in slices through one
 // buffer, whatever its size; a read error or no buffer is the extraction
 // message with nothing left behind.
 #include <gtest/gtest.h>
@@ -7,11 +7,10 @@
 #include <string>
 
 #include "FakeLauncherSystem.h"
+#include "ProgramImage.h"
 #include "launcher/QuellonInstaller.h"
 
 namespace {
-
-using namespace LauncherImageLayout;
 
 // A payload of count bytes that differ from slice to slice.
 std::string PayloadOf(uint32_t count) {
@@ -46,7 +45,8 @@ TEST(PayloadCopy, AReadErrorOrNoBufferIsAnExtractionFailureWithNothingLeft) {
       {"read error in a later slice", [=](TFakeLauncherSystem& s, uint32_t at) { s.ReadFailsAt = at + slice + 5; }},
       {"read error in the last byte",
        [](TFakeLauncherSystem& s, uint32_t at) { s.ReadFailsAt = at + s.Payload.size() - 1; }},
-      {"read error in the resource directory", [](TFakeLauncherSystem& s, uint32_t) { s.ReadFailsAt = RawAt + 0x20; }},
+      {"read error in the resource directory",
+       [](TFakeLauncherSystem& s, uint32_t) { s.ReadFailsAt = TProgramImage::SectionAddress + 0x20; }},
       {"file cut short", [](TFakeLauncherSystem& s, uint32_t) { s.OwnFile.resize(s.OwnFile.size() - 1); }},
       {"no memory for the buffer", [](TFakeLauncherSystem& s, uint32_t) { s.AllocateFails = true; }},
   };
@@ -54,9 +54,12 @@ TEST(PayloadCopy, AReadErrorOrNoBufferIsAnExtractionFailureWithNothingLeft) {
     SCOPED_TRACE(row.Comment);
     TFakeLauncherSystem system;
     system.Payload = PayloadOf(2 * slice + 100);
-    uint32_t payloadAt = 0;
-    system.OwnFile = LauncherImage(system.Payload, true, false, &payloadAt);
-    row.Setup(system, payloadAt);
+    // The payload after its digest; where it lies once the image is loaded.
+    TProgramImage image = ProgramImage({{10, "QUELLONLAUNCHER", 0, "QuellonInstaller launcher"},
+                                        {10, "PAYLOADSHA256", 0, Sha256Of(system.Payload)},
+                                        {10, "APPDATA", 0, system.Payload}});
+    system.OwnFile = image.Bytes;
+    row.Setup(system, image.Loaded("bytes:10/APPDATA/0"));
     auto before = system.Files;
     TQuellonInstaller installer(system, TestSettings);
 

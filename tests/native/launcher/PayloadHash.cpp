@@ -3,6 +3,7 @@
 // carries, on a launcher image with and without one.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "FakeLauncherSystem.h"
@@ -70,8 +71,9 @@ TEST(PayloadHash, TheLauncherRunsOnlyAPayloadThatMatchesItsDigest) {
       {"the digest matches", LauncherWithDigest(digest), false, false, true, true},
       // 2: one bit differs (a scratched disc, a broken download)
       {"the digest does not match", LauncherWithDigest(otherDigest), false, false, false, true},
-      // 3: a launcher as the build makes it: no check, as before
-      {"no digest", LauncherWithDigest(""), false, false, true, false},
+      // 3: every launcher carries one (the build stores the built-in
+      // payload's): without one it is damaged, never run unchecked
+      {"no digest", LauncherWithDigest(""), false, false, false, false},
       // 4: a digest of any other size is damage, not a missing digest
       {"31 bytes", LauncherWithDigest(digest.substr(0, 31)), false, false, false, false},
       {"33 bytes", LauncherWithDigest(digest + "x"), false, false, false, false},
@@ -103,6 +105,33 @@ TEST(PayloadHash, TheLauncherRunsOnlyAPayloadThatMatchesItsDigest) {
     EXPECT_EQ(row.Hashed ? SetupProgram.size() : 0u, system.BytesHashed);
     EXPECT_EQ(before.size(), system.Files.size());
     for (const auto& entry : system.Files) EXPECT_TRUE(before.count(entry.first)) << "left behind: " << entry.first;
+  }
+}
+
+TEST(PayloadHash, ADamagedWayToTheDigestIsNeverALauncherWithoutOne) {
+  // One payload byte changed, and the digest's entry damaged so that it no
+  // longer reads as the digest's: the launcher refuses either way.
+  struct TRow {
+    const char* Comment;
+    std::function<void(TProgramImage&)> Damage;
+  };
+  const TRow rows[] = {
+      {"a letter of its name",
+       [](TProgramImage& image) { image.Bytes[image.At.at("name:PAYLOADSHA256") + 4] ^= 0x01; }},
+      {"one named entry fewer", [](TProgramImage& image) { image.Bytes[image.At.at("type:10") + 12] -= 1; }},
+      {"no language", [](TProgramImage& image) { image.Bytes[image.At.at("names:10/PAYLOADSHA256") + 14] = 0; }},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Comment);
+    TProgramImage image = ProgramImage(Launcher({{10, "PAYLOADSHA256", 0, Sha256Of(SetupProgram)}}));
+    image.Bytes[image.At.at("bytes:10/APPDATA/0")] ^= 0x01;
+    row.Damage(image);
+    TFakeLauncherSystem system;
+    system.OwnFile = image.Bytes;
+    TQuellonInstaller installer(system, TestSettings);
+    EXPECT_EQ(1, installer.Run());
+    EXPECT_EQ(std::vector<std::string>{LauncherTexts::ExtractMessage}, system.ErrorBoxes);
+    EXPECT_TRUE(system.CommandLines.empty()) << "the damaged payload ran";
   }
 }
 

@@ -159,3 +159,23 @@ TProgramImage ProgramImage(const std::vector<TImageResource>& resources, bool pe
   for (const auto& part : at) image.At[part.first] = RawAt + part.second;
   return image;
 }
+
+std::string MappedImage(const std::string& file) {
+  using ImageBytes::Get32;
+  if (file.size() < 0x40) return file;
+  const uint32_t pe = Get32(file, 0x3C);
+  if (uint64_t{pe} + 24 > file.size()) return file;
+  const uint32_t sections = Get32(file, pe + 4) >> 16, optionalSize = Get32(file, pe + 20) & 0xFFFF;
+  const uint64_t table = uint64_t{pe} + 24 + optionalSize;
+  if (table + 40ull * sections > file.size()) return file;
+  std::string image = file.substr(0, static_cast<size_t>(table + 40ull * sections));
+  for (uint32_t i = 0; i < sections; ++i) {
+    const size_t header = static_cast<size_t>(table + 40ull * i);
+    const uint32_t address = Get32(file, header + 12), size = Get32(file, header + 16), at = Get32(file, header + 20);
+    if (at >= file.size() || address > (1u << 30)) continue;
+    const std::string data = file.substr(at, size);
+    if (image.size() < address + data.size()) image.resize(address + data.size(), '\0');
+    image.replace(address, data.size(), data);
+  }
+  return image;
+}

@@ -28,11 +28,21 @@ struct TProgramImage {
   std::map<std::string, uint32_t> At;
   // The same inside the resource section (offsets the directory uses).
   uint32_t InDirectory(const std::string& key) const { return At.at(key) - At.at("rsrc"); }
+  // The same once the system loaded the program (MappedImage): the resource
+  // section lies at this address.
+  static constexpr uint32_t SectionAddress = 0x1000;
+  uint32_t Loaded(const std::string& key) const { return SectionAddress + InDirectory(key); }
 };
 
 // Resources are grouped by type, then name, in the order given; without
 // any, the program has no resource directory at all.
 TProgramImage ProgramImage(const std::vector<TImageResource>& resources, bool pe32Plus = false);
+
+// A program file as the system loads it: the headers at the start, each
+// section's file data at its address. The image ends with the last byte
+// of section data the file holds (a file cut short maps short); a file
+// whose headers cannot be read maps as it is.
+std::string MappedImage(const std::string& file);
 
 namespace ImageBytes {
 // Little-endian words; Put grows the bytes as needed.

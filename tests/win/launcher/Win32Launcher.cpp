@@ -85,7 +85,7 @@ TEST_F(Win32Launcher, ShellStartRunsTheProgramWithItsParametersInTheGivenFolderA
         << commandLine;
   }
   EXPECT_TRUE(system.RemoveFile(u"Installer.exe"));
-  EXPECT_TRUE(system.RemoveFolder(U16(Scratch->Path("shell start")).c_str()));
+  EXPECT_TRUE(system.RemoveFolder());
 }
 
 TEST_F(Win32Launcher, ShellStartOfAMissingProgramFailsWithoutABoxOfItsOwn) {
@@ -119,7 +119,10 @@ TEST_F(Win32Launcher, HeldFolderCannotBeRenamedUntilItIsRemovedWhenEmpty) {
     EXPECT_FALSE(Rig::FileExists(folder + "\\Installer.exe"));
     EXPECT_FALSE(Renames(folder, Scratch->Path("elsewhere")));
     if (row.LeaveAFile) Rig::WriteWholeFile(folder + "\\setup.log", "log");
-    EXPECT_EQ(!row.LeaveAFile, system.RemoveFolder(U16(folder).c_str()));
+    // Windows refuses to open a folder that is not empty for deletion;
+    // Wine opens it and leaves it: what counts is what stays.
+    const bool removed = system.RemoveFolder();
+    if (!row.LeaveAFile) EXPECT_TRUE(removed);
     EXPECT_EQ(row.LeaveAFile, Rig::FileExists(folder));
     if (row.LeaveAFile) {
       DeleteFileA((folder + "\\setup.log").c_str());
@@ -145,7 +148,7 @@ TEST_F(Win32Launcher, FolderIsCreatedOnlyWithItsOwnRightsAndNeverReused) {
   const std::string inside = "\\\\?\\" + folder + "\\inner";
   EXPECT_EQ(TCreateResult::Created, system.CreatePrivateFolder(U16(inside).c_str(), Ordinary));
   EXPECT_TRUE(Rig::FileExists(folder + "\\inner"));
-  EXPECT_TRUE(system.RemoveFolder(U16(inside).c_str()));
+  EXPECT_TRUE(system.RemoveFolder());
   EXPECT_FALSE(Rig::FileExists(folder + "\\inner"));
 }
 
@@ -212,10 +215,10 @@ TEST_F(Win32LauncherLinks, HeldFolderAndItsProgramStayWhereTheyWereMadeWhenALink
   // Wine deletes a file opened for deletion by the name it was opened
   // through, which now leads to the planted program; Windows deletes the
   // file the handle is open on. So the file's removal is not tried here;
-  // the folder goes by its final path.
+  // the folder goes through its own handle.
   system.ReleaseHeldFile();
   EXPECT_TRUE(DeleteFileA((real + "\\Installer.exe").c_str()));
-  EXPECT_TRUE(system.RemoveFolder(final.Text()));
+  EXPECT_TRUE(system.RemoveFolder());
   EXPECT_FALSE(Rig::FileExists(real));
   EXPECT_EQ("planted", Rig::ReadWholeFile(planted));
 }
@@ -238,7 +241,7 @@ TEST_F(Win32Launcher, HeldFileCannotBeWrittenOrRemovedButCanBeStarted) {
   // Let go: the file is an ordinary file again.
   EXPECT_TRUE(OpensForWriting(program));
   EXPECT_TRUE(system.RemoveFile(u"Installer.exe"));
-  EXPECT_TRUE(system.RemoveFolder(U16(Scratch->Path("held")).c_str()));
+  EXPECT_TRUE(system.RemoveFolder());
 }
 
 TEST_F(Win32Launcher, PayloadHashIsTheSystemsSha256) {
@@ -289,7 +292,7 @@ TEST_F(Win32Launcher, TokenFactsNameTheUser) {
   // The descriptor chosen for this token is one the system takes.
   const std::string folder = Scratch->Path("qi-token");
   EXPECT_EQ(TCreateResult::Created, system.CreatePrivateFolder(U16(folder).c_str(), sddl)) << sddl;
-  EXPECT_TRUE(system.RemoveFolder(U16(folder).c_str()));
+  EXPECT_TRUE(system.RemoveFolder());
   EXPECT_FALSE(Rig::FileExists(folder));
 }
 

@@ -6,7 +6,7 @@
 # QUELLON_TEST_REPOINT (a Unix path; the test runs it with /bin/sh, as Wine
 # lets a Windows program start a Unix one) puts a program
 # "qi-x\Installer.exe" into "other", points "link" at "other" and leaves
-# the mark "ran".
+# the mark "ran". "dotlink" leads to "x.", whose twin is "x".
 #   link-folder.sh <test program>
 set -u
 test_program=$1
@@ -16,6 +16,10 @@ dir=$(mktemp -d "${TMPDIR:-/tmp}/quellon-links.XXXXXX")
 trap 'rm -rf "$dir"' EXIT
 mkdir "$dir/real" "$dir/other"
 ln -s real "$dir/link"
+# A folder whose name ends in a dot, which only a link reaches (Windows
+# paths lose the dot), and its twin without the dot.
+mkdir "$dir/x." "$dir/x"
+ln -s x. "$dir/dotlink"
 # The helper the test starts to point the link at "other" while it runs.
 cat >"$dir/repoint" <<END
 #!/bin/sh
@@ -27,4 +31,4 @@ END
 chmod +x "$dir/repoint"
 win() { printf 'Z:%s' "$1" | tr / '\\'; }
 QUELLON_TEST_LINK_FOLDER=$(win "$dir") QUELLON_TEST_REPOINT="$dir/repoint" "$wine_run" "$test_program" \
-  --gtest_filter='Win32LauncherLinks.*' 2>&1
+  --gtest_filter='Win32LauncherLinks*' 2>&1
