@@ -55,7 +55,16 @@ function(quellon_add_launcher target)
   else()
     set(QL_MANIFEST_ARCH X86)
   endif()
-  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/QuellonInstaller.manifest.in ${gen}/QuellonInstaller.manifest @ONLY)
+  # The manifest as the launcher carries it: without the template's comments
+  # and the blanks between its elements, which Windows' parser skips and
+  # which cost the launcher a file block of its own.
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/QuellonInstaller.manifest.in ${gen}/QuellonInstaller.manifest.full
+                 @ONLY)
+  file(READ ${gen}/QuellonInstaller.manifest.full manifest)
+  string(REGEX REPLACE "<!--[^>]*-->" "" manifest "${manifest}")
+  string(REGEX REPLACE ">[ \t\r\n]+<" "><" manifest "${manifest}")
+  string(STRIP "${manifest}" manifest)
+  file(CONFIGURE OUTPUT ${gen}/QuellonInstaller.manifest CONTENT "${manifest}\n" @ONLY)
   set(QL_MANIFEST "${gen}/QuellonInstaller.manifest")
 
   # The payload is copied into the build folder first: the resource script
