@@ -1,5 +1,6 @@
 // Allowing comments: "; check: allow <id>..." on the line before a
-// finding marks it as intended and leaves it out; an id that names no
+// finding marks it as intended and leaves it out (on line 1, also the
+// findings of line 1, where those of the whole file stand); an id that names no
 // finding, or that allows nothing on the next line, is a finding itself.
 #include <algorithm>
 #include <map>
@@ -59,8 +60,10 @@ void TMediumChecker::Impl::ApplyAllowComments() {
   std::vector<TDiagnostic>& found = Model.Diagnostics;
   found.erase(std::remove_if(found.begin(), found.end(),
                              [&](const TDiagnostic& d) {
-                               auto allow = allows.find(d.Line - 1);
-                               if (d.Line < 2 || allow == allows.end()) return false;
+                               // A finding of the whole file stands at line 1, before
+                               // which no line is: a comment on line 1 allows it.
+                               auto allow = allows.find(d.Line < 2 ? 1 : d.Line - 1);
+                               if (allow == allows.end()) return false;
                                for (size_t k = 0; k < allow->second.Ids.size(); ++k)
                                  if (allow->second.Ids[k] == d.Id) {
                                    allow->second.Used[k] = true;

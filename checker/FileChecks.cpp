@@ -9,6 +9,7 @@
 #include "platform/Text.h"
 
 void TMediumChecker::Impl::CheckFiles() {
+  CheckIcon16Keys();
   for (const TTextRef& ref : Model.Files) CheckFile(ref, ref.Value, ref.Line, ref.What());
   // Program paths are string names: the file may differ by language. Each
   // definition is checked once, reported at its own line.
@@ -28,6 +29,27 @@ void TMediumChecker::Impl::CheckFiles() {
     for (int i = 0; i < LanguageCount; ++i) {
       auto found = Languages[i].Names.find(folded);
       if (found != Languages[i].Names.end()) check(found->second, LanguageName(i));
+    }
+  }
+}
+
+void TMediumChecker::Impl::CheckIcon16Keys() {
+  // An XP-style menu shows a group's 16-colour icon on a screen of fewer
+  // than 256 colours; a group without one shows no icon there at all.
+  std::map<size_t, bool> checked;
+  for (const TActionModel& action : Model.Actions) {
+    if (!AnsiSameText(action.Kind, "InstallDialogXP")) continue;
+    for (const TNameRef& ref : action.Groups) {
+      auto group = Model.GroupByName.find(ref.Target);
+      if (group == Model.GroupByName.end() || !checked.emplace(group->second, true).second) continue;
+      const TGroupModel& shown = Model.Groups[group->second];
+      if (shown.Section < 0 || Model.Key(shown.Section, "Icon16FilePath")) continue;
+      const TIniFileLines::TStoredLine* icon = Model.Key(shown.Section, "IconFilePath");
+      if (!icon || icon->Value().empty()) continue;
+      Model.Warn(Finding::MissingIcon16, icon->Number,
+                 Concat({"group ", Quoted(ref.Target),
+                         " has an IconFilePath but no Icon16FilePath: on a screen of fewer than 256 colours it shows "
+                         "no icon; add Icon16FilePath with an icon of 16 colours"}));
     }
   }
 }
@@ -55,6 +77,17 @@ void TMediumChecker::Impl::CheckFile(const TTextRef& ref, const std::string& pat
   const TMediumFile found = Folder.Find(path);
   switch (found.State) {
     case TMediumFile::Outside:
+      // A path from a drive or its root to a file the medium holds works
+      // only where the medium lies at that place: on the author's disk, not
+      // on the customers' drives.
+      if (const std::string relative = Folder.HeldAs(path); !relative.empty()) {
+        const bool drive = found.OnDrive;
+        Model.Warn(Finding::LeavesMedium, line,
+                   Concat({file, drive ? " names a drive" : " starts at the root of the drive",
+                           ", but the medium holds it: the program finds it only where the medium is that drive",
+                           drive ? "" : "'s root folder", "; write the path relative to the medium, ", relative}));
+        return;
+      }
       // A program of the user's system (the editor, say) is named on
       // purpose; a picture there, or a path out of the medium by "..", a
       // share or the drive's root, is the medium relying on a machine.

@@ -180,6 +180,44 @@ uint32_t FailureLine(TMediumModel& model, const TLoadResult& result) {
 }
 }  // namespace
 
+namespace {
+// For a picture refused as not of the kind its extension names, what the
+// file is and what to do ("; the file is a BMP picture: name it .bmp, or
+// convert it"); empty for any other refusal.
+std::string WhatThePictureIs(const TMediumFolder& folder, const std::string& message) {
+  const size_t from = sizeof(PictureErrorStart) - 1;
+  const size_t end = message.find('"', from);
+  if (message.compare(0, from, PictureErrorStart) != 0 || end == std::string::npos) return std::string();
+  const std::string reason = message.substr(end);
+  if (reason.find("it is not an icon file") == std::string::npos &&
+      reason.find("it is not a bitmap file") == std::string::npos)
+    return std::string();
+  const TMediumFile file = folder.Find(message.substr(from, end - from));
+  if (file.State != TMediumFile::Found) return std::string();
+  struct TKind {
+    std::string_view Start;
+    const char* Kind;
+    const char* Extension;  // the program's name for the kind, or null where it shows none
+  };
+  static const TKind Kinds[] = {
+      {"BM", "a BMP picture", ".bmp"},
+      {std::string_view("\0\0\1\0", 4), "an icon", ".ico"},
+      {"\x89PNG", "a PNG picture", nullptr},
+      {"\xFF\xD8\xFF", "a JPEG picture", nullptr},
+      {"GIF8", "a GIF picture", nullptr},
+  };
+  const std::string head = ReadFileHead(file.Local, 8);
+  for (const TKind& kind : Kinds)
+    if (head.compare(0, kind.Start.size(), kind.Start) == 0) {
+      if (kind.Extension && EndsWithName(file.Local, kind.Extension)) break;  // its kind, yet damaged
+      return kind.Extension ? Concat({"; the file is ", kind.Kind, ": name it ", kind.Extension, ", or convert it"})
+                            : Concat({"; the file is ", kind.Kind, ", which the program cannot show: convert it to ",
+                                      EndsWithName(file.Local, ".bmp") ? "a bitmap" : "an icon"});
+    }
+  return std::string();
+}
+}  // namespace
+
 void CheckLoad(TMediumModel& model, const TMediumFolder& folder, const std::string& text) {
   std::string reported;
   for (int bits : {LoadOnly::TrueColourBitsPerPixel, 4}) {
@@ -187,7 +225,7 @@ void CheckLoad(TMediumModel& model, const TMediumFolder& folder, const std::stri
     if (!result.Failed || result.Message == reported) continue;
     model.Fail(Finding::LoadRefused, FailureLine(model, result),
                Concat({"the program refuses to load this medium", bits < 8 ? " on a 16-colour screen" : "", ": ",
-                       result.Message}));
+                       result.Message, WhatThePictureIs(folder, result.Message)}));
     reported = result.Message;
   }
 }

@@ -66,8 +66,11 @@ struct TMediumChecker::Impl {
   void CheckLoops();
   void CheckStrings();
   void CheckUnknownString(const TTextRef& ref);
+  // The string whose text is value (a path: the same file), or null.
+  const TIniFileLines::TStoredLine* Holding(const std::string& value, bool path) const;
   void CheckMissingLanguages(const std::vector<std::pair<const TTextRef*, bool>>& onlyInLanguages);
   void CheckFiles();
+  void CheckIcon16Keys();
   // One path the script names, literally or as the text of a string name
   // (defined at line).
   void CheckFile(const TTextRef& ref, const std::string& path, uint32_t line, const std::string& what);

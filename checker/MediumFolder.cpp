@@ -193,6 +193,23 @@ TMediumFile TMediumFolder::Find(const std::string& path) const {
   return file;
 }
 
+std::string TMediumFolder::HeldAs(const std::string& path) const {
+  bool onDrive;
+  const char* how = LeavesBySyntax(path, onDrive);
+  // A share is another machine's folder, never the medium's own place.
+  if (!how || (!onDrive && path.size() >= 2 && IsSeparator(path[1]))) return std::string();
+  size_t start = onDrive ? 2 : 0;
+  while (start < path.size()) {
+    while (start < path.size() && IsSeparator(path[start])) ++start;
+    if (start == path.size()) break;
+    const std::string rest = path.substr(start);
+    if (Find(rest).State == TMediumFile::Found) return rest;
+    start = path.find_first_of("\\/", start);
+    if (start == std::string::npos) break;
+  }
+  return std::string();
+}
+
 bool ReadLocalFile(const std::string& path, std::string& data, std::string& reason, uintmax_t limit) {
   std::error_code error;
   const fs::file_status status = fs::status(fs::path(path), error);

@@ -38,6 +38,10 @@ class TMediumFolder {
   // What path (relative to the medium folder) names. Folders are listed
   // once each, so a medium naming many files costs one listing per folder.
   TMediumFile Find(const std::string& path) const;
+  // For a path from a drive or from the drive's root ("D:\\Sync\\Setup.exe"),
+  // the longest end of it that names a regular file of the medium
+  // ("Sync\\Setup.exe"), as written; empty when none does.
+  std::string HeldAs(const std::string& path) const;
   // The path's place in the medium, comparable with another's: its names
   // from the medium folder, folded, "." and ".." resolved, joined with "/";
   // empty for a path that leaves the medium or names no file.

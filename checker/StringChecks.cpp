@@ -58,15 +58,42 @@ std::string SuggestedName(const TTextRef& ref, bool path) {
 bool IsShownText(TKeyRole role) { return role == TKeyRole::StringName || role == TKeyRole::Caption; }
 }  // namespace
 
+const TIniFileLines::TStoredLine* TMediumChecker::Impl::Holding(const std::string& value, bool path) const {
+  // A path as Windows compares it (letter case, either slash), a text as
+  // written; [Strings_All] first, which every language reads, and the
+  // first line of a section.
+  const std::string place = path ? TMediumFolder::Place(value) : std::string();
+  auto holds = [&](std::string_view text) {
+    if (text == value) return true;
+    return !place.empty() && TMediumFolder::Place(std::string(text)) == place;
+  };
+  for (const TStrings* strings = &All; strings != Languages + LanguageCount;
+       strings = strings == &All ? Languages : strings + 1) {
+    const TIniFileLines::TStoredLine* first = nullptr;
+    for (const auto& entry : strings->Names)
+      if (holds(entry.second.Value()) && (!first || entry.second.Number < first->Number)) first = &entry.second;
+    if (first) return first;
+  }
+  return nullptr;
+}
+
 void TMediumChecker::Impl::CheckUnknownString(const TTextRef& ref) {
   const bool path = LooksLikePath(ref.Value);
   if (path || LooksLikeText(ref.Value)) {
     const char* what = path ? "path" : "text";
+    const std::string start =
+        Concat({ref.Key, " ", Quoted(ref.Value), " looks like a ", what, ": this key holds a string name, not a ",
+                what, ": "});
+    if (const TIniFileLines::TStoredLine* holder = Holding(ref.Value, path)) {
+      Model.Fail(Finding::StringNotPath, ref.Line,
+                 Concat({start, "string ", Quoted(holder->Name()), " at ", LineText(holder->Number), " holds this ",
+                         what, " already: write ", ref.Key, "=", holder->Name()}));
+      return;
+    }
     const std::string name = SuggestedName(ref, path);
     Model.Fail(Finding::StringNotPath, ref.Line,
-               Concat({ref.Key, " ", Quoted(ref.Value), " looks like a ", what,
-                       ": this key holds a string name, not a ", what, ": add ", name, "=", ref.Value, " to [",
-                       TStringPool::AllLanguagesSection, "] and write ", ref.Key, "=", name}));
+               Concat({start, "add ", name, "=", ref.Value, " to [", TStringPool::AllLanguagesSection, "] and write ",
+                       ref.Key, "=", name}));
     return;
   }
   if (StringNames.empty()) {

@@ -336,6 +336,8 @@ TEST(MediumCheckerTest, AUnicodeFileIsNotedAndCharactersTheLanguagesCannotShowAr
       {"the euro sign and typographic quotes are in code page 1252",
        Utf16(Ini(Replace(Base(), 14, "Q=\xE2\x82\xAC \xE2\x80\x9Ex\xE2\x80\x9C"))), "1" + note + "UTF-16" + converted,
        0},
+      {"the note of the whole file is allowed by a comment on line 1",
+       "\xEF\xBB\xBF" + Ini(With({"; check: allow unicode-file"}, Base())), "", 0},
       {"outside the strings sections the program shows nothing, so no warning", Ini(With(Base(), {"; " + greek})),
        "1" + note + "UTF-8" + converted, 0},
   };
@@ -451,6 +453,15 @@ TEST(MediumCheckerTest, GuidesTheAuthorAndStaysOnTheMedium) {
        "path: add Setup64=Setup\\Setup64.exe to [Strings_All] and write Installer0_ExePath=Setup64 "
        "[string-not-path]\n",
        2},
+      {"a path where a string name belongs, a string holding it already",
+       WithStrings(MenuBase({"GroupCount=1", "Group0=G"},
+                            {"Count=1", "Installer0_Caption=T", "Installer0_ExePath=setup\\setup64.exe"}),
+                   {"PathSetup=Setup\\Setup64.exe"}),
+       {},
+       "29: error: Installer0_ExePath \"setup\\setup64.exe\" looks like a path: this key holds a string name, not a "
+       "path: string \"PathSetup\" at line 16 holds this path already: write Installer0_ExePath=PathSetup "
+       "[string-not-path]\n",
+       2},
       {"a text where a string name belongs",
        Replace(Base(), 9, "Question=Install the demo now?"),
        {},
@@ -481,6 +492,24 @@ TEST(MediumCheckerTest, GuidesTheAuthorAndStaysOnTheMedium) {
        "27: warning: file \"icons\\G16.ico\" (Icon16FilePath of group \"G\") is not on the medium: on a screen of "
        "fewer than 256 colours the program refuses to load [missing-icon16]\n",
        1},
+      {"an XP-style group with no 16-colour icon at all: on 16 colours it shows none",
+       XPBase({"IconFilePath=icons\\G.ico"}),
+       {icon},
+       "26: warning: group \"G\" has an IconFilePath but no Icon16FilePath: on a screen of fewer than 256 colours "
+       "it shows no icon; add Icon16FilePath with an icon of 16 colours [missing-icon16]\n",
+       1},
+      {"a bitmap saved as .ico is named for what it is",
+       XPBase({"IconFilePath=icons\\G.ico", "Icon16FilePath=icons\\G.ico"}),
+       {{"icons/G.ico", std::string("BM") + std::string(60, '\0')}},
+       "26: error: the program refuses to load this medium: Cannot load the picture \"icons\\G.ico\": it is not an "
+       "icon file; the file is a BMP picture: name it .bmp, or convert it [load-refused]\n",
+       2},
+      {"a PNG picture saved as .ico",
+       XPBase({"IconFilePath=icons\\G.ico", "Icon16FilePath=icons\\G.ico"}),
+       {{"icons/G.ico", PngImage()}},
+       "26: error: the program refuses to load this medium: Cannot load the picture \"icons\\G.ico\": it is not an "
+       "icon file; the file is a PNG picture, which the program cannot show: convert it to an icon [load-refused]\n",
+       2},
       {"a finding marked as intended on the line before",
        XPBase({"IconFilePath=icons\\G.ico", "; check: allow missing-icon16", "Icon16FilePath=icons\\G16.ico"}),
        {icon},
@@ -541,6 +570,20 @@ TEST(MediumCheckerTest, GuidesTheAuthorAndStaysOnTheMedium) {
        "another program or none starts; write the path without quotes (Windows file names hold none) [quote-in-path]\n"
        "16: note: file \"C:\\Program Files\\Lexivane\" \"\\Setup.exe\" (string \"PathSetup\", Installer0_ExePath of "
        "group \"G\") is on the user's machine, not on the medium: it is not checked [leaves-medium]\n",
+       1},
+      {"a program named by a drive where the medium holds it: found only on that drive",
+       RunBase({"ExePath=D:\\Sync\\Setup.exe"}),
+       {{"Sync/Setup.exe", "MZ"}},
+       "20: warning: file \"D:\\Sync\\Setup.exe\" (ExePath of action \"Run\") names a drive, but the medium holds "
+       "it: the program finds it only where the medium is that drive; write the path relative to the medium, "
+       "Sync\\Setup.exe [leaves-medium]\n",
+       1},
+      {"a picture named from the drive's root where the medium holds it, deeper in the author's folders",
+       XPBase({"IconFilePath=\\Work\\Disc\\icons\\G.ico", "Icon16FilePath=icons\\G.ico"}),
+       {icon},
+       "26: warning: file \"\\Work\\Disc\\icons\\G.ico\" (IconFilePath of group \"G\") starts at the root of "
+       "the drive, but the medium holds it: the program finds it only where the medium is that drive's root "
+       "folder; write the path relative to the medium, icons\\G.ico [leaves-medium]\n",
        1},
       {"quotes in parameters are the parameters' own",
        RunBase({"ExePath=Setup\\Setup.exe", "ExeParameters=/dir \"C:\\Program Files\""}),
