@@ -14,6 +14,7 @@ constexpr char NoFirstAction[] = "no-first-action";
 constexpr char RepeatedSection[] = "repeated-section";
 constexpr char RepeatedKey[] = "repeated-key";
 constexpr char BareLine[] = "bare-line";
+constexpr char CommentedHeader[] = "commented-header";
 constexpr char MissingSection[] = "missing-section";
 constexpr char UnlistedSection[] = "unlisted-section";
 constexpr char UnreadSection[] = "unread-section";
@@ -73,7 +74,7 @@ constexpr const char* All[] = {
     MissingString,     MissingLanguage,  HiddenString,  UnicodeFile,     UnshowableCharacter,
     MissingFile,       MissingIcon16,    LeavesMedium,  NotRegularFile,  TooLarge,
     NotAProgram,       StartsItself,     QuoteInPath,   PngOnlyIcon,     LoadRefused,
-    AllowUnknown,      AllowUnused,
+    AllowUnknown,      AllowUnused,      CommentedHeader,
 };
 constexpr size_t Count = sizeof(All) / sizeof(All[0]);
 

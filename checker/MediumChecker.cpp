@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "checker/ActionGraph.h"
+#include "checker/CommentedHeaders.h"
 #include "checker/LoadCheck.h"
 #include "checker/MediumCheckerImpl.h"
 #include "platform/Text.h"
@@ -55,7 +56,7 @@ std::vector<TDiagnostic> TMediumChecker::Check() {
   m.Model.Diagnostics.clear();
   std::stable_sort(result.begin(), result.end(),
                    [](const TDiagnostic& a, const TDiagnostic& b) { return a.Line < b.Line; });
-  return result;
+  return FoldCommentedHeaders(m.Text, m.FolderPath, m.Program, std::move(result));
 }
 
 std::string TMediumChecker::Graph(TGraphFormat format) const {

@@ -24,9 +24,10 @@ struct TStrings {
 
 struct TMediumChecker::Impl {
   Impl(const std::string& text, const std::string& folder, const std::string& program)
-      : Model(text), Folder(folder), Text(text), Program(program) {}
+      : Model(text), Folder(folder), FolderPath(folder), Text(text), Program(program) {}
   TMediumModel Model;
   TMediumFolder Folder;
+  std::string FolderPath;  // as given, for a second check
   std::string Text;
   std::string Program;  // the menu program's file name
   bool Built = false;
