@@ -178,7 +178,7 @@ def check_script(checker, medium):
         say(f"checked {ini}: clean")
     elif done.returncode == 1:
         findings = sum(1 for line in lines if re.search(": (error|warning): ", line))
-        say(f"checked {ini}: warnings only ({findings} findings)")
+        say(f"checked {ini}: warnings only ({findings} finding{'' if findings == 1 else 's'})")
         print("\n".join(lines))
     else:
         raise Failure(f"checked {ini}: errors (exit code {done.returncode}); nothing written", lines)
