@@ -202,8 +202,12 @@ std::string TMediumFolder::HeldAs(const std::string& path) const {
   while (start < path.size()) {
     while (start < path.size() && IsSeparator(path[start])) ++start;
     if (start == path.size()) break;
+    // The whole path below the drive, or an end of it with a folder: a
+    // file name alone met deeper (the installed product's "C:\\Program
+    // Files\\Lexivane\\Setup.exe") is another file of the same name.
     const std::string rest = path.substr(start);
-    if (Find(rest).State == TMediumFile::Found) return rest;
+    const bool whole = start == (onDrive ? 2 : 0) || rest.find_first_of("\\/") != std::string::npos;
+    if (whole && Find(rest).State == TMediumFile::Found) return rest;
     start = path.find_first_of("\\/", start);
     if (start == std::string::npos) break;
   }

@@ -40,7 +40,8 @@ class TMediumFolder {
   TMediumFile Find(const std::string& path) const;
   // For a path from a drive or from the drive's root ("D:\\Sync\\Setup.exe"),
   // the longest end of it that names a regular file of the medium
-  // ("Sync\\Setup.exe"), as written; empty when none does.
+  // ("Sync\\Setup.exe"), as written, the whole path below the drive or an
+  // end with a folder in it; empty when none does.
   std::string HeldAs(const std::string& path) const;
   // The path's place in the medium, comparable with another's: its names
   // from the medium folder, folded, "." and ".." resolved, joined with "/";

@@ -504,6 +504,12 @@ TEST(MediumCheckerTest, GuidesTheAuthorAndStaysOnTheMedium) {
        "26: error: the program refuses to load this medium: Cannot load the picture \"icons\\G.ico\": it is not an "
        "icon file; the file is a BMP picture: name it .bmp, or convert it [load-refused]\n",
        2},
+      {"an icon saved as .bmp",
+       XPBase({"IconFilePath=icons\\G.bmp", "Icon16FilePath=icons\\G.ico"}),
+       {{"icons/G.bmp", Icon()}, icon},
+       "26: error: the program refuses to load this medium: Cannot load the picture \"icons\\G.bmp\": it is not a "
+       "bitmap file; the file is an icon: name it .ico, or convert it [load-refused]\n",
+       2},
       {"a PNG picture saved as .ico",
        XPBase({"IconFilePath=icons\\G.ico", "Icon16FilePath=icons\\G.ico"}),
        {{"icons/G.ico", PngImage()}},
@@ -577,6 +583,19 @@ TEST(MediumCheckerTest, GuidesTheAuthorAndStaysOnTheMedium) {
        "20: warning: file \"D:\\Sync\\Setup.exe\" (ExePath of action \"Run\") names a drive, but the medium holds "
        "it: the program finds it only where the medium is that drive; write the path relative to the medium, "
        "Sync\\Setup.exe [leaves-medium]\n",
+       1},
+      {"a program of the user's machine whose file name alone the medium holds is the user's",
+       RunBase({"ExePath=C:\\Program Files\\Lexivane\\Setup.exe"}),
+       {{"Setup.exe", "MZ"}},
+       "20: note: file \"C:\\Program Files\\Lexivane\\Setup.exe\" (ExePath of action \"Run\") is on the user's "
+       "machine, not on the medium: it is not checked [leaves-medium]\n",
+       0},
+      {"a program named by the drive of the medium's root",
+       RunBase({"ExePath=E:Setup.exe"}),
+       {{"Setup.exe", "MZ"}},
+       "20: warning: file \"E:Setup.exe\" (ExePath of action \"Run\") names a drive, but the medium holds it: the "
+       "program finds it only where the medium is that drive; write the path relative to the medium, Setup.exe "
+       "[leaves-medium]\n",
        1},
       {"a picture named from the drive's root where the medium holds it, deeper in the author's folders",
        XPBase({"IconFilePath=\\Work\\Disc\\icons\\G.ico", "Icon16FilePath=icons\\G.ico"}),
