@@ -28,6 +28,8 @@ constexpr char UnknownType[] = "unknown-type";
 constexpr char NotAnInteger[] = "not-an-integer";
 constexpr char FlagOff[] = "flag-off";
 constexpr char BadRootKey[] = "bad-root-key";
+constexpr char BadRegistryView[] = "bad-registry-view";
+constexpr char NoRegistryView[] = "no-registry-view";
 constexpr char IgnoredKey[] = "ignored-key";
 constexpr char EmptyEntry[] = "empty-entry";
 constexpr char NoProgram[] = "no-program";
@@ -67,7 +69,7 @@ constexpr const char* All[] = {
     NoFirstAction,     RepeatedSection,  RepeatedKey,   BareLine,        MissingSection,
     UnlistedSection,   UnreadSection,    UnknownKey,    NoName,          RepeatedActionName,
     RepeatedGroupName, GroupListedTwice, NoType,        UnknownType,     NotAnInteger,
-    FlagOff,           BadRootKey,       IgnoredKey,    EmptyEntry,      NoProgram,
+    FlagOff,           BadRootKey,       BadRegistryView, NoRegistryView, IgnoredKey,    EmptyEntry,      NoProgram,
     NoNextAction,      UnknownAction,    UnknownGroup,  GroupShownTwice, UnreachedAction,
     UnshownGroup,      RegistryLoop,     UnknownString, StringNotPath,   PathNotString,
     MissingString,     MissingLanguage,  HiddenString,  UnicodeFile,     UnshowableCharacter,

@@ -23,7 +23,7 @@ class ContractRegistry : public ContractTest {
   // Opens a key below HKEY_CURRENT_USER; the error code, the key closed.
   static long OpenResult(uint32_t root, const std::string& path) {
     Platform::RegKey key = nullptr;
-    const long result = Platform::OpenRegistryKey(root, path, Platform::KeyRead, key);
+    const long result = Platform::OpenRegistryKey(root, path, Platform::KeyRead, Platform::TRegistryView::Bits32, key);
     if (result == Platform::ErrorSuccess) {
       EXPECT_NE(key, nullptr) << path;
       EXPECT_EQ(Platform::CloseRegistryKey(key), Platform::ErrorSuccess) << path;
@@ -94,7 +94,7 @@ TEST_F(ContractRegistry, QueriesReportTypeSizeAndDataAsStored) {
       {"a missing value", "Missing", Platform::ErrorFileNotFound, 0, ""},
   };
   Platform::RegKey key = nullptr;
-  ASSERT_EQ(Platform::OpenRegistryKey(Platform::HKeyCurrentUser, Key, Platform::KeyQueryValue, key),
+  ASSERT_EQ(Platform::OpenRegistryKey(Platform::HKeyCurrentUser, Key, Platform::KeyQueryValue, Platform::TRegistryView::Bits32, key),
             Platform::ErrorSuccess);
   for (const Case& c : cases) {
     // The size query, without a buffer.
