@@ -69,13 +69,13 @@ constexpr const char* All[] = {
     NoFirstAction,     RepeatedSection,  RepeatedKey,   BareLine,        MissingSection,
     UnlistedSection,   UnreadSection,    UnknownKey,    NoName,          RepeatedActionName,
     RepeatedGroupName, GroupListedTwice, NoType,        UnknownType,     NotAnInteger,
-    FlagOff,           BadRootKey,       BadRegistryView, NoRegistryView, IgnoredKey,    EmptyEntry,      NoProgram,
+    FlagOff,           BadRootKey,       IgnoredKey,    EmptyEntry,      NoProgram,
     NoNextAction,      UnknownAction,    UnknownGroup,  GroupShownTwice, UnreachedAction,
     UnshownGroup,      RegistryLoop,     UnknownString, StringNotPath,   PathNotString,
     MissingString,     MissingLanguage,  HiddenString,  UnicodeFile,     UnshowableCharacter,
     MissingFile,       MissingIcon16,    LeavesMedium,  NotRegularFile,  TooLarge,
     NotAProgram,       StartsItself,     QuoteInPath,   PngOnlyIcon,     LoadRefused,
-    AllowUnknown,      AllowUnused,
+    AllowUnknown,      AllowUnused,      BadRegistryView, NoRegistryView,
 };
 constexpr size_t Count = sizeof(All) / sizeof(All[0]);
 

@@ -281,7 +281,8 @@ void TMediumModel::CheckRegistryView(const TListedModel& item, const TIniFileLin
   if (!folded.empty() && folded[0] == '\\') folded.erase(0, 1);
   if (folded != "software" && folded.compare(0, 9, "software\\") != 0) return;
   Note(Finding::NoRegistryView, path->Number,
-       Concat({path->Name(), " ", Quoted(path->Value()), " of HKEY_LOCAL_MACHINE is read in the 32-bit view, where "
+       Concat({path->Name(), " ", Quoted(path->Value()),
+               " of HKEY_LOCAL_MACHINE is read in the 32-bit view, where "
                "32-bit setups write: write RegistryView=64 for a 64-bit product"}));
 }
 

@@ -94,7 +94,8 @@ TEST_F(ContractRegistry, QueriesReportTypeSizeAndDataAsStored) {
       {"a missing value", "Missing", Platform::ErrorFileNotFound, 0, ""},
   };
   Platform::RegKey key = nullptr;
-  ASSERT_EQ(Platform::OpenRegistryKey(Platform::HKeyCurrentUser, Key, Platform::KeyQueryValue, Platform::TRegistryView::Bits32, key),
+  ASSERT_EQ(Platform::OpenRegistryKey(Platform::HKeyCurrentUser, Key, Platform::KeyQueryValue,
+                                      Platform::TRegistryView::Bits32, key),
             Platform::ErrorSuccess);
   for (const Case& c : cases) {
     // The size query, without a buffer.

@@ -15,9 +15,9 @@ class ActionsDetectProgramE2E : public ::testing::Test {
     KeyPath = "Software\\PelmoraE2E\\Detect " + std::to_string(GetCurrentProcessId());
     for (const auto& [root, view] : Keys) {
       TOwned<RegistryKey> key;
-      ASSERT_EQ(RegCreateKeyExA(root, KeyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, key.Receive(),
-                                nullptr),
-                ERROR_SUCCESS);
+      ASSERT_EQ(
+          RegCreateKeyExA(root, KeyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, key.Receive(), nullptr),
+          ERROR_SUCCESS);
     }
   }
   void TearDown() override {
@@ -81,8 +81,8 @@ TEST_F(ActionsDetectProgramE2E, BranchesOnWhetherTheValueNamesAnExistingFolder) 
       {"HKLM, a 32-bit setup's key, RegistryView=64", key + "RegistryView=64\r\nValueName=Folder\r\n",
        InTwoViews("no")},
       {"HKLM, a 32-bit setup's key, RegistryView=32", key + "RegistryView=32\r\nValueName=Folder\r\n", "yes"},
-      {"HKCU, RegistryView=64: the same key", "RootKey=HKEY_CURRENT_USER\r\nRegistryView=64\r\n" + key +
-       "ValueName=Folder\r\n", "yes"},
+      {"HKCU, RegistryView=64: the same key",
+       "RootKey=HKEY_CURRENT_USER\r\nRegistryView=64\r\n" + key + "ValueName=Folder\r\n", "yes"},
       {"a lower-case root key name means HKLM", "RootKey=hkey_current_user\r\n" + key + "ValueName=Nothing\r\n", "no"},
       {"one leading backslash", "RootKey=HKEY_CURRENT_USER\r\nKey=\\" + KeyPath + "\r\nValueName=Folder\r\n", "yes"},
       {"a missing key", "RootKey=HKEY_CURRENT_USER\r\nKey=" + KeyPath + "\\Missing\r\nValueName=Folder\r\n", "no"},

@@ -219,9 +219,9 @@ TEST_F(DetectProgramActionTest, HklmSoftwareIsReadInTheViewNamedTheShippedProgra
   constexpr TRegistryView V32 = TRegistryView::Bits32, V64 = TRegistryView::Bits64;
   struct Case {
     const char* what;
-    const char* line;      // the "RegistryView" line, or none
-    TRegistryView read;    // the view the key is opened in
-    uint32_t root;         // where the product wrote its key
+    const char* line;    // the "RegistryView" line, or none
+    TRegistryView read;  // the view the key is opened in
+    uint32_t root;       // where the product wrote its key
     TRegistryView written;
     const char* expected;
   };

@@ -181,8 +181,9 @@ TEST_F(Win32RegistryViewTest, EachViewFindsTheKeysWrittenInItAndTheUsersKeysInBo
     action.ActionIfNotExists = "No";
     std::string next;
     action.Execute(next);
-    EXPECT_EQ(next, TwoViews() ? c.expected : "Yes") << (c.root == Platform::HKeyCurrentUser ? "HKCU" : "HKLM") << " in the "
-                                << (c.view == TRegistryView::Bits64 ? "64" : "32") << "-bit view, " << c.valueName;
+    EXPECT_EQ(next, TwoViews() ? c.expected : "Yes")
+        << (c.root == Platform::HKeyCurrentUser ? "HKCU" : "HKLM") << " in the "
+        << (c.view == TRegistryView::Bits64 ? "64" : "32") << "-bit view, " << c.valueName;
   }
 }
 

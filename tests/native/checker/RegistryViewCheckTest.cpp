@@ -13,10 +13,18 @@ namespace {
 
 // One detection; its keys on lines 7 to 9.
 std::string Medium(const char* rootKey, const char* key, const char* view) {
-  const std::vector<std::string> lines = {"[PelmoraMain]",         "FirstAction=D",       "[PelmoraActionsList]",
-                                          "A1=D",                  "[PelmoraAction_D]",   "Type=DetectProgram",
-                                          rootKey,                 key,                   view,
-                                          "Name=D",                "ValueName=InstallDir", "ActionIfExists=Exit",
+  const std::vector<std::string> lines = {"[PelmoraMain]",
+                                          "FirstAction=D",
+                                          "[PelmoraActionsList]",
+                                          "A1=D",
+                                          "[PelmoraAction_D]",
+                                          "Type=DetectProgram",
+                                          rootKey,
+                                          key,
+                                          view,
+                                          "Name=D",
+                                          "ValueName=InstallDir",
+                                          "ActionIfExists=Exit",
                                           "ActionIfNotExists=Exit"};
   std::string ini;
   for (const std::string& line : lines) ini += line + "\r\n";
