@@ -11,6 +11,8 @@ const TDetectProgramAction::TRootKeyName TDetectProgramAction::RootKeyNames[5] =
     {"HKEY_USERS", Platform::HKeyUsers},
 };
 
+const char* const TDetectProgramAction::ViewNames[2] = {"32", "64"};
+
 namespace {
 constexpr TScriptKey DetectProgramKeys[] = {
     {"RootKey", TKeyRole::RootKey, 3},  // HKEY_LOCAL_MACHINE
@@ -18,6 +20,7 @@ constexpr TScriptKey DetectProgramKeys[] = {
     {"ValueName", TKeyRole::Text, 0},
     {"ActionIfExists", TKeyRole::NextAction, 0},
     {"ActionIfNotExists", TKeyRole::NextAction, 0},
+    {"RegistryView", TKeyRole::RegistryView, 0},  // the 32-bit view
 };
 
 bool DirectoryExists(const std::string& path) {
@@ -39,6 +42,10 @@ uint32_t TDetectProgramAction::RootKeyFromName(const std::string& name) {
   return RootKeyNames[DetectProgramKeys[RootKeyKey].Default].RootKey;
 }
 
+Platform::TRegistryView TDetectProgramAction::ViewFromName(const std::string& name) {
+  return name == ViewNames[1] ? Platform::TRegistryView::Bits64 : Platform::TRegistryView::Bits32;
+}
+
 void TDetectProgramAction::LoadFromSection(const TSectionValues& section) {
   TPelmoraAction::LoadFromSection(section);
   Key = section.Values(DetectProgramKeys[KeyKey].Name);
@@ -46,12 +53,14 @@ void TDetectProgramAction::LoadFromSection(const TSectionValues& section) {
   ActionIfExists = section.Values(DetectProgramKeys[ActionIfExistsKey].Name);
   ActionIfNotExists = section.Values(DetectProgramKeys[ActionIfNotExistsKey].Name);
   RootKey = RootKeyFromName(section.Values(DetectProgramKeys[RootKeyKey].Name));
+  View = ViewFromName(section.Values(DetectProgramKeys[RegistryViewKey].Name));
 }
 
 void TDetectProgramAction::Execute(std::string& nextAction) {
   TRegistry registry;
   nextAction = ActionIfNotExists;
   registry.RootKey = RootKey;
+  registry.View = View;
   if (!registry.OpenKeyReadOnly(Key)) return;
   // Whatever goes wrong while reading or testing means "not installed".
   try {

@@ -29,6 +29,8 @@ constexpr char UnknownType[] = "unknown-type";
 constexpr char NotAnInteger[] = "not-an-integer";
 constexpr char FlagOff[] = "flag-off";
 constexpr char BadRootKey[] = "bad-root-key";
+constexpr char BadRegistryView[] = "bad-registry-view";
+constexpr char NoRegistryView[] = "no-registry-view";
 constexpr char IgnoredKey[] = "ignored-key";
 constexpr char EmptyEntry[] = "empty-entry";
 constexpr char NoProgram[] = "no-program";
@@ -65,16 +67,16 @@ constexpr char AllowUnknown[] = "allow-unknown";
 constexpr char AllowUnused[] = "allow-unused";
 
 constexpr const char* All[] = {
-    NoFirstAction,     RepeatedSection,  RepeatedKey,   BareLine,        MissingSection,
-    UnlistedSection,   UnreadSection,    UnknownKey,    NoName,          RepeatedActionName,
-    RepeatedGroupName, GroupListedTwice, NoType,        UnknownType,     NotAnInteger,
-    FlagOff,           BadRootKey,       IgnoredKey,    EmptyEntry,      NoProgram,
-    NoNextAction,      UnknownAction,    UnknownGroup,  GroupShownTwice, UnreachedAction,
-    UnshownGroup,      RegistryLoop,     UnknownString, StringNotPath,   PathNotString,
-    MissingString,     MissingLanguage,  HiddenString,  UnicodeFile,     UnshowableCharacter,
-    MissingFile,       MissingIcon16,    LeavesMedium,  NotRegularFile,  TooLarge,
-    NotAProgram,       StartsItself,     QuoteInPath,   PngOnlyIcon,     LoadRefused,
-    AllowUnknown,      AllowUnused,      CommentedHeader,
+    NoFirstAction,     RepeatedSection,  RepeatedKey,     BareLine,        MissingSection,
+    UnlistedSection,   UnreadSection,    UnknownKey,      NoName,          RepeatedActionName,
+    RepeatedGroupName, GroupListedTwice, NoType,          UnknownType,     NotAnInteger,
+    FlagOff,           BadRootKey,       IgnoredKey,      EmptyEntry,      NoProgram,
+    NoNextAction,      UnknownAction,    UnknownGroup,    GroupShownTwice, UnreachedAction,
+    UnshownGroup,      RegistryLoop,     UnknownString,   StringNotPath,   PathNotString,
+    MissingString,     MissingLanguage,  HiddenString,    UnicodeFile,     UnshowableCharacter,
+    MissingFile,       MissingIcon16,    LeavesMedium,    NotRegularFile,  TooLarge,
+    NotAProgram,       StartsItself,     QuoteInPath,     PngOnlyIcon,     LoadRefused,
+    AllowUnknown,      AllowUnused,      CommentedHeader, BadRegistryView, NoRegistryView,
 };
 constexpr size_t Count = sizeof(All) / sizeof(All[0]);
 

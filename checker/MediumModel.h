@@ -147,6 +147,7 @@ struct TMediumModel {
   void CheckInteger(const TIniFileLines::TStoredLine* line, const TScriptKey& key);
   void CheckFlag(const TIniFileLines::TStoredLine* line, const TScriptKey& key);
   void CheckRootKey(const TIniFileLines::TStoredLine* line, const TScriptKey& key);
+  void CheckRegistryView(const TListedModel& item, const TIniFileLines::TStoredLine* line, const TScriptKey& key);
   void CheckNumbered(int section, const TScriptKeys& table, const TScriptKey& count, int countValue);
   std::unordered_set<int> FRead;  // sections some loader reads
 };

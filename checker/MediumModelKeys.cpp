@@ -150,6 +150,9 @@ void TMediumModel::ReadKeys(TListedModel& item, const std::string& owner) {
         case TKeyRole::RootKey:
           CheckRootKey(line, key);
           break;
+        case TKeyRole::RegistryView:
+          CheckRegistryView(item, line, key);
+          break;
         case TKeyRole::Kind:
         case TKeyRole::ItemName:
         case TKeyRole::Text:
@@ -255,6 +258,32 @@ void TMediumModel::CheckRootKey(const TIniFileLines::TStoredLine* line, const TS
   Warn(Finding::BadRootKey, line->Number,
        Concat({key.Name, " ", Quoted(line->Value()), " is none of ", names,
                " (written exactly so): ", TDetectProgramAction::RootKeyNames[key.Default].Name, " is read"}));
+}
+
+void TMediumModel::CheckRegistryView(const TListedModel& item, const TIniFileLines::TStoredLine* line,
+                                     const TScriptKey& key) {
+  const char* const* names = TDetectProgramAction::ViewNames;
+  if (line) {
+    if (line->Value() != names[0] && line->Value() != names[1])
+      Warn(Finding::BadRegistryView, line->Number,
+           Concat({key.Name, " ", Quoted(line->Value()), " is neither ", names[0], " nor ", names[1],
+                   " (written exactly so): the ", names[key.Default], "-bit view is read"}));
+    return;
+  }
+  // Only HKEY_LOCAL_MACHINE\Software differs between the views.
+  const auto& keys = TDetectProgramAction::Keys.Keys;
+  const int s = item.Section;
+  if (s < 0 || TDetectProgramAction::RootKeyFromName(Value(s, keys[TDetectProgramAction::RootKeyKey].Name)) !=
+                   Platform::HKeyLocalMachine)
+    return;
+  const TIniFileLines::TStoredLine* path = Key(s, keys[TDetectProgramAction::KeyKey].Name);
+  std::string folded = path ? FoldedName(path->Value()) : "";
+  if (!folded.empty() && folded[0] == '\\') folded.erase(0, 1);
+  if (folded != "software" && folded.compare(0, 9, "software\\") != 0) return;
+  Note(Finding::NoRegistryView, path->Number,
+       Concat({path->Name(), " ", Quoted(path->Value()),
+               " of HKEY_LOCAL_MACHINE is read in the 32-bit view, where "
+               "32-bit setups write: write RegistryView=64 for a 64-bit product"}));
 }
 
 void TMediumModel::CheckNumbered(int section, const TScriptKeys& table, const TScriptKey& count, int countValue) {

@@ -32,6 +32,8 @@ enum class TKeyRole : uint8_t {
   Flag,           // on only for the exact value FlagOnText
   RootKey,        // a registry root key's name, exactly; Default: the place in
                   // TDetectProgramAction::RootKeyNames of the one taken otherwise
+  RegistryView,   // "32" or "64", exactly; Default: the place in
+                  // TDetectProgramAction::ViewNames of the one taken otherwise
   Text,           // plain text used as written: a registry path, a value name, parameters
 };
 

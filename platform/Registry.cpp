@@ -19,7 +19,7 @@ bool TRegistry::OpenKeyReadOnly(const std::string& key) {
   const std::string path = !key.empty() && key[0] == '\\' ? key.substr(1) : key;
   for (uint32_t access : ReadOnlyAccessMasks()) {
     Platform::RegKey opened = nullptr;
-    if (Platform::OpenRegistryKey(RootKey, path, access, opened) == Platform::ErrorSuccess) {
+    if (Platform::OpenRegistryKey(RootKey, path, access, View, opened) == Platform::ErrorSuccess) {
       FKey = opened;
       return true;
     }

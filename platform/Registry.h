@@ -31,9 +31,16 @@ constexpr long ErrorSuccess = 0, ErrorFileNotFound = 2, ErrorAccessDenied = 5, E
 
 using RegKey = void*;
 
-// RegOpenKeyExA(root, subKey, 0, access, &key). Returns a Win32 error code;
-// key is set only on ErrorSuccess and must then be closed.
-long OpenRegistryKey(uint32_t root, const std::string& subKey, uint32_t access, RegKey& key);
+// Which of the two registry views of 64-bit Windows a key is opened in. A
+// 32-bit program sees HKEY_LOCAL_MACHINE\SOFTWARE through the 32-bit one
+// (WOW6432Node), where 32-bit setups write; 64-bit setups write in the
+// 64-bit one. HKEY_CURRENT_USER\Software is the same in both, and 32-bit
+// Windows has only one view, which both name.
+enum class TRegistryView : uint8_t { Bits32, Bits64 };
+
+// RegOpenKeyExA(root, subKey, 0, access | the view's flag, &key). Returns a
+// Win32 error code; key is set only on ErrorSuccess and must then be closed.
+long OpenRegistryKey(uint32_t root, const std::string& subKey, uint32_t access, TRegistryView view, RegKey& key);
 // RegQueryValueExA(key, name, null, &type, data, &size). With data null it
 // only reports the type and the size of the data.
 long QueryRegistryValue(RegKey key, const std::string& name, uint32_t& type, unsigned char* data, uint32_t& size);
@@ -51,6 +58,9 @@ class TRegistry {
   TRegistry& operator=(const TRegistry&) = delete;
 
   uint32_t RootKey = Platform::HKeyCurrentUser;
+  // The view the key is opened in: the 32-bit one unless told otherwise,
+  // whatever the build, as the shipped 32-bit program reads.
+  Platform::TRegistryView View = Platform::TRegistryView::Bits32;
 
   // Opens key (one leading backslash removed; the path is always taken from
   // RootKey) asking for KEY_READ, then READ_CONTROL | KEY_ENUMERATE_SUB_KEYS

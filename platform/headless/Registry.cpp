@@ -63,7 +63,23 @@ const FakeKey* FindKey(uint32_t root, const std::string& path) {
   return nullptr;
 }
 
-FakeKey& KeyFor(uint32_t root, const std::string& path) { return Registry().Keys[{root, KeyPath(path)}]; }
+// The path a key is stored at in the view: as on 64-bit Windows, the 32-bit
+// view of HKEY_LOCAL_MACHINE\Software is its subkey Wow6432Node; the other
+// keys are the same in both views.
+std::string ViewPath(uint32_t root, const std::string& path, Platform::TRegistryView view) {
+  static const std::string software = "software", node = "wow6432node";
+  const std::string folded = KeyPath(path);
+  if (root != Platform::HKeyLocalMachine || view != Platform::TRegistryView::Bits32) return folded;
+  if (folded.compare(0, software.size(), software) != 0) return folded;
+  const std::string rest = folded.substr(software.size());
+  if (!rest.empty() && rest[0] != '\\') return folded;  // "SoftwareX" is another key
+  if (rest == "\\" + node || rest.compare(0, node.size() + 2, "\\" + node + "\\") == 0) return folded;
+  return software + "\\" + node + rest;
+}
+
+FakeKey& KeyFor(uint32_t root, const std::string& path, Platform::TRegistryView view) {
+  return Registry().Keys[{root, ViewPath(root, path, view)}];
+}
 
 bool IsRootKey(uint32_t root) {
   return root == Platform::HKeyClassesRoot || root == Platform::HKeyCurrentUser || root == Platform::HKeyLocalMachine ||
@@ -77,9 +93,10 @@ constexpr long ErrorBadPathname = 161;
 
 namespace Platform {
 
-long OpenRegistryKey(uint32_t root, const std::string& subKey, uint32_t access, RegKey& key) {
+long OpenRegistryKey(uint32_t root, const std::string& subKey, uint32_t access, TRegistryView view, RegKey& key) {
   long result = ErrorSuccess;
-  const FakeKey* found = FindKey(root, subKey);
+  const std::string stored = ViewPath(root, subKey, view);
+  const FakeKey* found = FindKey(root, stored);
   if (!IsRootKey(root)) {
     result = ErrorInvalidHandle;
   } else if (!subKey.empty() && subKey[0] == '\\') {
@@ -91,10 +108,10 @@ long OpenRegistryKey(uint32_t root, const std::string& subKey, uint32_t access, 
   } else if ((access & ~found->Granted) != 0) {
     result = ErrorAccessDenied;
   }
-  Registry().Opens.push_back(Headless::RegistryOpen{root, subKey, access, result});
+  Registry().Opens.push_back(Headless::RegistryOpen{root, subKey, access, result, view});
   if (result != ErrorSuccess) return result;
   const uintptr_t handle = Registry().NextHandle++;
-  Registry().Open[handle] = {root, KeyPath(subKey)};
+  Registry().Open[handle] = {root, stored};
   key = reinterpret_cast<RegKey>(handle);
   return ErrorSuccess;
 }
@@ -133,23 +150,24 @@ namespace Headless {
 
 void ResetRegistry() { Registry() = FakeRegistry(); }
 
-void AddRegistryKey(uint32_t root, const std::string& path, uint32_t grantedAccess) {
-  KeyFor(root, path).Granted = grantedAccess;
+void AddRegistryKey(uint32_t root, const std::string& path, uint32_t grantedAccess, Platform::TRegistryView view) {
+  KeyFor(root, path, view).Granted = grantedAccess;
 }
 
 void SetRegistryValue(uint32_t root, const std::string& path, const std::string& name, uint32_t type,
-                      const std::string& data) {
-  FakeValue& value = KeyFor(root, path).Values[Folded(name)];
+                      const std::string& data, Platform::TRegistryView view) {
+  FakeValue& value = KeyFor(root, path, view).Values[Folded(name)];
   value.Type = type;
   value.Data = data;
 }
 
-void SetRegistryString(uint32_t root, const std::string& path, const std::string& name, const std::string& text) {
-  SetRegistryValue(root, path, name, Platform::RegSz, text + std::string(1, '\0'));
+void SetRegistryString(uint32_t root, const std::string& path, const std::string& name, const std::string& text,
+                       Platform::TRegistryView view) {
+  SetRegistryValue(root, path, name, Platform::RegSz, text + std::string(1, '\0'), view);
 }
 
 void FailRegistryReadOf(uint32_t root, const std::string& path, const std::string& name) {
-  KeyFor(root, path).Values[Folded(name)].ReadFails = true;
+  KeyFor(root, path, Platform::TRegistryView::Bits32).Values[Folded(name)].ReadFails = true;
 }
 
 const std::vector<RegistryOpen>& RegistryOpens() { return Registry().Opens; }

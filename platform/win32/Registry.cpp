@@ -11,9 +11,12 @@ namespace {
 HKEY RootKeyHandle(uint32_t root) { return reinterpret_cast<HKEY>(static_cast<intptr_t>(static_cast<int32_t>(root))); }
 }  // namespace
 
-long OpenRegistryKey(uint32_t root, const std::string& subKey, uint32_t access, RegKey& key) {
+long OpenRegistryKey(uint32_t root, const std::string& subKey, uint32_t access, TRegistryView view, RegKey& key) {
+  // Both flags are named in every build: the 64-bit build then reads what
+  // the 32-bit one reads, and 32-bit Windows ignores them.
+  const REGSAM viewFlag = view == TRegistryView::Bits64 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
   HKEY opened = nullptr;
-  const LONG result = RegOpenKeyExA(RootKeyHandle(root), subKey.c_str(), 0, access, &opened);
+  const LONG result = RegOpenKeyExA(RootKeyHandle(root), subKey.c_str(), 0, access | viewFlag, &opened);
   if (result == ERROR_SUCCESS) key = opened;
   return result;
 }

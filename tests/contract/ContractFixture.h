@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/Registry.h"
 #include "tests/contract/FormsContractDriver.h"
 
 // A message box as the user saw it.
@@ -56,6 +57,14 @@ class TContractMachine {
   // Stores exactly these bytes as a value of the key (created if needed).
   virtual void SetValue(const std::string& keyPath, const std::string& name, uint32_t type,
                         const std::string& bytes) = 0;
+  // A key below HKEY_LOCAL_MACHINE\Software for this test; its path. The
+  // string value is written in the view, as a setup of that width writes
+  // it (the key is created in that view if needed).
+  virtual std::string MachineKey() = 0;
+  virtual void SetMachineString(const std::string& keyPath, const std::string& name, Platform::TRegistryView view,
+                                const std::string& text) = 0;
+  // False on 32-bit Windows, whose one registry view both views name.
+  virtual bool TwoRegistryViews() = 0;
 
   // Programs. A command line starting a program of this kind, which runs
   // until released and then exits with exitCode.

@@ -81,6 +81,12 @@ class THeadlessMachine : public TContractMachine {
   void SetValue(const std::string& keyPath, const std::string& name, uint32_t type, const std::string& bytes) override {
     Headless::SetRegistryValue(Platform::HKeyCurrentUser, keyPath, name, type, bytes);
   }
+  std::string MachineKey() override { return KeyPath; }
+  void SetMachineString(const std::string& keyPath, const std::string& name, Platform::TRegistryView view,
+                        const std::string& text) override {
+    Headless::SetRegistryString(Platform::HKeyLocalMachine, keyPath, name, text, view);
+  }
+  bool TwoRegistryViews() override { return true; }
 
   std::string HeldProgram(TProgramKind kind, uint32_t exitCode) override {
     const std::string commandLine =

@@ -101,6 +101,9 @@ class TWin32Machine : public TContractMachine {
     }
     if (!FFolder.empty()) RemoveTree(FFolder);
     if (!FKey.empty()) RegDeleteTreeA(HKEY_CURRENT_USER, FKey.c_str());
+    if (!FMachineKey.empty())
+      for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY})
+        RegDeleteKeyExA(HKEY_LOCAL_MACHINE, FMachineKey.c_str(), view, 0);
   }
 
   std::string ScratchFolder() override {
@@ -150,6 +153,29 @@ class TWin32Machine : public TContractMachine {
               ERROR_SUCCESS)
         << name;
     RegCloseKey(key);
+  }
+
+  std::string MachineKey() override {
+    FMachineKey = "Software\\PelmoraTests\\Contract View " + std::to_string(GetCurrentProcessId());
+    return FMachineKey;
+  }
+  void SetMachineString(const std::string& keyPath, const std::string& name, Platform::TRegistryView view,
+                        const std::string& text) override {
+    const REGSAM flag = view == Platform::TRegistryView::Bits64 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | flag, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    const std::string data = text + std::string(1, '\0');
+    EXPECT_EQ(RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.data()),
+                             static_cast<DWORD>(data.size())),
+              ERROR_SUCCESS)
+        << name;
+    RegCloseKey(key);
+  }
+  bool TwoRegistryViews() override {
+    BOOL wow64 = FALSE;
+    return sizeof(void*) == 8 || (IsWow64Process(GetCurrentProcess(), &wow64) && wow64);
   }
 
   std::string HeldProgram(TProgramKind kind, uint32_t exitCode) override {
@@ -204,6 +230,7 @@ class TWin32Machine : public TContractMachine {
 
   std::string FFolder;
   std::string FKey;
+  std::string FMachineKey;
   std::vector<HANDLE> FLocked;
   std::vector<HANDLE> FEvents;   // one per held program, in order made
   std::vector<HANDLE> FStarted;  // the events of the programs started

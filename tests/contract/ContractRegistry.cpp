@@ -1,6 +1,7 @@
 // Registry reads, as both platforms must behave: which key paths open,
 // what RegQueryValueExA reports for each kind of value, and the string
-// reader the detection uses.
+// reader the detection uses, and the two views of
+// HKEY_LOCAL_MACHINE\Software.
 #include "platform/Registry.h"
 #include "tests/contract/ContractFixture.h"
 
@@ -23,7 +24,7 @@ class ContractRegistry : public ContractTest {
   // Opens a key below HKEY_CURRENT_USER; the error code, the key closed.
   static long OpenResult(uint32_t root, const std::string& path) {
     Platform::RegKey key = nullptr;
-    const long result = Platform::OpenRegistryKey(root, path, Platform::KeyRead, key);
+    const long result = Platform::OpenRegistryKey(root, path, Platform::KeyRead, Platform::TRegistryView::Bits32, key);
     if (result == Platform::ErrorSuccess) {
       EXPECT_NE(key, nullptr) << path;
       EXPECT_EQ(Platform::CloseRegistryKey(key), Platform::ErrorSuccess) << path;
@@ -94,7 +95,8 @@ TEST_F(ContractRegistry, QueriesReportTypeSizeAndDataAsStored) {
       {"a missing value", "Missing", Platform::ErrorFileNotFound, 0, ""},
   };
   Platform::RegKey key = nullptr;
-  ASSERT_EQ(Platform::OpenRegistryKey(Platform::HKeyCurrentUser, Key, Platform::KeyQueryValue, key),
+  ASSERT_EQ(Platform::OpenRegistryKey(Platform::HKeyCurrentUser, Key, Platform::KeyQueryValue,
+                                      Platform::TRegistryView::Bits32, key),
             Platform::ErrorSuccess);
   for (const Case& c : cases) {
     // The size query, without a buffer.
@@ -173,6 +175,50 @@ TEST_F(ContractRegistry, ReadStringTakesStringTypesUnexpandedUpToTheirFirstNul) 
   registry.RootKey = Platform::HKeyCurrentUser;
   EXPECT_FALSE(registry.OpenKeyReadOnly("\\\\" + Key)) << "only one leading backslash is dropped";
   EXPECT_FALSE(registry.OpenKeyReadOnly(Key + "\\Missing"));
+}
+
+TEST_F(ContractRegistry, HklmSoftwareHasAKeyInEachViewAndHkcuOneInBoth) {
+  using Platform::TRegistryView;
+  const std::string machine = Machine->MachineKey();
+  Machine->SetMachineString(machine, "Setup32", TRegistryView::Bits32, "thirty-two");
+  Machine->SetMachineString(machine, "Setup64", TRegistryView::Bits64, "sixty-four");
+  Machine->SetValue(Key, "User", Platform::RegSz, "user" + Nul);
+  const bool two = Machine->TwoRegistryViews();
+  // The 32-bit view of HKLM\Software, named from the 64-bit one.
+  const std::string node = "Software\\Wow6432Node" + machine.substr(std::string("Software").size());
+  const struct Case {
+    const char* what;
+    uint32_t root;
+    std::string path;
+    TRegistryView view;
+    const char* name;
+    std::string expected;  // the text read; empty: no such value
+  } cases[] = {
+      {"32-bit setup, 32-bit view", Platform::HKeyLocalMachine, machine, TRegistryView::Bits32, "Setup32",
+       "thirty-two"},
+      {"64-bit setup, 32-bit view", Platform::HKeyLocalMachine, machine, TRegistryView::Bits32, "Setup64",
+       two ? "" : "sixty-four"},
+      {"32-bit setup, 64-bit view", Platform::HKeyLocalMachine, machine, TRegistryView::Bits64, "Setup32",
+       two ? "" : "thirty-two"},
+      {"64-bit setup, 64-bit view", Platform::HKeyLocalMachine, machine, TRegistryView::Bits64, "Setup64",
+       "sixty-four"},
+      {"the user's key, 32-bit view", Platform::HKeyCurrentUser, Key, TRegistryView::Bits32, "User", "user"},
+      {"the user's key, 64-bit view", Platform::HKeyCurrentUser, Key, TRegistryView::Bits64, "User", "user"},
+  };
+  for (const Case& c : cases) {
+    TRegistry registry;
+    registry.RootKey = c.root;
+    registry.View = c.view;
+    ASSERT_TRUE(registry.OpenKeyReadOnly(c.path)) << c.what;
+    EXPECT_EQ(registry.ReadString(c.name), c.expected) << c.what;
+  }
+  if (!two) return;
+  TRegistry registry;
+  registry.RootKey = Platform::HKeyLocalMachine;
+  registry.View = TRegistryView::Bits64;
+  ASSERT_TRUE(registry.OpenKeyReadOnly(node)) << "the 32-bit view is below Wow6432Node";
+  EXPECT_EQ(registry.ReadString("Setup32"), "thirty-two");
+  EXPECT_EQ(registry.ReadString("Setup64"), "");
 }
 
 }  // namespace

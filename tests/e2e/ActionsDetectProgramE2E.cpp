@@ -1,6 +1,8 @@
 // "DetectProgram" in the real menu program against keys this test writes
 // into Wine's registry. Each detection leads to a recording program whose
 // parameters name the outcome, so one run of the menu shows every case.
+// HKEY_LOCAL_MACHINE's key is written in both views, as a 32-bit and a
+// 64-bit setup write it: every build reads the 32-bit one unless told 64.
 #include "tests/e2e/ActionsE2E.h"
 
 namespace {
@@ -11,23 +13,34 @@ class ActionsDetectProgramE2E : public ::testing::Test {
  protected:
   void SetUp() override {
     KeyPath = "Software\\PelmoraE2E\\Detect " + std::to_string(GetCurrentProcessId());
-    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+    for (const auto& [root, view] : Keys) {
       TOwned<RegistryKey> key;
-      ASSERT_EQ(RegCreateKeyExA(root, KeyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Receive(), nullptr),
-                ERROR_SUCCESS);
+      ASSERT_EQ(
+          RegCreateKeyExA(root, KeyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, key.Receive(), nullptr),
+          ERROR_SUCCESS);
     }
   }
   void TearDown() override {
-    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) RegDeleteKeyA(root, KeyPath.c_str());
+    for (const auto& [root, view] : Keys) RegDeleteKeyExA(root, KeyPath.c_str(), view, 0);
   }
-  void Set(HKEY root, const char* name, DWORD type, const std::string& bytes) {
+  void Set(HKEY root, const char* name, DWORD type, const std::string& bytes, REGSAM view = 0) {
     TOwned<RegistryKey> key;
-    ASSERT_EQ(RegOpenKeyExA(root, KeyPath.c_str(), 0, KEY_SET_VALUE, key.Receive()), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(root, KeyPath.c_str(), 0, KEY_SET_VALUE | view, key.Receive()), ERROR_SUCCESS);
     EXPECT_EQ(RegSetValueExA(key.Get(), name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
                              static_cast<DWORD>(bytes.size())),
               ERROR_SUCCESS);
   }
   static std::string Sz(const std::string& text) { return text + std::string(1, '\0'); }
+  // What a case that depends on the view finds: on 32-bit Windows (a
+  // 32-bit prefix) both views are the one, and every such key is found.
+  static const char* InTwoViews(const char* expected) {
+    BOOL wow64 = FALSE;
+    const bool two = sizeof(void*) == 8 || (IsWow64Process(GetCurrentProcess(), &wow64) && wow64);
+    return two ? expected : "yes";
+  }
+
+  const std::pair<HKEY, REGSAM> Keys[3] = {
+      {HKEY_CURRENT_USER, 0}, {HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY}, {HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY}};
 
   std::string KeyPath;
 };
@@ -44,7 +57,8 @@ TEST_F(ActionsDetectProgramE2E, BranchesOnWhetherTheValueNamesAnExistingFolder) 
   Set(HKEY_CURRENT_USER, "Expand", REG_EXPAND_SZ, Sz("%PELMORA_E2E_DIR%"));
   Set(HKEY_CURRENT_USER, "Number", REG_DWORD, std::string("\x01\0\0\0", 4));
   Set(HKEY_CURRENT_USER, nullptr, REG_SZ, Sz(folder));
-  Set(HKEY_LOCAL_MACHINE, "Folder", REG_SZ, Sz(folder));
+  Set(HKEY_LOCAL_MACHINE, "Folder", REG_SZ, Sz(folder), KEY_WOW64_32KEY);
+  Set(HKEY_LOCAL_MACHINE, "Folder64", REG_SZ, Sz(folder), KEY_WOW64_64KEY);
 
   struct Case {
     const char* what;
@@ -62,6 +76,13 @@ TEST_F(ActionsDetectProgramE2E, BranchesOnWhetherTheValueNamesAnExistingFolder) 
       {"empty ValueName: the default value", "RootKey=HKEY_CURRENT_USER\r\n" + key + "ValueName=\r\n", "yes"},
       {"HKLM, REG_SZ naming a folder", "RootKey=HKEY_LOCAL_MACHINE\r\n" + key + "ValueName=Folder\r\n", "yes"},
       {"no RootKey: HKLM", key + "ValueName=Folder\r\n", "yes"},
+      {"HKLM, a 64-bit setup's key, no view", key + "ValueName=Folder64\r\n", InTwoViews("no")},
+      {"HKLM, a 64-bit setup's key, RegistryView=64", key + "RegistryView=64\r\nValueName=Folder64\r\n", "yes"},
+      {"HKLM, a 32-bit setup's key, RegistryView=64", key + "RegistryView=64\r\nValueName=Folder\r\n",
+       InTwoViews("no")},
+      {"HKLM, a 32-bit setup's key, RegistryView=32", key + "RegistryView=32\r\nValueName=Folder\r\n", "yes"},
+      {"HKCU, RegistryView=64: the same key",
+       "RootKey=HKEY_CURRENT_USER\r\nRegistryView=64\r\n" + key + "ValueName=Folder\r\n", "yes"},
       {"a lower-case root key name means HKLM", "RootKey=hkey_current_user\r\n" + key + "ValueName=Nothing\r\n", "no"},
       {"one leading backslash", "RootKey=HKEY_CURRENT_USER\r\nKey=\\" + KeyPath + "\r\nValueName=Folder\r\n", "yes"},
       {"a missing key", "RootKey=HKEY_CURRENT_USER\r\nKey=" + KeyPath + "\\Missing\r\nValueName=Folder\r\n", "no"},

@@ -1,6 +1,6 @@
 // "DetectProgram" against the headless registry and file system: the root
 // key names, the key path, the three access masks, the string read and the
-// folder test, each failure leading to ActionIfNotExists.
+// folder test, the registry view, each failure leading to ActionIfNotExists.
 #include <functional>
 
 #include "actions/DetectProgramActions.h"
@@ -213,6 +213,55 @@ TEST_F(DetectProgramActionTest, OnlyAStringValueNamingAnExistingFolderMeansInsta
     EXPECT_EQ(Run(action), c.expected) << c.what;
     EXPECT_TRUE(Headless::MessageBoxes().empty()) << c.what << ": the detection must never show anything";
   }
+}
+
+TEST_F(DetectProgramActionTest, HklmSoftwareIsReadInTheViewNamedTheShippedProgramsOneUnlessExactly64) {
+  constexpr TRegistryView V32 = TRegistryView::Bits32, V64 = TRegistryView::Bits64;
+  struct Case {
+    const char* what;
+    const char* line;    // the "RegistryView" line, or none
+    TRegistryView read;  // the view the key is opened in
+    uint32_t root;       // where the product wrote its key
+    TRegistryView written;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"no view, 32-bit setup", "", V32, HKeyLocalMachine, V32, "Yes"},
+      {"no view, 64-bit setup", "", V32, HKeyLocalMachine, V64, "No"},
+      {"32, 32-bit setup", "RegistryView=32", V32, HKeyLocalMachine, V32, "Yes"},
+      {"32, 64-bit setup", "RegistryView=32", V32, HKeyLocalMachine, V64, "No"},
+      {"64, 32-bit setup", "RegistryView=64", V64, HKeyLocalMachine, V32, "No"},
+      {"64, 64-bit setup", "RegistryView=64", V64, HKeyLocalMachine, V64, "Yes"},
+      {"another word is the 32-bit view", "RegistryView=64bit", V32, HKeyLocalMachine, V64, "No"},
+      {"an empty value is the 32-bit view", "RegistryView=", V32, HKeyLocalMachine, V32, "Yes"},
+      {"HKCU is in both views: none", "RootKey=HKEY_CURRENT_USER", V32, HKeyCurrentUser, V64, "Yes"},
+      {"HKCU is in both views: 32", "RootKey=HKEY_CURRENT_USER\nRegistryView=32", V32, HKeyCurrentUser, V64, "Yes"},
+      {"HKCU is in both views: 64", "RootKey=HKEY_CURRENT_USER\nRegistryView=64", V64, HKeyCurrentUser, V32, "Yes"},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    Headless::AddFolder("C:\\Apps\\Quellon");
+    Headless::SetRegistryString(c.root, ProductKey, "Dir", "C:\\Apps\\Quellon", c.written);
+    TDetectProgramAction& action = Load(std::string(c.line) + "\nKey=" + ProductKey + "\nValueName=Dir\n");
+    EXPECT_EQ(action.View, c.read) << c.what;
+    EXPECT_EQ(Run(action), c.expected) << c.what;
+    ASSERT_FALSE(Headless::RegistryOpens().empty()) << c.what;
+    EXPECT_EQ(Headless::RegistryOpens()[0].View, c.read) << c.what << ": the key was opened in another view";
+  }
+}
+
+TEST_F(DetectProgramActionTest, The32BitViewOfHklmSoftwareIsItsWow6432NodeKeyAsOn64BitWindows) {
+  // A 32-bit setup's key, named through the node from the 64-bit view.
+  Headless::AddFolder("C:\\Apps");
+  Headless::SetRegistryString(HKeyLocalMachine, ProductKey, "Dir", "C:\\Apps", TRegistryView::Bits32);
+  TDetectProgramAction& action =
+      Load("RegistryView=64\nKey=\\SOFTWARE\\Wow6432Node\\Quellon\\Product\nValueName=Dir\n");
+  EXPECT_EQ(Run(action), "Yes");
+  // Keys outside Software are the same in both views.
+  Restart();
+  Headless::AddFolder("C:\\Apps");
+  Headless::SetRegistryString(HKeyLocalMachine, "System\\Quellon", "Dir", "C:\\Apps", TRegistryView::Bits64);
+  EXPECT_EQ(Run(Load("Key=System\\Quellon\nValueName=Dir\n")), "Yes");
 }
 
 TEST_F(DetectProgramActionTest, AnEmptyKeyReadsTheRootKeyItselfAndMissingNamesGiveEmptyNextActions) {
