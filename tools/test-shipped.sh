@@ -79,6 +79,14 @@ if $build; then
     rm -f "$log"
     cmake --build --preset "$preset" || { echo "test-shipped.sh: building $preset failed" >&2; finish 0 1; }
   done
+  # The preview's test asks the checker, a Linux program, which script a
+  # medium has: the guest (x86_64 Debian, like this machine) runs the one
+  # built here, from the test build it shares.
+  echo "=== build the checker for the guest's preview (preset bench)"
+  { [ -f build/bench/CMakeCache.txt ] || cmake --preset bench >/dev/null; } &&
+    cmake --build --preset bench --target PelmoraCheck >/dev/null &&
+    install -D -m 755 build/bench/programs/PelmoraCheck build/win32-e2e/host/PelmoraCheck ||
+    { echo "test-shipped.sh: building the checker for the guest failed" >&2; finish 0 1; }
 fi
 
 for script in tools/guest/guest-init tools/guest/*.sh; do
