@@ -9,6 +9,18 @@
 #include "engine/PelmoraMain.h"
 #include "platform/Text.h"
 
+namespace {
+// "; did you mean X?" for a name nothing is called: the name that differs
+// from it only in letter case, said so, else the nearest one, else nothing.
+std::string NameHint(const std::string& target, const std::vector<std::string_view>& names, const char* what) {
+  for (std::string_view name : names)
+    if (AnsiSameText(name, target))
+      return Concat({"; did you mean ", Quoted(name), "? ", what, " names are case-sensitive"});
+  const std::string nearest = Nearest(target, names);
+  return nearest.empty() ? std::string() : Concat({"; did you mean ", Quoted(nearest), "?"});
+}
+}  // namespace
+
 void TMediumChecker::Impl::CheckNext(const TNameRef& ref) {
   if (ref.Target == ExitActionName || Model.ActionByName.count(ref.Target)) return;
   if (!ref.Present) {
@@ -28,14 +40,9 @@ void TMediumChecker::Impl::CheckNext(const TNameRef& ref) {
     hint = Concat({"; the end of the run is written exactly ", Quoted(ExitActionName)});
   } else {
     std::vector<std::string_view> names{ExitActionName};
-    for (const TActionModel& action : Model.Actions) {
-      if (!action.FirstOfName) continue;
-      names.push_back(action.Name);
-      if (hint.empty() && AnsiSameText(action.Name, ref.Target))
-        hint = Concat({"; did you mean ", Quoted(action.Name), "? Action names are case-sensitive"});
-    }
-    const std::string nearest = hint.empty() ? Nearest(ref.Target, names) : std::string();
-    if (!nearest.empty()) hint = Concat({"; did you mean ", Quoted(nearest), "?"});
+    for (const TActionModel& action : Model.Actions)
+      if (action.FirstOfName) names.push_back(action.Name);
+    hint = NameHint(ref.Target, names, "Action");
   }
   Model.Fail(Finding::UnknownAction, ref.Line,
              Concat({ref.Key, " ", Quoted(ref.Target), " names no action: the run ends here", hint}));
@@ -48,16 +55,10 @@ void TMediumChecker::Impl::CheckGroupRef(const TNameRef& ref) {
                Concat({"no ", ref.Key, " although ", ref.Count, " counts it: the menu leaves it out"}));
     return;
   }
-  std::string hint;
   std::vector<std::string_view> names;
-  for (const TGroupModel& group : Model.Groups) {
-    if (!group.FirstOfName) continue;
-    names.push_back(group.Name);
-    if (hint.empty() && AnsiSameText(group.Name, ref.Target))
-      hint = Concat({"; did you mean ", Quoted(group.Name), "? Group names are case-sensitive"});
-  }
-  const std::string nearest = hint.empty() ? Nearest(ref.Target, names) : std::string();
-  if (!nearest.empty()) hint = Concat({"; did you mean ", Quoted(nearest), "?"});
+  for (const TGroupModel& group : Model.Groups)
+    if (group.FirstOfName) names.push_back(group.Name);
+  const std::string hint = NameHint(ref.Target, names, "Group");
   Model.Fail(Finding::UnknownGroup, ref.Line,
              Concat({ref.Key, " ", Quoted(ref.Target), " names no installer group: the menu leaves it out", hint}));
 }
