@@ -124,8 +124,9 @@ TEST(OpenDocumentCheckTest, TheGraphFollowsActionAfter) {
   const Folder folder;
   TMediumChecker checker(Medium("OpenDocument", "Document=Readme.txt", "ActionAfter=B"), folder.Path.string());
   const std::string graph = checker.Graph(TGraphFormat::Dot);
-  EXPECT_NE(graph.find("label=\"ActionAfter\""), std::string::npos) << graph;
-  EXPECT_NE(graph.find("B\\nOpenDocument"), std::string::npos) << graph;
+  // A's ActionAfter leads to B, B's to the end.
+  EXPECT_NE(graph.find("a0 -> a1 [label=\"ActionAfter\"]"), std::string::npos) << graph;
+  EXPECT_NE(graph.find("a1 -> exit [label=\"ActionAfter\"]"), std::string::npos) << graph;
 }
 
 }  // namespace
