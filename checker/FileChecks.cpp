@@ -218,14 +218,15 @@ void TMediumChecker::Impl::CheckProgram(const TMediumFile& file, const TTextRef&
 bool TMediumChecker::Impl::CheckAddress(const TTextRef& ref, const std::string& path, uint32_t line,
                                         const std::string& what) {
   const TOpenKind kind = OpenKindOf(path);
-  const std::string named = Concat({ref.Key, " ", Quoted(path), " (", what, ")"});
+  const std::string named = Concat({Quoted(path), " (", what, ")"});
   if (kind == TOpenKind::Address) {
     if (ref.Role == TKeyRole::Program)
       Model.Warn(Finding::NotAProgram, line,
-                 Concat({named, " is an address, not a Windows program: starting it fails, and nothing says so; use "
-                         "OpenDocument to open it with its program"}));
+                 Concat({"address ", named,
+                         " is not a Windows program: starting it fails, and nothing says so; use OpenDocument to "
+                         "open it with its program"}));
     else if (ref.Role == TKeyRole::ProgramString)
-      Model.Note(Finding::NotAProgram, line, Concat({named, " is an address: opened with its program"}));
+      Model.Note(Finding::NotAProgram, line, Concat({"address ", named, ": opened with its program"}));
     return false;
   }
   if (kind == TOpenKind::Refused && ref.Role == TKeyRole::Document) {

@@ -87,11 +87,11 @@ TEST(OpenDocumentCheckTest, DocumentsAndAddressesAreCheckedWhereTheyAreNamed) {
        "7: note: file \"C:\\Docs\\Guide.pdf\" (Document of action \"A\") is on the user's machine, not on the "
        "medium: it is not checked [leaves-medium]\n"},
       {"another scheme", Medium("OpenDocument", "Document=ms-settings:windowsupdate", "ActionAfter=B"),
-       "7: error: Document \"ms-settings:windowsupdate\" (Document of action \"A\") is neither a file's path nor an "
+       "7: error: \"ms-settings:windowsupdate\" (Document of action \"A\") is neither a file's path nor an "
        "http://, https:// or mailto: address: the program opens nothing (no other kind of address is handed to the "
        "system, which could start any program with it) [refused-address]\n"},
       {"a file address", Medium("OpenDocument", "Document=file:///C:/x.exe", "ActionAfter=B"),
-       "7: error: Document \"file:///C:/x.exe\" (Document of action \"A\") is neither a file's path nor an http://, "
+       "7: error: \"file:///C:/x.exe\" (Document of action \"A\") is neither a file's path nor an http://, "
        "https:// or mailto: address: the program opens nothing (no other kind of address is handed to the system, "
        "which could start any program with it) [refused-address]\n"},
       {"no Document", Medium("OpenDocument", ";", "ActionAfter=B"),
@@ -102,14 +102,14 @@ TEST(OpenDocumentCheckTest, DocumentsAndAddressesAreCheckedWhereTheyAreNamed) {
        "8: warning: key \"ExePath\" is read by nothing in a OpenDocument action [unknown-key]\n"
        "11: warning: action \"B\" is never reached from FirstAction [unreached-action]\n"},
       {"an address where a program is started", Medium("ExecuteProgram", "ExePath=https://example.com/", "ActionAfter=B"),
-       "7: warning: ExePath \"https://example.com/\" (ExePath of action \"A\") is an address, not a Windows program: "
-       "starting it fails, and nothing says so; use OpenDocument to open it with its program [not-a-program]\n"},
+       "7: warning: address \"https://example.com/\" (ExePath of action \"A\") is not a Windows program: starting "
+       "it fails, and nothing says so; use OpenDocument to open it with its program [not-a-program]\n"},
       {"a document on a menu entry", Menu("Docs\\Manual.pdf"),
        "13: note: file \"Docs\\Manual.pdf\" (string \"P\", Installer0_ExePath of group \"G\") is a PDF document: "
        "opened with its program [not-a-program]\n"},
       {"an address on a menu entry", Menu("https://example.com/"),
-       "13: note: Installer0_ExePath \"https://example.com/\" (string \"P\", Installer0_ExePath of group \"G\") is an "
-       "address: opened with its program [not-a-program]\n"},
+       "13: note: address \"https://example.com/\" (string \"P\", Installer0_ExePath of group \"G\"): opened "
+       "with its program [not-a-program]\n"},
       {"a name without extension on a menu entry is a program's, checked as a file", Menu("README"),
        "13: error: file \"README\" (string \"P\", Installer0_ExePath of group \"G\") is not on the medium "
        "[missing-file]\n"},
