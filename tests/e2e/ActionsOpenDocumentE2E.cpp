@@ -5,6 +5,7 @@
 // a document opens it; "ExecuteProgram" on the same document starts
 // nothing; a scheme of another kind reaches no handler.
 #include "tests/e2e/ActionsE2E.h"
+#include "tests/e2e/MenuSteps.h"
 
 namespace {
 
@@ -135,6 +136,60 @@ TEST(ActionsOpenDocumentE2E, AMenuEntryOpensTheDocumentWhileExecuteProgramStarts
   EXPECT_EQ(doc[0].CommandLine.find("/ignored"), std::string::npos) << doc[0].CommandLine;
   ASSERT_GE(doc[0].End, 0) << "the document's program was still running when the menu program ended";
   EXPECT_GT(after[0].Start, doc[0].End) << "the entry's wait did not hold the chain until the program had ended";
+}
+
+// The XP-style menu's "Documentation" panel: the manual and the support
+// page, each opened by the panel's button with its program, the group's
+// ActionAfter once that program has ended.
+TEST(ActionsOpenDocumentE2E, ADocumentationPanelOpensItsEntriesWithTheirPrograms) {
+  const struct Row {
+    int entry;
+    const char* opener;
+    const char* argument;
+  } rows[] = {
+      {0, "doc opener.exe", "Docs\\Manual.pelmoradoc\""},
+      {1, "web opener.exe", "\"http://support.example.test/\""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.opener);
+    DocumentMedium medium("open panel");
+    medium.WriteFile("Pelmora.ini",
+                     "[PelmoraMain]\r\nFirstAction=Menu\r\n[PelmoraActionsList]\r\nA1=Menu\r\nA2=After\r\n"
+                     "[PelmoraAction_Menu]\r\nType=InstallDialogXP\r\nName=Menu\r\nTitle=T\r\nHeaderCaption=H\r\n"
+                     "Caption=C\r\nInstallButtonCaption=I\r\nExitButtonCaption=X\r\nGroupCount=1\r\nGroup0=Docs\r\n"
+                     "[PelmoraAction_After]\r\nType=ExecuteProgram\r\nName=After\r\nExePath=after.exe\r\n"
+                     "ActionAfter=Exit\r\n"
+                     "[InstallerGroupsList]\r\nG=Docs\r\n"
+                     "[InstallerGroup_Docs]\r\nName=Docs\r\nTitle=TD\r\nCount=2\r\nActionAfter=After\r\n"
+                     "Installer0_Caption=CapManual\r\nInstaller0_ExePath=PathManual\r\n"
+                     "Installer1_Caption=CapSupport\r\nInstaller1_ExePath=PathSupport\r\n"
+                     "[Strings_All]\r\nT=E2E Documentation\r\nH=Welcome\r\nC=Read:\r\nI=&Open\r\nX=Exit\r\n"
+                     "TD=Documentation\r\nCapManual=Manual\r\nCapSupport=Support\r\n"
+                     "PathManual=Docs\\Manual.pelmoradoc\r\nPathSupport=http://support.example.test/\r\n");
+    Rig::Process program(medium.Exe, medium.Dir());
+    HWND list = nullptr, button = nullptr;
+    HWND dialog = MenuSteps::WaitForMenu(program, "E2E Documentation", "the list to show its first entry",
+                                         [&](HWND menu) {
+                                           for (const Rig::Control& c : Rig::Controls(menu)) {
+                                             if (c.ClassName == "ComboBox") list = c.Handle;
+                                             if (c.ClassName == "Button") button = c.Handle;
+                                           }
+                                           return list && button && Rig::ComboSelection(list) == 0;
+                                         });
+    ASSERT_NE(dialog, nullptr);
+    Rig::SelectComboItem(list, row.entry);
+    ASSERT_TRUE(Rig::WaitUntil("the entry to be chosen", [&] { return Rig::ComboSelection(list) == row.entry; }));
+    Rig::Press(button);
+    EXPECT_TRUE(Rig::WaitGone(dialog)) << "the menu closes for the entry";
+    MenuSteps::ExpectEndsWithZero(program);
+    const auto opened = medium.Runs(row.opener);
+    const auto after = medium.Runs("after.exe");
+    ASSERT_EQ(opened.size(), 1u);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_TRUE(EndsWith(opened[0].CommandLine, row.argument)) << opened[0].CommandLine;
+    ASSERT_GE(opened[0].End, 0) << "the program was still running when the menu program ended";
+    EXPECT_GT(after[0].Start, opened[0].End) << "the group's ActionAfter ran before the program had ended";
+  }
 }
 
 }  // namespace
