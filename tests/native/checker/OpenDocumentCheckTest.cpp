@@ -63,6 +63,7 @@ class Folder {
     fs::create_directories(Path / "Docs");
     std::ofstream(Path / "Docs" / "Manual.pdf", std::ios::binary) << "%PDF-1.7\n";
     std::ofstream(Path / "Readme.txt", std::ios::binary) << "Read me.\r\n";
+    std::ofstream(Path / "Docs" / "Guide", std::ios::binary) << "%PDF-1.4\n";
   }
   ~Folder() {
     std::error_code error;
@@ -110,6 +111,10 @@ TEST(OpenDocumentCheckTest, DocumentsAndAddressesAreCheckedWhereTheyAreNamed) {
       {"an address on a menu entry", Menu("https://example.com/"),
        "13: note: address \"https://example.com/\" (string \"P\", Installer0_ExePath of group \"G\"): opened "
        "with its program [not-a-program]\n"},
+      {"a document without its kind's extension on a menu entry starts as a program", Menu("Docs\\Guide"),
+       "13: warning: file \"Docs\\Guide\" (string \"P\", Installer0_ExePath of group \"G\") is a PDF document, not a "
+       "Windows program, but named as one: starting it fails, and nothing says so; name it by the extension of its "
+       "kind to open it with its program [not-a-program]\n"},
       {"a name without extension on a menu entry is a program's, checked as a file", Menu("README"),
        "13: error: file \"README\" (string \"P\", Installer0_ExePath of group \"G\") is not on the medium "
        "[missing-file]\n"},
