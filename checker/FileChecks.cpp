@@ -206,7 +206,8 @@ void TMediumChecker::Impl::CheckProgram(const TMediumFile& file, const TTextRef&
     Model.Note(Finding::NotAProgram, line, Concat({what, " is ", kind, ": opened with its program"}));
   else if (ref.Role == TKeyRole::ProgramString)
     Model.Warn(Finding::NotAProgram, line,
-               Concat({what, " is ", kind, ", not a Windows program, but named as one: starting it fails, and "
+               Concat({what, " is ", kind,
+                       ", not a Windows program, but named as one: starting it fails, and "
                        "nothing says so; name it by the extension of its kind to open it with its program"}));
   else
     Model.Warn(Finding::NotAProgram, line,

@@ -2,7 +2,6 @@
 // small state (running, idle, exited) that tests move along. The runner's
 // worker waits on it exactly as it would on a real process handle.
 #include "platform/Process.h"
-#include "platform/Shell.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -10,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/Shell.h"
 #include "platform/headless/MachineReset.h"
 #include "platform/headless/ProcessControls.h"
 

@@ -168,14 +168,14 @@ TEST(ActionsOpenDocumentE2E, ADocumentationPanelOpensItsEntriesWithTheirPrograms
                      "PathManual=Docs\\Manual.pelmoradoc\r\nPathSupport=http://support.example.test/\r\n");
     Rig::Process program(medium.Exe, medium.Dir());
     HWND list = nullptr, button = nullptr;
-    HWND dialog = MenuSteps::WaitForMenu(program, "E2E Documentation", "the list to show its first entry",
-                                         [&](HWND menu) {
-                                           for (const Rig::Control& c : Rig::Controls(menu)) {
-                                             if (c.ClassName == "ComboBox") list = c.Handle;
-                                             if (c.ClassName == "Button") button = c.Handle;
-                                           }
-                                           return list && button && Rig::ComboSelection(list) == 0;
-                                         });
+    HWND dialog =
+        MenuSteps::WaitForMenu(program, "E2E Documentation", "the list to show its first entry", [&](HWND menu) {
+          for (const Rig::Control& c : Rig::Controls(menu)) {
+            if (c.ClassName == "ComboBox") list = c.Handle;
+            if (c.ClassName == "Button") button = c.Handle;
+          }
+          return list && button && Rig::ComboSelection(list) == 0;
+        });
     ASSERT_NE(dialog, nullptr);
     Rig::SelectComboItem(list, row.entry);
     ASSERT_TRUE(Rig::WaitUntil("the entry to be chosen", [&] { return Rig::ComboSelection(list) == row.entry; }));

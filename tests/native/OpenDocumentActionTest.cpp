@@ -48,7 +48,8 @@ TEST(OpenKindTest, NamesAreTakenByTheirExtensionAndSchemesByTheirStart) {
       {"C:\\a:stream", TOpenKind::Refused},
       {"1:\\x.txt", TOpenKind::Refused},
   };
-  for (const auto& row : rows) EXPECT_EQ(static_cast<int>(OpenKindOf(row.target)), static_cast<int>(row.kind)) << row.target;
+  for (const auto& row : rows)
+    EXPECT_EQ(static_cast<int>(OpenKindOf(row.target)), static_cast<int>(row.kind)) << row.target;
 }
 
 class OpenDocumentActionTest : public SpineTest {
@@ -67,8 +68,8 @@ TEST_F(OpenDocumentActionTest, OpensOnTheWorkerWaitsForAHandedBackProcessAndAlwa
     const char* what;
     const char* document;
     Setup setup;
-    bool opened;      // the shell was asked
-    bool waits;       // the action returns only once the process has ended
+    bool opened;  // the shell was asked
+    bool waits;   // the action returns only once the process has ended
   } rows[] = {
       {"a document with its program's process", "Docs\\Manual.pdf", Plain, true, true},
       {"an address", "https://support.example.com/", Plain, true, true},
@@ -85,15 +86,24 @@ TEST_F(OpenDocumentActionTest, OpensOnTheWorkerWaitsForAHandedBackProcessAndAlwa
   for (const Row& row : rows) {
     Restart();
     switch (row.setup) {
-      case Plain: break;
-      case NoProcess: Headless::OpenWithoutProcess(row.document); break;
-      case NoProgram: Headless::NoProgramFor(row.document); break;
-      case Missing: Headless::FailProcessStartOf(row.document); break;
+      case Plain:
+        break;
+      case NoProcess:
+        Headless::OpenWithoutProcess(row.document);
+        break;
+      case NoProgram:
+        Headless::NoProgramFor(row.document);
+        break;
+      case Missing:
+        Headless::FailProcessStartOf(row.document);
+        break;
       case ConsentRefused:
         Headless::RequireElevationFor(row.document);
         Headless::RefuseConsent(true);
         break;
-      case ConsentGiven: Headless::RequireElevationFor(row.document); break;
+      case ConsentGiven:
+        Headless::RequireElevationFor(row.document);
+        break;
     }
     Headless::HoldProcesses(true);
     bool exited = false;

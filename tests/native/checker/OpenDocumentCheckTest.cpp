@@ -80,8 +80,7 @@ TEST(OpenDocumentCheckTest, DocumentsAndAddressesAreCheckedWhereTheyAreNamed) {
     std::string expected;
   } rows[] = {
       {"a document of the medium", Medium("OpenDocument", "Document=Docs\\Manual.pdf", "ActionAfter=B"), ""},
-      {"an address of each scheme", Medium("OpenDocument", "Document=mailto:support@example.com", "ActionAfter=B"),
-       ""},
+      {"an address of each scheme", Medium("OpenDocument", "Document=mailto:support@example.com", "ActionAfter=B"), ""},
       {"a document the medium lacks", Medium("OpenDocument", "Document=Docs\\Missing.pdf", "ActionAfter=B"),
        "7: error: file \"Docs\\Missing.pdf\" (Document of action \"A\") is not on the medium [missing-file]\n"},
       {"a document of the user's machine", Medium("OpenDocument", "Document=C:\\Docs\\Guide.pdf", "ActionAfter=B"),
@@ -102,7 +101,8 @@ TEST(OpenDocumentCheckTest, DocumentsAndAddressesAreCheckedWhereTheyAreNamed) {
        "[no-next-action]\n"
        "8: warning: key \"ExePath\" is read by nothing in a OpenDocument action [unknown-key]\n"
        "11: warning: action \"B\" is never reached from FirstAction [unreached-action]\n"},
-      {"an address where a program is started", Medium("ExecuteProgram", "ExePath=https://example.com/", "ActionAfter=B"),
+      {"an address where a program is started",
+       Medium("ExecuteProgram", "ExePath=https://example.com/", "ActionAfter=B"),
        "7: warning: address \"https://example.com/\" (ExePath of action \"A\") is not a Windows program: starting "
        "it fails, and nothing says so; use OpenDocument to open it with its program [not-a-program]\n"},
       {"a document on a menu entry", Menu("Docs\\Manual.pdf"),
