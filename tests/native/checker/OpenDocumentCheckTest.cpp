@@ -58,7 +58,9 @@ std::string Show(const std::vector<TDiagnostic>& findings) {
 class Folder {
  public:
   Folder() {
-    Path = fs::path(::testing::TempDir()) / "pelmora-check-open-document";
+    // One folder per test: ctest runs the tests of this file side by side.
+    Path = fs::path(::testing::TempDir()) /
+           (std::string("pelmora-check-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(Path);
     fs::create_directories(Path / "Docs");
     std::ofstream(Path / "Docs" / "Manual.pdf", std::ios::binary) << "%PDF-1.7\n";
