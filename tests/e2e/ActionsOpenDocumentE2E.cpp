@@ -15,8 +15,12 @@ using namespace ActionsE2E;
 // life and put back after (or the key removed, when it was not there).
 class ScopedClassValue {
  public:
-  ScopedClassValue(const std::string& key, const std::string& value) : Key(key) {
+  ScopedClassValue(const std::string& key, const std::string& value) : Key(key), Root(key.substr(0, key.find('\\'))) {
     HKEY handle;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, Root.c_str(), 0, KEY_QUERY_VALUE, &handle) == ERROR_SUCCESS) {
+      RootExisted = true;
+      RegCloseKey(handle);
+    }
     if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_QUERY_VALUE, &handle) == ERROR_SUCCESS) {
       char old[2048];
       DWORD size = sizeof old, type = 0;
@@ -29,7 +33,11 @@ class ScopedClassValue {
     Set(value);
   }
   ~ScopedClassValue() {
-    if (!Existed) {
+    // The keys made for the test go, from the first one made down.
+    if (!RootExisted) {
+      RegDeleteTreeA(HKEY_CLASSES_ROOT, Root.c_str());
+      RegDeleteKeyA(HKEY_CLASSES_ROOT, Root.c_str());
+    } else if (!Existed) {
       RegDeleteTreeA(HKEY_CLASSES_ROOT, Key.c_str());
       RegDeleteKeyA(HKEY_CLASSES_ROOT, Key.c_str());
     } else if (HadValue) {
@@ -49,8 +57,8 @@ class ScopedClassValue {
                    static_cast<DWORD>(value.size() + 1));
     RegCloseKey(handle);
   }
-  std::string Key, Old;
-  bool Existed = false, HadValue = false;
+  std::string Key, Root, Old;
+  bool RootExisted = false, Existed = false, HadValue = false;
 };
 
 // A medium whose ".pelmoradoc" files open with "doc opener.exe" and whose
