@@ -1,9 +1,11 @@
 // The checks of the files the script names: on the medium, regular, not
 // too large to read, a program where a program is started, by a path the
-// command line can quote, and an icon that Windows XP can show.
+// command line can quote, and an icon that Windows XP can show; and the
+// addresses where a document may be named instead of a file.
 #include <algorithm>
 #include <map>
 
+#include "actions/OpenDocumentTarget.h"
 #include "checker/CheckerText.h"
 #include "checker/MediumCheckerImpl.h"
 #include "platform/Text.h"
@@ -57,8 +59,10 @@ void TMediumChecker::Impl::CheckIcon16Keys() {
 void TMediumChecker::Impl::CheckFile(const TTextRef& ref, const std::string& path, uint32_t line,
                                      const std::string& what) {
   const bool program = ref.Role == TKeyRole::Program || ref.Role == TKeyRole::ProgramString;
-  const bool picture = !program;
+  const bool document = ref.Role == TKeyRole::Document;
+  const bool picture = !program && !document;
   const std::string file = Concat({"file ", Quoted(path), " (", what, ")"});
+  if ((program || document) && !CheckAddress(ref, path, line, what)) return;
   // The program starts "path" parameters: a quote of the path's own ends
   // the quoted path early, whether or not such a file exists.
   if (program && path.find('"') != std::string::npos)
@@ -91,7 +95,7 @@ void TMediumChecker::Impl::CheckFile(const TTextRef& ref, const std::string& pat
       // A program of the user's system (the editor, say) is named on
       // purpose; a picture there, or a path out of the medium by "..", a
       // share or the drive's root, is the medium relying on a machine.
-      if (program && found.OnDrive)
+      if ((program || document) && found.OnDrive)
         Model.Note(Finding::LeavesMedium, line,
                    Concat({file, " is on the user's machine, not on the medium: it is not checked"}));
       else
@@ -106,7 +110,8 @@ void TMediumChecker::Impl::CheckFile(const TTextRef& ref, const std::string& pat
                          "can hold it"}));
       return;
     case TMediumFile::Missing:
-      if (ref.Role == TKeyRole::Program || ref.Role == TKeyRole::Picture || ref.Role == TKeyRole::Picture16) {
+      if (ref.Role == TKeyRole::Program || document || ref.Role == TKeyRole::Picture ||
+          ref.Role == TKeyRole::Picture16) {
         // A string name where the key wants the path itself.
         const TIniFileLines::TStoredLine* text = LooksLikePath(path) ? nullptr : AnyText(FoldedName(path));
         if (text) {
@@ -131,7 +136,7 @@ void TMediumChecker::Impl::CheckFile(const TTextRef& ref, const std::string& pat
         Model.Warn(Finding::TooLarge, line,
                    Concat({file, " is larger than ", IntToStr(static_cast<long long>(MaxPictureBytes >> 20)),
                            " MB: the checker does not read it"}));
-      if (program) CheckProgram(found, path, line, file);
+      if (program) CheckProgram(found, ref, path, line, file);
       if (picture && found.Size <= MaxPictureBytes && EndsWithName(path, ".ico")) CheckIconImages(found, line, file);
       return;
   }
@@ -191,12 +196,49 @@ const char* NotAProgram(const std::string& head, std::string_view path) {
 }
 }  // namespace
 
-void TMediumChecker::Impl::CheckProgram(const TMediumFile& file, const std::string& path, uint32_t line,
-                                        const std::string& what) {
+void TMediumChecker::Impl::CheckProgram(const TMediumFile& file, const TTextRef& ref, const std::string& path,
+                                        uint32_t line, const std::string& what) {
   const char* kind = NotAProgram(ReadFileHead(file.Local, 512), path);
-  if (kind)
+  if (!kind) return;
+  // A menu entry opens a document of its name with the document's program;
+  // ExecuteProgram starts programs only.
+  if (ref.Role == TKeyRole::ProgramString && OpenKindOf(path) == TOpenKind::Document)
+    Model.Note(Finding::NotAProgram, line, Concat({what, " is ", kind, ": opened with its program"}));
+  else if (ref.Role == TKeyRole::ProgramString)
     Model.Warn(Finding::NotAProgram, line,
-               Concat({what, " is ", kind, ", not a Windows program: starting it fails, and nothing says so"}));
+               Concat({what, " is ", kind,
+                       ", not a Windows program, but named as one: starting it fails, and "
+                       "nothing says so; name it by the extension of its kind to open it with its program"}));
+  else
+    Model.Warn(Finding::NotAProgram, line,
+               Concat({what, " is ", kind,
+                       ", not a Windows program: starting it fails, and nothing says so; use OpenDocument to "
+                       "open it with its program"}));
+}
+
+bool TMediumChecker::Impl::CheckAddress(const TTextRef& ref, const std::string& path, uint32_t line,
+                                        const std::string& what) {
+  const TOpenKind kind = OpenKindOf(path);
+  const std::string named = Concat({Quoted(path), " (", what, ")"});
+  if (kind == TOpenKind::Address) {
+    if (ref.Role == TKeyRole::Program)
+      Model.Warn(Finding::NotAProgram, line,
+                 Concat({"address ", named,
+                         " is not a Windows program: starting it fails, and nothing says so; use OpenDocument to "
+                         "open it with its program"}));
+    else if (ref.Role == TKeyRole::ProgramString)
+      Model.Note(Finding::NotAProgram, line, Concat({"address ", named, ": opened with its program"}));
+    return false;
+  }
+  if (kind == TOpenKind::Refused && ref.Role == TKeyRole::Document) {
+    Model.Fail(Finding::RefusedAddress, line,
+               Concat({named,
+                       " is neither a file's path nor an http://, https:// or mailto: address: the program opens "
+                       "nothing (no other kind of address is handed to the system, which could start any "
+                       "program with it)"}));
+    return false;
+  }
+  return true;
 }
 
 void TMediumChecker::Impl::CheckIconImages(const TMediumFile& file, uint32_t line, const std::string& what) {

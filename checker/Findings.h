@@ -60,6 +60,7 @@ constexpr char TooLarge[] = "too-large";
 constexpr char NotAProgram[] = "not-a-program";
 constexpr char StartsItself[] = "starts-itself";
 constexpr char QuoteInPath[] = "quote-in-path";
+constexpr char RefusedAddress[] = "refused-address";
 constexpr char PngOnlyIcon[] = "png-only-icon";
 constexpr char LoadRefused[] = "load-refused";
 // The comments that allow findings.
@@ -77,6 +78,7 @@ constexpr const char* All[] = {
     MissingFile,       MissingIcon16,    LeavesMedium,    NotRegularFile,  TooLarge,
     NotAProgram,       StartsItself,     QuoteInPath,     PngOnlyIcon,     LoadRefused,
     AllowUnknown,      AllowUnused,      CommentedHeader, BadRegistryView, NoRegistryView,
+    RefusedAddress,
 };
 constexpr size_t Count = sizeof(All) / sizeof(All[0]);
 

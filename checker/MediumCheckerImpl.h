@@ -75,7 +75,10 @@ struct TMediumChecker::Impl {
   // One path the script names, literally or as the text of a string name
   // (defined at line).
   void CheckFile(const TTextRef& ref, const std::string& path, uint32_t line, const std::string& what);
-  void CheckProgram(const TMediumFile& file, const std::string& path, uint32_t line, const std::string& what);
+  void CheckProgram(const TMediumFile& file, const TTextRef& ref, const std::string& path, uint32_t line,
+                    const std::string& what);
+  // False when the path is an address, or refused as one (reported here).
+  bool CheckAddress(const TTextRef& ref, const std::string& path, uint32_t line, const std::string& what);
   void CheckIconImages(const TMediumFile& file, uint32_t line, const std::string& what);
   void CheckEncoding();
   void ApplyAllowComments();

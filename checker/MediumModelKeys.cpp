@@ -137,6 +137,12 @@ void TMediumModel::ReadKeys(TListedModel& item, const std::string& owner) {
             Warn(Finding::NoProgram, item.Line, Concat({owner, " has no ", key.Name, ": it starts nothing"}));
           }
           break;
+        case TKeyRole::Document:
+          if (given)
+            Files.push_back(TextRef(*line, key.Name, owner, item.Name, key.Role));
+          else if (!line && s >= 0)
+            Warn(Finding::NoProgram, item.Line, Concat({owner, " has no ", key.Name, ": it opens nothing"}));
+          break;
         case TKeyRole::Count:
           count = &key;
           CheckInteger(line, key);

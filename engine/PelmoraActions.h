@@ -106,6 +106,7 @@ class TActionClassRegistration {
 #define PELMORA_REGISTER_ORDER_EXECUTE_PROGRAM 2002
 #define PELMORA_REGISTER_ORDER_QUESTIONS 2003
 #define PELMORA_REGISTER_ORDER_INSTALL_DIALOGS 2004
+#define PELMORA_REGISTER_ORDER_OPEN_DOCUMENT 2005
 
 // Declares the static object that registers a class at start-up, with the
 // table of the keys its sections hold (Keys: a TScriptKeys whose Base chain

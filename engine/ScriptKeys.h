@@ -25,6 +25,7 @@ enum class TKeyRole : uint8_t {
   Caption,        // a string name, or exactly "-": a separator entry
   Program,        // the path of a program to start, used as written
   ProgramString,  // a string name whose text is the path of a program to start
+  Document,       // the path of a document to open, or a web or mail address, used as written
   Picture,        // the path of a picture file, used as written
   Picture16,      // as Picture, but read only on screens of fewer than 256 colours
   Integer,        // an integer (StrToIntDef); Default when missing

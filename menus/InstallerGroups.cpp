@@ -3,9 +3,12 @@
 // are string names resolved through the string pool, so they may differ by
 // the user's language. And the launch of an entry: the process runner with
 // the same waiting loop as every other start, the caller choosing whether
-// to wait for the program's exit or only until it is ready for input.
+// to wait for the program's exit or only until it is ready for input; an
+// entry naming a document or an address opens it with its program.
 #include "menus/InstallerGroups.h"
 
+#include "actions/OpenDocumentRunner.h"
+#include "actions/OpenDocumentTarget.h"
 #include "actions/ThreadExec.h"
 #include "engine/StringPool.h"
 #include "platform/Exceptions.h"
@@ -39,7 +42,17 @@ std::string InstallerValue(const TSectionValues& section, uint8_t key, int index
 
 const TScriptKeys TInstallerGroup::Keys = KeyTable(GroupKeys, nullptr);
 
-void TInstallerExe::Execute(bool wait) { RunProgram(ExePath, ExeParams, ShowNormal, wait); }
+void TInstallerExe::Execute(bool wait) {
+  // A document or an address opens with its program, as a double-click in
+  // Explorer opens it (its parameters are not passed: a document's program
+  // takes none from the shell); every other path starts as a program, as
+  // always, so nothing that is no address reaches the shell's handlers.
+  const TOpenKind kind = OpenKindOf(ExePath);
+  if (kind == TOpenKind::Document || kind == TOpenKind::Address)
+    OpenDocument(ExePath, wait);
+  else
+    RunProgram(ExePath, ExeParams, ShowNormal, wait);
+}
 
 void TInstallerGroup::LoadFromSection(const TSectionValues& section) {
   Name = section.Values(GroupKeys[NameKey].Name);

@@ -17,6 +17,8 @@ class TInstallerExe {
 
   // Starts the entry's program through the process runner and keeps the
   // message loop turning until it has exited (wait) or is ready for input.
+  // A document or an address (OpenKindOf) is opened with its program
+  // instead, waited for as OpenDocument waits (wait) or not at all.
   void Execute(bool wait);
 
   const std::string Caption;  // "-" marks a separator

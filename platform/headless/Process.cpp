@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/Shell.h"
 #include "platform/headless/MachineReset.h"
 #include "platform/headless/ProcessControls.h"
 
@@ -34,6 +35,8 @@ struct ProcessTable {
   std::set<std::string> FailingCommandLines;
   std::set<std::string> ConsoleCommandLines;
   std::set<std::string> ElevatedCommandLines;
+  std::set<std::string> NoProcessTargets;
+  std::set<std::string> NoProgramTargets;
   bool RefuseConsent = false;
   bool Hold = false;
   std::set<uintptr_t> OpenHandles;
@@ -92,14 +95,15 @@ bool CloseHandle(void* handle) {
 
 namespace {
 // Records one start and makes its fake process; on success info owns the
-// process handle and, unless the start went through the shell, the thread's.
+// process handle (unless handed none) and, unless the start went through
+// the shell, the thread's.
 bool RecordStart(const std::string& commandLine, uint16_t showCommand, bool throughShell, uint32_t failure,
-                 TProcessInformation& info) {
+                 TProcessInformation& info, bool opened = false, bool handBack = true) {
   std::unique_lock<std::mutex> lock(Table().Lock);
   const bool created = failure == 0;
   const size_t index = Table().Starts.size();
   Table().Starts.push_back(Headless::ProcessStart{commandLine, showCommand, created,
-                                                  std::this_thread::get_id() == MainThreadId, throughShell});
+                                                  std::this_thread::get_id() == MainThreadId, throughShell, opened});
   FakeProcess process;
   process.Console = Table().ConsoleCommandLines.count(commandLine) != 0;
   if (!Table().Hold) {
@@ -112,6 +116,7 @@ bool RecordStart(const std::string& commandLine, uint16_t showCommand, bool thro
     info.Error = failure;
     return false;
   }
+  if (!handBack) return true;
   Table().OpenHandles.insert(reinterpret_cast<uintptr_t>(ProcessHandleOf(index)));
   if (!throughShell) Table().OpenHandles.insert(reinterpret_cast<uintptr_t>(ThreadHandleOf(index)));
   lock.unlock();
@@ -119,9 +124,6 @@ bool RecordStart(const std::string& commandLine, uint16_t showCommand, bool thro
   if (!throughShell) info.Thread = THandle(ThreadHandleOf(index));
   return true;
 }
-
-// ERROR_FILE_NOT_FOUND, the usual reason a start fails.
-constexpr uint32_t ErrorFileNotFound = 2;
 }  // namespace
 
 bool StartProcess(const std::string& commandLine, uint16_t showCommand, TProcessInformation& info) {
@@ -149,6 +151,23 @@ bool StartProcessWithConsent(const std::string& exePath, const std::string& para
       failure = ErrorFileNotFound;
   }
   return RecordStart(commandLine, showCommand, true, failure, info);
+}
+
+bool OpenWithShell(const std::string& target, TProcessInformation& info) {
+  uint32_t failure = 0;
+  bool process = true;
+  {
+    std::lock_guard<std::mutex> lock(Table().Lock);
+    if (Table().FailingCommandLines.count(target) != 0 || target.empty())
+      failure = ErrorFileNotFound;
+    else if (Table().NoProgramTargets.count(target) != 0)
+      failure = ErrorNoAssociation;
+    else if (Table().ElevatedCommandLines.count(target) != 0 && Table().RefuseConsent)
+      failure = ErrorCancelled;
+    process = Table().NoProcessTargets.count(target) == 0;
+  }
+  // SW_SHOWNORMAL, as the shell is asked.
+  return RecordStart(target, 1, true, failure, info, true, process);
 }
 
 // A process handle, and the handle of its (only) thread, are signalled
@@ -197,6 +216,8 @@ void ResetProcesses() {
   Table().FailingCommandLines.clear();
   Table().ConsoleCommandLines.clear();
   Table().ElevatedCommandLines.clear();
+  Table().NoProcessTargets.clear();
+  Table().NoProgramTargets.clear();
   Table().RefuseConsent = false;
   Table().Hold = false;
   Table().OpenHandles.clear();
@@ -228,6 +249,16 @@ void RequireElevationFor(const std::string& commandLine) {
 void RefuseConsent(bool refuse) {
   std::lock_guard<std::mutex> lock(Table().Lock);
   Table().RefuseConsent = refuse;
+}
+
+void OpenWithoutProcess(const std::string& target) {
+  std::lock_guard<std::mutex> lock(Table().Lock);
+  Table().NoProcessTargets.insert(target);
+}
+
+void NoProgramFor(const std::string& target) {
+  std::lock_guard<std::mutex> lock(Table().Lock);
+  Table().NoProgramTargets.insert(target);
 }
 
 void MarkConsoleProgram(const std::string& commandLine) {

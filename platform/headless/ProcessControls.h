@@ -13,7 +13,8 @@ struct ProcessStart {
   uint16_t ShowCommand;
   bool Created;               // false when the start was made to fail
   bool OnMainThread;          // which thread asked for the start
-  bool ThroughShell = false;  // started by StartProcessWithConsent
+  bool ThroughShell = false;  // started by StartProcessWithConsent or opened by OpenWithShell
+  bool Opened = false;        // opened by OpenWithShell: CommandLine is the target as given
 };
 // Every start asked for, in order; indexes below refer to this list.
 std::vector<ProcessStart> ProcessStarts();
@@ -25,8 +26,17 @@ bool WaitForProcessStarts(int count, int timeoutMs = 10000);
 // ERROR_ELEVATION_REQUIRED, as for a program that asks for administrator
 // rights; the shell then starts it (the user consents unless refused).
 void RequireElevationFor(const std::string& commandLine);
-// The user refuses every consent prompt: shell starts fail (ERROR_CANCELLED).
+// The user refuses every consent prompt: shell starts fail (ERROR_CANCELLED),
+// and so do opens of targets whose program asks for administrator rights
+// (named by RequireElevationFor; they open when the user consents).
 void RefuseConsent(bool refuse);
+// Opens of this target (as OpenWithShell is given it) succeed without a
+// process, as when a program already running takes the document.
+void OpenWithoutProcess(const std::string& target);
+// Opens of this target fail with ERROR_NO_ASSOCIATION, as for a kind no
+// program is registered for (after the user closed the shell's choice).
+// A target named by FailProcessStartOf fails as a missing file.
+void NoProgramFor(const std::string& target);
 // Starts whose command line equals this one fail, as for a missing file.
 // A command line of nothing but blanks always fails.
 void FailProcessStartOf(const std::string& commandLine);

@@ -308,7 +308,7 @@ TEST(InstallDialogXPE2E, TheDemoMediumsMenuShowsItsGroupsAndInstallsAndExits) {
   EXPECT_EQ(Rig::ComboItems(view.Panels[0].List),
             (std::vector<std::string>{"Demo product (with the setup launcher)", "-", "Demo setup program alone"}));
   EXPECT_EQ(Rig::ComboItems(view.Panels[1].List), (std::vector<std::string>{"Text editor"}));
-  EXPECT_EQ(Rig::ComboItems(view.Panels[2].List), (std::vector<std::string>{"Read the notes"}));
+  EXPECT_EQ(Rig::ComboItems(view.Panels[2].List), (std::vector<std::string>{"Read the notes", "www.example.com"}));
   Rig::SelectComboItem(view.Panels[0].List, 1);
   Rig::Press(view.Panels[0].Button);
   // The group's ActionAfter asks whether to go back to the menu: No ends.

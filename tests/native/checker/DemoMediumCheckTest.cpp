@@ -26,8 +26,9 @@ TEST(DemoMediumCheckTest, TheAssembledDemoMediumHasNoErrors) {
   std::string shown;
   for (const TDiagnostic& d : findings) shown += std::to_string(d.Line) + ": " + FindingText(d) + "\n";
   // ChooseMenu reaches both menus (by a registry value); nothing may be
-  // found but the note on the editor the documents open with, which is on
-  // the user's machine.
+  // found but notes: the editor of the Tools panel is on the user's
+  // machine, and the Documents panel's readme and web page open with their
+  // programs.
   EXPECT_EQ(ReadText(PELMORA_CHECKER_MEDIA "/demo.expected"), shown);
   EXPECT_LE(ExitCodeOf(findings), 1);
 }

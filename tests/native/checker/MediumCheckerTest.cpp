@@ -523,22 +523,21 @@ TEST(MediumCheckerTest, GuidesTheAuthorAndStaysOnTheMedium) {
        RunBase({"ExePath=Docs\\Manual.pdf"}),
        {{"Docs/Manual.pdf", "%PDF-1.7\n"}},
        "20: warning: file \"Docs\\Manual.pdf\" (ExePath of action \"Run\") is a PDF document, not a Windows program: "
-       "starting it fails, and nothing says so [not-a-program]\n",
+       "starting it fails, and nothing says so; use OpenDocument to open it with its program [not-a-program]\n",
        1},
-      {"an installer package, through a string name",
+      {"an installer package on a menu entry, through a string name: opened by its program",
        WithStrings(
            MenuBase({"GroupCount=1", "Group0=G"}, {"Count=1", "Installer0_Caption=T", "Installer0_ExePath=PathMsi"}),
            {"PathMsi=Setup\\Product.msi"}),
        {{"Setup/Product.msi", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)}},
-       "16: warning: file \"Setup\\Product.msi\" (string \"PathMsi\", Installer0_ExePath of group \"G\") is a Windows "
-       "Installer package or an Office document, not a Windows program: starting it fails, and nothing says so "
-       "[not-a-program]\n",
-       1},
+       "16: note: file \"Setup\\Product.msi\" (string \"PathMsi\", Installer0_ExePath of group \"G\") is a Windows "
+       "Installer package or an Office document: opened with its program [not-a-program]\n",
+       0},
       {"a text file where a program belongs",
        RunBase({"ExePath=Notes.txt"}),
        {{"Notes.txt", "Read me first.\r\n"}},
        "20: warning: file \"Notes.txt\" (ExePath of action \"Run\") is a text file, not a Windows program: starting "
-       "it fails, and nothing says so [not-a-program]\n",
+       "it fails, and nothing says so; use OpenDocument to open it with its program [not-a-program]\n",
        1},
       {"a batch file is started through the command interpreter",
        RunBase({"ExePath=Setup\\Run.bat"}),
