@@ -323,8 +323,10 @@ TEST(MediumCheckerTest, AUnicodeFileIsNotedAndCharactersTheLanguagesCannotShowAr
        Ini(Replace(Base(), 14, "Q=" + greek + " " + greek)),
        "1" + note + "UTF-8" + converted +
            "14: warning: string \"Q\" holds \"\xCE\x93\" (U+0393), \"\xCE\xB5\" (U+03B5), \"\xCE\xB9\" (U+03B9), "
-           "\"\xCE\xAC\" (U+03AC), which Windows in English, French, German, Spanish, Italian and Portuguese (code "
-           "page 1252) cannot show: all users see \"?\" or a similar letter in its place\n",
+           "\"\xCE\xAC\" (U+03AC), which Windows in English, French, German, Spanish, Italian, Portuguese, Dutch, "
+           "Danish, Swedish, Norwegian, Finnish, Polish, Czech, Slovak, Hungarian, Romanian, Greek, Turkish, Russian, "
+           "Ukrainian, Japanese, Korean, ChineseSimplified and ChineseTraditional (code page 1252) cannot show: all "
+           "users see \"?\" or a similar letter in its place\n",
        1},
       {"a character beyond U+FFFF in one language's text, in a file with a mark",
        "\xEF\xBB\xBF" + Ini(With(Base(), {"[Strings_German]", "T=Titel \xF0\x9F\x98\x80"})),
