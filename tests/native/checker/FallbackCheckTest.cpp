@@ -52,6 +52,12 @@ TEST(FallbackCheckTest, AFallbackTurnsAMissingTranslationIntoANoteAndAWrongOneIs
        "[missing-string]\n"},
       {"the fallback in another letter case", "fallbacklanguage=german", threeLanguages,
        "9: note: string \"Q\" is missing from [Strings_French]: French users see the German text [missing-string]\n"},
+      {"written twice: the last line counts, as the program reads it",
+       "FallbackLanguage=German\r\nFallbackLanguage=English", threeLanguages,
+       "4: warning: key \"FallbackLanguage\" repeats the one at line 3: this one counts, the earlier one is ignored "
+       "[repeated-key]\n"
+       "10: note: string \"Q\" is missing from [Strings_French]: French users see the English text "
+       "[missing-string]\n"},
       {"a fallback that lacks the text too: still the error",
        "FallbackLanguage=English",
        {"[Strings_English]", "X=x", "[Strings_French]", "X=x", "[Strings_German]", "Q=Installieren?",
