@@ -3,6 +3,8 @@
 // fallback language's.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -267,6 +269,31 @@ TEST_F(StringPoolTest, TheControllerGivesThePoolTheFallbackOfTheMainSection) {
     EXPECT_EQ(row.Expected, TStringPool::Instance()->GetString("B")) << row.What;
     EXPECT_EQ("de", TStringPool::Instance()->GetString("A")) << row.What;
     TPelmora::FreeAll();
+  }
+}
+
+// The demo medium's script: its Polish and Japanese users get their
+// sections, a Dutch user English. Only the letters every code page has are
+// compared: the others depend on how the text is converted at load.
+TEST_F(StringPoolTest, TheDemoMediumsLaterLanguagesAreReadForTheirUsers) {
+  std::ifstream in(PELMORA_DEMO_INI, std::ios::binary);
+  const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(script.empty()) << PELMORA_DEMO_INI;
+  const struct {
+    uint16_t LangId;
+    const char* Name;
+    const char* Begins;
+  } rows[] = {
+      {0x0415, "MenuCaption", "Wybierz, co chcesz zainstalowa"},
+      {0x0411, "XPHeader", "Quellonsoft "},
+      {0x0413, "MenuCaption", "Choose what to install"},
+      {0x040C, "MenuCaption", "Choisissez ce que"},
+  };
+  for (const auto& row : rows) {
+    const std::string text = Load(row.LangId, script, row.Name);
+    EXPECT_EQ(row.Begins, text.substr(0, std::string(row.Begins).size())) << std::hex << row.LangId;
+    // The Japanese header is more than its Latin letters.
+    if (row.LangId == 0x0411) EXPECT_GT(text.size(), std::string(row.Begins).size());
   }
 }
 
