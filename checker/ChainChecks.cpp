@@ -9,17 +9,16 @@
 #include "engine/PelmoraMain.h"
 #include "platform/Text.h"
 
-namespace {
-// "; did you mean X?" for a name nothing is called: the name that differs
-// from it only in letter case, said so, else the nearest one, else nothing.
+// Declared in checker/MediumModel.h: the fallback language's finding
+// suggests with it too.
 std::string NameHint(const std::string& target, const std::vector<std::string_view>& names, const char* what) {
-  for (std::string_view name : names)
-    if (AnsiSameText(name, target))
-      return Concat({"; did you mean ", Quoted(name), "? ", what, " names are case-sensitive"});
+  if (what)
+    for (std::string_view name : names)
+      if (AnsiSameText(name, target))
+        return Concat({"; did you mean ", Quoted(name), "? ", what, " names are case-sensitive"});
   const std::string nearest = Nearest(target, names);
   return nearest.empty() ? std::string() : Concat({"; did you mean ", Quoted(nearest), "?"});
 }
-}  // namespace
 
 void TMediumChecker::Impl::CheckNext(const TNameRef& ref) {
   if (ref.Target == ExitActionName || Model.ActionByName.count(ref.Target)) return;

@@ -49,6 +49,7 @@ constexpr char PathNotString[] = "path-not-string";
 constexpr char MissingString[] = "missing-string";
 constexpr char MissingLanguage[] = "missing-language";
 constexpr char HiddenString[] = "hidden-string";
+constexpr char UnknownFallback[] = "unknown-fallback";
 constexpr char UnicodeFile[] = "unicode-file";
 constexpr char UnshowableCharacter[] = "unshowable-character";
 // Files on the medium.
@@ -78,7 +79,7 @@ constexpr const char* All[] = {
     MissingFile,       MissingIcon16,    LeavesMedium,    NotRegularFile,  TooLarge,
     NotAProgram,       StartsItself,     QuoteInPath,     PngOnlyIcon,     LoadRefused,
     AllowUnknown,      AllowUnused,      CommentedHeader, BadRegistryView, NoRegistryView,
-    RefusedAddress,
+    RefusedAddress,    UnknownFallback,
 };
 constexpr size_t Count = sizeof(All) / sizeof(All[0]);
 

@@ -17,6 +17,7 @@
 
 namespace {
 const char* FirstActionKey() { return TPelmora::Keys.Keys[TPelmora::FirstActionKey].Name; }
+const char* FallbackKey() { return TPelmora::Keys.Keys[TPelmora::FallbackLanguageKey].Name; }
 }  // namespace
 
 std::string_view LanguageName(int i) {
@@ -81,6 +82,7 @@ void TMediumModel::Build() {
   FRead.insert(Ini.SectionIndex(TStringPool::AllLanguagesSection));
   for (int i = 0; i < LanguageCount; ++i) FRead.insert(Ini.SectionIndex(LanguageSection(i)));
   FRead.erase(-1);
+  CheckFallback(main);
   BuildGroups();
   BuildActions();
   CheckSections();
@@ -113,7 +115,7 @@ void TMediumModel::CheckDuplicates() {
       const auto inserted = keys.emplace(FoldedName(line.Name()), &line);
       if (inserted.second) continue;
       const TIniFileLines::TStoredLine& earlier = *inserted.first->second;
-      if (main && AnsiSameText(line.Name(), FirstActionKey())) {
+      if (main && IsKnownKey(TPelmora::Keys, line.Name())) {
         Warn(Finding::RepeatedKey, line.Number,
              Concat({"key ", Quoted(line.Name()), " repeats the one at ", LineText(earlier.Number),
                      ": this one counts, the earlier one is ignored"}));
@@ -130,6 +132,40 @@ void TMediumModel::CheckDuplicates() {
       }
     }
   }
+}
+
+void TMediumModel::CheckFallback(int main) {
+  // Read as ReadString reads it: the last line of the name.
+  const TIniFileLines::TStoredLine* line = nullptr;
+  if (main >= 0)
+    for (const TIniFileLines::TStoredLine& candidate : Lines(main))
+      if (candidate.NameLength != std::string_view::npos && AnsiSameText(candidate.Name(), FallbackKey()))
+        line = &candidate;
+  if (!line) return;
+  const std::string value(line->Value());
+  const std::string start = Concat({FallbackKey(), " ", Quoted(value)});
+  Fallback = TStringPool::FallbackIndex(value);
+  std::vector<std::string_view> present;  // the languages the medium has a section of
+  for (int i = 0; i < LanguageCount; ++i)
+    if (Ini.SectionIndex(LanguageSection(i)) >= 0) present.push_back(LanguageName(i));
+  std::string listed;
+  for (std::string_view name : present) listed += Concat({listed.empty() ? "" : ", ", name});
+  const std::string choice = present.empty() ? std::string() : Concat({" (the medium's languages: ", listed, ")"});
+  if (Fallback < 0) {
+    std::vector<std::string_view> table;
+    for (int i = 0; i < LanguageCount; ++i) table.push_back(LanguageName(i));
+    const std::string hint = NameHint(value, table, nullptr);
+    Fail(Finding::UnknownFallback, line->Number,
+         Concat({start,
+                 " names no language the program knows: it is ignored, and a text a language lacks is "
+                 "empty for its users",
+                 hint.empty() ? choice : hint}));
+    return;
+  }
+  if (Ini.SectionIndex(LanguageSection(Fallback)) >= 0) return;
+  Fail(Finding::UnknownFallback, line->Number,
+       Concat({start, " names no section of the medium: there is no [", LanguageSection(Fallback),
+               "], so a text a language lacks is empty for its users", choice}));
 }
 
 void TMediumModel::PlaceListed(TListedModel& model, const TSectionValues& values, int i,

@@ -65,6 +65,12 @@ constexpr int LanguageCount = sizeof(TStringPool::Languages) / sizeof(TStringPoo
 inline const char* LanguageSection(int i) { return TStringPool::Languages[i].Section; }
 std::string_view LanguageName(int i);
 
+// "; did you mean X?" for a name nothing is called: the name that differs
+// from it only in letter case, said so (what: "Action", "Group"), else the
+// nearest one, else nothing. what null: letter case does not matter, so
+// such a name is not written.
+std::string NameHint(const std::string& target, const std::vector<std::string_view>& names, const char* what);
+
 // Whether a key of a table (or of a table it derives from) is known: a
 // name of it, or a numbered key's name with a number.
 bool IsKnownKey(const TScriptKeys& keys, std::string_view key);
@@ -100,6 +106,9 @@ struct TMediumModel {
   std::unordered_map<std::string, size_t> GroupByName;   // exact name -> first group
   bool HasFirstAction = false;
   TNameRef FirstAction;
+  // The row of the language table that "FallbackLanguage" names, or -1:
+  // none, or a value the program ignores.
+  int Fallback = -1;
 
   // String names and where they are used; file paths, plain or through a
   // string name.
@@ -126,6 +135,7 @@ struct TMediumModel {
   std::unordered_map<int, std::unordered_map<std::string, size_t>> FIndexes;
   const std::vector<TIniFileLines::TStoredLine>& Lines(int section);
   void CheckDuplicates();
+  void CheckFallback(int main);
   // Places the list's line i in the file and reads nothing more; kind
   // and missing word the warnings.
   void PlaceListed(TListedModel& model, const TSectionValues& values, int i,

@@ -1,6 +1,6 @@
 // The checks of the string names: each one used is defined for every
-// language, none is hidden by [Strings_All], and no path or text stands
-// where a string name belongs.
+// language (or by the fallback language), none is hidden by [Strings_All],
+// and no path or text stands where a string name belongs.
 #include <algorithm>
 #include <map>
 
@@ -81,9 +81,8 @@ void TMediumChecker::Impl::CheckUnknownString(const TTextRef& ref) {
   const bool path = LooksLikePath(ref.Value);
   if (path || LooksLikeText(ref.Value)) {
     const char* what = path ? "path" : "text";
-    const std::string start =
-        Concat({ref.Key, " ", Quoted(ref.Value), " looks like a ", what, ": this key holds a string name, not a ",
-                what, ": "});
+    const std::string start = Concat({ref.Key, " ", Quoted(ref.Value), " looks like a ", what,
+                                      ": this key holds a string name, not a ", what, ": "});
     if (const TIniFileLines::TStoredLine* holder = Holding(ref.Value, path)) {
       Model.Fail(Finding::StringNotPath, ref.Line,
                  Concat({start, "string ", Quoted(holder->Name()), " at ", LineText(holder->Number), " holds this ",
@@ -136,11 +135,17 @@ void TMediumChecker::Impl::CheckStrings() {
     }
     onlyInLanguages.emplace_back(&ref, entry.second.Shown);
     // An empty menu row, title or question is an error; a program not
-    // started, or started without its parameters, is not seen at once.
+    // started, or started without its parameters, is not seen at once. The
+    // fallback language's text is only a note.
+    const int fallback = Model.Fallback;
     for (int i = 0; i < LanguageCount; ++i) {
       if (!Languages[i].Exists || Languages[i].Names.count(entry.first)) continue;
       const std::string start = Concat({"string ", Quoted(ref.Value), " is missing from [", LanguageSection(i), "]: "});
-      if (entry.second.Shown)
+      if (fallback >= 0 && fallback != i && Languages[fallback].Names.count(entry.first))
+        Model.Note(Finding::MissingString, ref.Line,
+                   Concat({start, LanguageName(i), " users ", entry.second.Shown ? "see" : "get", " the ",
+                           LanguageName(fallback), " text"}));
+      else if (entry.second.Shown)
         Model.Fail(Finding::MissingString, ref.Line, Concat({start, LanguageName(i), " users see an empty text"}));
       else if (entry.second.Program)
         Model.Warn(Finding::MissingString, ref.Line,
@@ -180,8 +185,16 @@ void TMediumChecker::Impl::CheckMissingLanguages(const std::vector<std::pair<con
   std::string names;
   for (size_t i = 0; i < listed; ++i) names += Concat({i ? ", " : "", refs[i]->What()});
   if (refs.size() > listed) names += Concat({" and ", IntToStr(static_cast<long long>(refs.size() - listed)), " more"});
-  for (int i = 0; i < LanguageCount; ++i)
-    if (!Languages[i].Exists)
+  // A language added to the table after the first six reads English when
+  // its section is missing, as it did before it was added: nothing to say.
+  const int fallback = Model.Fallback;
+  const bool fallbackExists = fallback >= 0 && Languages[fallback].Exists;
+  for (int i = 0; i < TStringPool::AlwaysReadLanguages; ++i)
+    if (!Languages[i].Exists && fallbackExists)
+      Model.Note(Finding::MissingLanguage, firstLanguageLine,
+                 Concat({"there is no [", LanguageSection(i), "] section: ", LanguageName(i), " users see the ",
+                         LanguageName(fallback), " texts"}));
+    else if (!Languages[i].Exists)
       Model.Warn(Finding::MissingLanguage, firstLanguageLine,
                  Concat({"there is no [", LanguageSection(i), "] section: ", LanguageName(i),
                          shown.empty() ? " users get no program paths or parameters where the other languages have "

@@ -23,6 +23,9 @@ const char IniNotFoundText[] = "INI file not found.";
 // Read as ReadString reads: when the key is written twice, the last counts.
 constexpr TScriptKey MainKeys[] = {
     {"FirstAction", TKeyRole::NextAction, 0},
+    // Read by the string pool: the language whose texts fill the names the
+    // user's section lacks.
+    {"FallbackLanguage", TKeyRole::Text, 0},
 };
 
 TPelmora* TheController = nullptr;
@@ -70,7 +73,8 @@ void TPelmora::LoadConfiguration() {
 void TPelmora::LoadScript(std::unique_ptr<TMemIniFile> script) {
   Settings = std::move(script);
   TLoadBudget::Reset();
-  TStringPool::Instance()->LoadFromIni(*Settings);
+  TStringPool::Instance()->LoadFromIni(*Settings,
+                                       Settings->ReadString(MainSection, MainKeys[FallbackLanguageKey].Name, ""));
   TInstallerGroupRepository::Instance()->LoadFromIni(*Settings);
   TPelmoraActionRepository::Instance()->LoadFromIni(*Settings);
   NextAction = Settings->ReadString(MainSection, MainKeys[FirstActionKey].Name, ExitActionName);

@@ -21,10 +21,11 @@ class TPelmora {
   // the current one and loads the script (LoadScript). Errors pass to the
   // caller.
   void LoadConfiguration();
-  // Takes the opened script as Settings and loads the string pool, the
-  // installer groups and the actions from it, in that order: the actions
-  // look up texts and groups while they load. Then reads the first action.
-  // Errors pass to the caller; what loaded before stays until FreeAll.
+  // Takes the opened script as Settings and loads the string pool (with
+  // the fallback language the main section names), the installer groups
+  // and the actions from it, in that order: the actions look up texts and
+  // groups while they load. Then reads the first action. Errors pass to
+  // the caller; what loaded before stays until FreeAll.
   void LoadScript(std::unique_ptr<TMemIniFile> script);
   // Runs the actions from NextAction until "Exit" or a name that finds no
   // action; an error inside an action ends the run silently.
@@ -34,9 +35,9 @@ class TPelmora {
   std::string NextAction;
 
   // The section the run starts from, and its keys (places in Keys): the
-  // first action.
+  // first action and the fallback language of the texts.
   static const char MainSection[];
-  enum : uint8_t { FirstActionKey };
+  enum : uint8_t { FirstActionKey, FallbackLanguageKey };
   static const TScriptKeys Keys;
 
  private:

@@ -6,8 +6,10 @@
 #                    [--action NAME] [--screenshot OUT.png]
 #                    [--exe PROGRAM.exe | --own-exe]
 #
-#   --lang        english (default), french, german, spanish, italian or
-#                 portuguese: the languages of the string pool's table
+#   --lang        a language of the string pool's table by its section's
+#                 suffix, in any letter case: english (default), french,
+#                 german, ..., polish, russian, japanese, chinesesimplified
+#                 (tools/lib/preview-lib.sh lists them)
 #   --depth       bits per pixel of the screen, 24 (default), 16 or 8
 #   --action      start the script at this action (exact letter case) in
 #                 place of its FirstAction, to see a menu behind a question;
@@ -42,7 +44,7 @@ tools=$(cd "$(dirname "$0")" && pwd)
 . "$tools/lib/preview-lib.sh"
 
 usage() {
-  echo "usage: tools/preview.sh MEDIUM_FOLDER [--lang english|french|german|spanish|italian|portuguese]" >&2
+  echo "usage: tools/preview.sh MEDIUM_FOLDER [--lang english|french|german|...|japanese|chinesesimplified]" >&2
   echo "       [--depth 24|16|8] [--action NAME] [--screenshot OUT.png] [--exe PROGRAM.exe | --own-exe]" >&2
   exit 2
 }
@@ -62,7 +64,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ -n "$medium" ] || usage
-locale=$(preview_locale "$lang") || preview_fail "unknown language $lang (one of: $PREVIEW_LANGUAGES)"
+locale=$(preview_locale "$lang") || preview_fail "unknown language $lang (one of: $PREVIEW_TABLE_LANGUAGES)"
 preview_check_options
 
 : "${TMPDIR:=/tmp}"

@@ -2,17 +2,41 @@
 # Shared by tools/preview.sh and tools/preview-all.sh (sourced, not run).
 
 PREVIEW_LANGUAGES="english french german spanish italian portuguese"
+# Every language of the string pool's table, by its section's suffix in
+# lower case (Strings_ChineseSimplified: chinesesimplified), for --lang.
+PREVIEW_TABLE_LANGUAGES="$PREVIEW_LANGUAGES dutch danish swedish norwegian finnish polish czech slovak hungarian"
+PREVIEW_TABLE_LANGUAGES="$PREVIEW_TABLE_LANGUAGES romanian greek turkish russian ukrainian japanese korean"
+PREVIEW_TABLE_LANGUAGES="$PREVIEW_TABLE_LANGUAGES chinesesimplified chinesetraditional"
 
 # The LC_ALL value that makes Wine report the language to the program
 # (GetUserDefaultLangID); no Linux locale needs to be installed for it.
+# Any letter case. Norwegian is Bokmal; Chinese is told by the region.
 preview_locale() {
-  case $1 in
+  case ${1,,} in
     english) echo en_US.UTF-8 ;;
     french) echo fr_FR.UTF-8 ;;
     german) echo de_DE.UTF-8 ;;
     spanish) echo es_ES.UTF-8 ;;
     italian) echo it_IT.UTF-8 ;;
     portuguese) echo pt_PT.UTF-8 ;;
+    dutch) echo nl_NL.UTF-8 ;;
+    danish) echo da_DK.UTF-8 ;;
+    swedish) echo sv_SE.UTF-8 ;;
+    norwegian) echo nb_NO.UTF-8 ;;
+    finnish) echo fi_FI.UTF-8 ;;
+    polish) echo pl_PL.UTF-8 ;;
+    czech) echo cs_CZ.UTF-8 ;;
+    slovak) echo sk_SK.UTF-8 ;;
+    hungarian) echo hu_HU.UTF-8 ;;
+    romanian) echo ro_RO.UTF-8 ;;
+    greek) echo el_GR.UTF-8 ;;
+    turkish) echo tr_TR.UTF-8 ;;
+    russian) echo ru_RU.UTF-8 ;;
+    ukrainian) echo uk_UA.UTF-8 ;;
+    japanese) echo ja_JP.UTF-8 ;;
+    korean) echo ko_KR.UTF-8 ;;
+    chinesesimplified) echo zh_CN.UTF-8 ;;
+    chinesetraditional) echo zh_TW.UTF-8 ;;
     *) return 1 ;;
   esac
 }
