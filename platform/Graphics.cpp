@@ -15,6 +15,23 @@ int MulDivRounded(int a, int b, int c) {
   return static_cast<int>(q);
 }
 
+int TDisplayScale::UnitsUp(int pixels) const {
+  const long long n = static_cast<long long>(pixels) * DesignPixelsPerInch;
+  return static_cast<int>(n >= 0 ? (n + PixelsPerInch - 1) / PixelsPerInch : -(-n / PixelsPerInch));
+}
+
+int TDisplayScale::UnitsDown(int pixels) const { return -UnitsUp(-pixels); }
+
+TRect TDisplayScale::Covering(const TRect& pixels) const {
+  return TRect{UnitsDown(pixels.Left), UnitsDown(pixels.Top), UnitsUp(pixels.Right), UnitsUp(pixels.Bottom)};
+}
+
+TFont ScaledFont(const TFont& font, const TDisplayScale& scale) {
+  TFont scaled = font;
+  scaled.Height = scale.Pixels(font.Height);
+  return scaled;
+}
+
 bool TFont::SameFace(const TFont& o) const {
   return Height == o.Height && Style == o.Style && Charset == o.Charset && std::strcmp(Name, o.Name) == 0;
 }
