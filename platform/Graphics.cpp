@@ -27,8 +27,15 @@ TRect TDisplayScale::Covering(const TRect& pixels) const {
 }
 
 TFont ScaledFont(const TFont& font, const TDisplayScale& scale) {
+  if (scale.Unscaled()) return font;
+  // A design's font is a whole number of points (8-point text is 11
+  // pixels high at 96 dpi): that many points at the scale, as the system
+  // makes a font of that size for such a screen. Scaling the pixels
+  // instead would round 16.5 up to 17 at 144 dpi, whose wider text no
+  // longer fits where the 96-dpi text did.
   TFont scaled = font;
-  scaled.Height = scale.Pixels(font.Height);
+  const int points = MulDivRounded(font.Height, 72, TDisplayScale::DesignPixelsPerInch);
+  scaled.Height = MulDivRounded(points, scale.PixelsPerInch, 72);
   return scaled;
 }
 

@@ -90,8 +90,8 @@ struct TFont {
   bool operator!=(const TFont& o) const { return !(*this == o); }
 };
 
-// The font at the scale: its height in pixels there, so that its point
-// size stays the design's.
+// The font at the scale: its height in pixels there for the design's point
+// size; at 96 dpi the font itself.
 TFont ScaledFont(const TFont& font, const TDisplayScale& scale);
 
 // A picture the platform loaded (an icon or a bitmap). The platform's canvas
