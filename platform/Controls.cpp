@@ -73,6 +73,11 @@ TCustomForm* TControl::ParentForm() const {
   return static_cast<TCustomForm*>(const_cast<TControl*>(c));
 }
 
+TDisplayScale TControl::DisplayScale() const {
+  const TCustomForm* form = ParentForm();
+  return form ? form->Scale() : TDisplayScale();
+}
+
 void TControl::SetParent(TWinControl* parent) {
   if (parent == FParent) return;
   if (FParent) FParent->RemoveControl(this);
@@ -283,6 +288,8 @@ void TWinControl::DestroyPeer() {
 void TWinControl::MakeWindows() {
   if (!FPeer) return;
   if (!FHandleAllocated) {
+    // A form's windows are made at the screen's scale of this moment.
+    if (FWindowKind == TWindowKind::Form) static_cast<TCustomForm*>(this)->TakeDisplayScale();
     FPeer->MakeWindow();
     FHandleAllocated = true;
   }

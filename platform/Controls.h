@@ -21,6 +21,9 @@
 //   naming the control, raised where the window is made: by the first
 //   showing (reported there too, see TCustomForm::ShowModal), the handle's
 //   first use, or SetParent on a form whose windows are made.
+//   The same moment fixes the form's scale (TCustomForm::Scale): the
+//   controls keep their 96-dpi layout, and every window, font and picture
+//   is made from it at the screen's scale.
 // - A graphic control (label, image, shape) has no window. Its parent
 //   paints it, in z-order (the order the controls were added), onto the
 //   parent's own surface, so a transparent label can sit on an image, and
@@ -200,6 +203,12 @@ class TControl : public TComponent {
   // handler is shown by the application's standard report, as every event
   // the user triggers.
   void UserClick();
+
+  // The scale the control's form shows at (see TCustomForm::Scale), and
+  // the control's rectangle there, in pixels of its parent's client area.
+  // Off a form, the design's.
+  TDisplayScale DisplayScale() const;
+  TRect ScaledBounds() const { return DisplayScale().Pixels(BoundsRect()); }
 
   bool IsWindowed() const { return FWindowed; }
   // Whether the control keeps the size of its content (its AutoSize).

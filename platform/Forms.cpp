@@ -40,9 +40,12 @@ int TCustomForm::ShowModal() {
   if (FModal || Visible()) throw EInvalidOperation("Cannot make a visible window modal");
   FModalResult = ModalResults::None;
   if (OnShow) OnShow(this);
+  TakeDisplayScale();
   if (Position == TPosition::ScreenCenter) {
-    // Centred each time, and never with the caption off the screen.
-    const TSize screen = Platform::ScreenSize();
+    // Centred each time, and never with the caption off the screen; the
+    // screen measured in the form's units.
+    const TSize pixels = Platform::ScreenSize();
+    const TSize screen{FScale.UnitsDown(pixels.Width), FScale.UnitsDown(pixels.Height)};
     const int left = (screen.Width - Width()) / 2, top = (screen.Height - Height()) / 2;
     SetBounds(left < 0 ? 0 : left, top < 0 ? 0 : top, Width(), Height());
   }
@@ -64,6 +67,32 @@ int TCustomForm::ShowModal() {
   }
   FFormPeer->RunModal();
   return FModalResult;
+}
+
+void TCustomForm::TakeDisplayScale() {
+  if (FScaleTaken) return;
+  FScaleTaken = true;
+  const int pixelsPerInch = Platform::DisplayPixelsPerInch();
+  if (pixelsPerInch > 0) FScale.PixelsPerInch = pixelsPerInch;
+}
+
+namespace {
+// Each made window of the tree takes its font and place at the new scale,
+// a parent before its children.
+void Rescale(TWinControl& control) {
+  if (!control.HandleAllocated()) return;
+  control.Peer()->Changed(TPeerChange::Font);
+  control.Peer()->Changed(TPeerChange::Bounds);
+  control.Peer()->Invalidate();
+  for (TWinControl* child : control.TabList()) Rescale(*child);
+}
+}  // namespace
+
+void TCustomForm::SetDisplayPixelsPerInch(int pixelsPerInch) {
+  FScaleTaken = true;
+  if (pixelsPerInch <= 0 || pixelsPerInch == FScale.PixelsPerInch) return;
+  FScale.PixelsPerInch = pixelsPerInch;
+  Rescale(*this);
 }
 
 void TCustomForm::Changed(TPeerChange what) {

@@ -31,6 +31,16 @@
 // is then not 13 pixels high, positions, sizes and the client area are
 // scaled by the ratio, as the component library does for scaled forms.
 // Numbers a form applies later, at run time, are not scaled.
+//
+// The screen's scale is another matter: the platform gives layouts a
+// 96-dpi screen (Platform::ScreenPixelsPerInch) and the form applies the
+// display's own resolution once, when its windows are first made, to all
+// its windows alike: each rectangle the scaled one of its layout, each font
+// at its point size, pictures drawn at the scaled size. The layout itself,
+// rows added at run time included, stays in 96-dpi units, so every form
+// and its code lay out as on a 96-dpi screen and look the same, only
+// sharper. A move to a screen of another resolution scales it again
+// (SetDisplayPixelsPerInch).
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -127,6 +137,17 @@ class TCustomForm : public TWinControl {
 
   TFormPeer* FormPeer() const { return FFormPeer; }
 
+  // The scale the form's windows are made at: 96 dpi until they are made,
+  // then the display's of that moment.
+  const TDisplayScale& Scale() const { return FScale; }
+  // The form's window reached a screen of another resolution: every window
+  // of the form takes its place, size and font at it, and is painted
+  // again.
+  void SetDisplayPixelsPerInch(int pixelsPerInch);
+  // Fixes the scale from the display, once (the first showing, or the
+  // first handle asked for).
+  void TakeDisplayScale();
+
  protected:
   // A form's visibility is its modal showing's (RunModal), not a change
   // its peer follows.
@@ -135,6 +156,8 @@ class TCustomForm : public TWinControl {
  private:
   TFormPeer* FFormPeer = nullptr;  // the peer, seen as a form's
   TSize FFrame;
+  TDisplayScale FScale;
+  bool FScaleTaken = false;
   int FModalResult = ModalResults::None;
   bool FModal = false;
   bool FCreated = false;

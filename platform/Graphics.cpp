@@ -15,6 +15,30 @@ int MulDivRounded(int a, int b, int c) {
   return static_cast<int>(q);
 }
 
+int TDisplayScale::UnitsUp(int pixels) const {
+  const long long n = static_cast<long long>(pixels) * DesignPixelsPerInch;
+  return static_cast<int>(n >= 0 ? (n + PixelsPerInch - 1) / PixelsPerInch : -(-n / PixelsPerInch));
+}
+
+int TDisplayScale::UnitsDown(int pixels) const { return -UnitsUp(-pixels); }
+
+TRect TDisplayScale::Covering(const TRect& pixels) const {
+  return TRect{UnitsDown(pixels.Left), UnitsDown(pixels.Top), UnitsUp(pixels.Right), UnitsUp(pixels.Bottom)};
+}
+
+TFont ScaledFont(const TFont& font, const TDisplayScale& scale) {
+  if (scale.Unscaled()) return font;
+  // A design's font is a whole number of points (8-point text is 11
+  // pixels high at 96 dpi): that many points at the scale, as the system
+  // makes a font of that size for such a screen. Scaling the pixels
+  // instead would round 16.5 up to 17 at 144 dpi, whose wider text no
+  // longer fits where the 96-dpi text did.
+  TFont scaled = font;
+  const int points = MulDivRounded(font.Height, 72, TDisplayScale::DesignPixelsPerInch);
+  scaled.Height = MulDivRounded(points, scale.PixelsPerInch, 72);
+  return scaled;
+}
+
 bool TFont::SameFace(const TFont& o) const {
   return Height == o.Height && Style == o.Style && Charset == o.Charset && std::strcmp(Name, o.Name) == 0;
 }

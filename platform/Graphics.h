@@ -37,6 +37,26 @@ inline TRect Bounds(int left, int top, int width, int height) { return TRect{lef
 // overflow on the way: the scaling arithmetic of form layouts.
 int MulDivRounded(int a, int b, int c);
 
+// The screen's scale, applied by the form layer to a form's windows: the
+// controls keep their layout in 96-dpi units, their windows, fonts and
+// pictures are made at PixelsPerInch. Rectangles are scaled by their
+// edges, so neighbours stay neighbours and each edge is within half a
+// pixel of the exact one; a measured length comes back in units rounded
+// up, so that scaled again it still holds what was measured.
+struct TDisplayScale {
+  static constexpr int DesignPixelsPerInch = 96;
+  int PixelsPerInch = DesignPixelsPerInch;
+  bool Unscaled() const { return PixelsPerInch == DesignPixelsPerInch; }
+  int Pixels(int units) const { return MulDivRounded(units, PixelsPerInch, DesignPixelsPerInch); }
+  TRect Pixels(const TRect& units) const {
+    return TRect{Pixels(units.Left), Pixels(units.Top), Pixels(units.Right), Pixels(units.Bottom)};
+  }
+  int UnitsUp(int pixels) const;
+  int UnitsDown(int pixels) const;
+  // A rectangle of pixels as the units that cover it.
+  TRect Covering(const TRect& pixels) const;
+};
+
 // A colour as Windows writes it: 0x00BBGGRR, or a system colour (its
 // COLOR_* index with the top bit set), which the platform resolves.
 using TColor = uint32_t;
@@ -69,6 +89,10 @@ struct TFont {
   bool operator==(const TFont& o) const;
   bool operator!=(const TFont& o) const { return !(*this == o); }
 };
+
+// The font at the scale: its height in pixels there for the design's point
+// size; at 96 dpi the font itself.
+TFont ScaledFont(const TFont& font, const TDisplayScale& scale);
 
 // A picture the platform loaded (an icon or a bitmap). The platform's canvas
 // knows how to draw its own kind.
@@ -121,16 +145,23 @@ class TCanvas {
 };
 
 namespace Platform {
-// The screen in pixels, and its resolution in pixels per inch.
+// The screen in pixels, and its resolution in pixels per inch as layouts
+// see it (a layout's text-height rule, see Forms.h). Where the platform
+// scales the windows itself (Win32: the program is DPI-aware) that is the
+// design's 96, and DisplayPixelsPerInch is the display's own, which the
+// form layer applies to a form at its first showing.
 TSize ScreenSize();
 int ScreenPixelsPerInch();
+int DisplayPixelsPerInch();
 // The height of a line of text in the font on the screen (the height of
 // "0"); forms compare it with their design to decide on scaling.
 int TextHeight(const TFont& font);
 // The size text takes in the font: one line, or wrapped at maxWidth with
 // TextFormat::WordBreak. '&' marks an accelerator unless NoPrefix is given.
+// Measured with the font at the display's scale, given back in units
+// (rounded up: the scaled box holds the text as the screen draws it).
 TSize TextExtent(const TFont& font, const std::string& text, unsigned format, int maxWidth);
 // The program's icon resource 1 at the size of a large icon (32 x 32 at
-// 96 dots per inch). Raises EOSError when it cannot be loaded.
+// 96 dots per inch), its image chosen for that size at the display's scale. Raises EOSError when it cannot be loaded.
 std::shared_ptr<TGraphic> LoadApplicationIcon();
 }  // namespace Platform

@@ -29,6 +29,10 @@ void SetScreenPixelsPerInch(int pixelsPerInch);
 // Every font's line height, as a screen whose fonts come out taller or
 // shorter would give it; 0 returns to the rule above.
 void SetTextHeight(int height);
+// The display's own resolution, which a form applies to its windows when
+// they are made (96 until set; Reset returns to it): the windows' records
+// then hold pixels at that scale while the controls keep their units.
+void SetDisplayPixelsPerInch(int pixelsPerInch);
 
 // The outer size a dialog border adds to the client area.
 constexpr int FrameWidth = 6;

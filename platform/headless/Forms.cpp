@@ -68,10 +68,13 @@ class THeadlessPeer : public TFormPeer {
   void Changed(TPeerChange what) override {
     if (!FControl || !FMade) return;
     switch (what) {
-      case TPeerChange::Bounds:
-        FState.Bounds = FControl->BoundsRect();
-        FState.Client = TSize{FControl->ClientWidth(), FControl->ClientHeight()};
+      case TPeerChange::Bounds: {
+        // The window is in pixels at its form's scale.
+        const TDisplayScale scale = FControl->DisplayScale();
+        FState.Bounds = FControl->ScaledBounds();
+        FState.Client = TSize{scale.Pixels(FControl->ClientWidth()), scale.Pixels(FControl->ClientHeight())};
         break;
+      }
       case TPeerChange::Text:
         FState.Text = FControl->Caption();
         break;

@@ -18,6 +18,7 @@ namespace {
 struct TScreenState {
   TSize Size{1024, 768};
   int PixelsPerInch = 96;
+  int DisplayPixelsPerInch = 96;
   int TextHeight = 0;
   // The program's bitmap resources: name and size.
   std::vector<std::pair<std::string, TSize>> Bitmaps;
@@ -87,14 +88,17 @@ std::string ShownText(const std::string& text, unsigned format) {
 TSize Platform::ScreenSize() { return ScreenState().Size; }
 int Platform::ScreenPixelsPerInch() { return ScreenState().PixelsPerInch; }
 
+int Platform::DisplayPixelsPerInch() { return ScreenState().DisplayPixelsPerInch; }
+
 int Platform::TextHeight(const TFont& font) {
   if (ScreenState().TextHeight > 0) return ScreenState().TextHeight;
   return font.Height < 0 ? -font.Height + 2 : font.Height;
 }
 
-TSize Platform::TextExtent(const TFont& font, const std::string& text, unsigned format, int maxWidth) {
+namespace {
+TSize TextExtentInPixels(const TFont& font, const std::string& text, unsigned format, int maxWidth) {
   const int charWidth = (std::abs(font.Height) + 1) / 2;
-  const int lineHeight = TextHeight(font);
+  const int lineHeight = Platform::TextHeight(font);
   const std::string shown = ShownText(text, format);
   if (!(format & TextFormat::WordBreak) || maxWidth <= 0)
     return TSize{static_cast<int>(Platform::Utf8Length(shown)) * charWidth, lineHeight};
@@ -117,6 +121,14 @@ TSize Platform::TextExtent(const TFont& font, const std::string& text, unsigned 
   }
   return TSize{widest * charWidth, lines * lineHeight};
 }
+}  // namespace
+
+TSize Platform::TextExtent(const TFont& font, const std::string& text, unsigned format, int maxWidth) {
+  // As the screen draws it: in the font at the display's scale.
+  const TDisplayScale scale{ScreenState().DisplayPixelsPerInch};
+  const TSize size = TextExtentInPixels(ScaledFont(font, scale), text, format, scale.Pixels(maxWidth));
+  return TSize{scale.UnitsUp(size.Width), scale.UnitsUp(size.Height)};
+}
 
 std::shared_ptr<TGraphic> Platform::LoadApplicationIcon() { return std::make_shared<THeadlessGraphic>(TSize{32, 32}); }
 
@@ -137,6 +149,7 @@ void ResetGraphics() { ScreenState() = TScreenState(); }
 void SetScreenSize(int width, int height) { ScreenState().Size = TSize{width, height}; }
 void SetScreenPixelsPerInch(int pixelsPerInch) { ScreenState().PixelsPerInch = pixelsPerInch; }
 void SetTextHeight(int height) { ScreenState().TextHeight = height; }
+void SetDisplayPixelsPerInch(int pixelsPerInch) { ScreenState().DisplayPixelsPerInch = pixelsPerInch; }
 
 void AddBitmapResource(const std::string& name, int width, int height) {
   auto& bitmaps = ScreenState().Bitmaps;

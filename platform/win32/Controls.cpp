@@ -42,6 +42,21 @@ int WindowHeight(const TWinControl& control) {
   return control.Height() + TComboBox::DropDownCount * box.ItemHeight() + 2;
 }
 
+// The window's rectangle in pixels at its form's scale: a child's its
+// scaled bounds (their edges scaled, so neighbours stay neighbours), a
+// form's its scaled client area in the border the system draws.
+RECT WindowRect(const TWinControl& control, const TSize& frame) {
+  const TDisplayScale scale = control.DisplayScale();
+  if (control.WindowKind() == TWindowKind::Form) {
+    const auto& form = static_cast<const TCustomForm&>(control);
+    const int left = scale.Pixels(form.Left()), top = scale.Pixels(form.Top());
+    return RECT{left, top, left + scale.Pixels(form.ClientWidth()) + frame.Width,
+                top + scale.Pixels(form.ClientHeight()) + frame.Height};
+  }
+  const TRect r = scale.Pixels(Bounds(control.Left(), control.Top(), control.Width(), WindowHeight(control)));
+  return RECT{r.Left, r.Top, r.Right, r.Bottom};
+}
+
 // The control's window as made so far: null before its form's windows are.
 HWND WindowOf(const TWinControl* control) {
   TWindowPeer* peer = control ? control->Peer() : nullptr;
@@ -108,7 +123,8 @@ class TWin32Peer : public TFormPeer {
     // not in the middle of its first paint.
     if (FIsForm || control.WindowKind() == TWindowKind::Panel)
       for (int i = 0; i < control.ControlCount(); ++i)
-        if (!control.Controls(i)->IsWindowed()) Win32Graphics::FontHandle(control.Controls(i)->Font());
+        if (!control.Controls(i)->IsWindowed())
+          Win32Graphics::FontHandle(ScaledFont(control.Controls(i)->Font(), control.DisplayScale()));
     switch (control.WindowKind()) {
       case TWindowKind::RadioButton:
         if (static_cast<TRadioButton&>(control).Checked()) Changed(TPeerChange::Checked);
@@ -128,10 +144,12 @@ class TWin32Peer : public TFormPeer {
   void Changed(TPeerChange what) override {
     if (!FControl || !FWindow) return;
     switch (what) {
-      case TPeerChange::Bounds:
-        SetWindowPos(FWindow, nullptr, FControl->Left(), FControl->Top(), FControl->Width(), WindowHeight(*FControl),
+      case TPeerChange::Bounds: {
+        const RECT r = WindowRect(*FControl, FrameExtent());
+        SetWindowPos(FWindow, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         break;
+      }
       case TPeerChange::Text:
         SetWindowTextW(FWindow, Utf8ToWide(FControl->Caption()).data());
         break;
@@ -143,6 +161,8 @@ class TWin32Peer : public TFormPeer {
         break;
       case TPeerChange::Font:
         SetFont(true);
+        // A list's entries follow its font (and the form's scale).
+        if (FControl->WindowKind() == TWindowKind::ComboBox) SetItemHeight();
         break;
       case TPeerChange::Color:
         InvalidateRect(FWindow, nullptr, TRUE);
@@ -198,6 +218,7 @@ class TWin32Peer : public TFormPeer {
   }
   void* Handle() const override { return FWindow; }
 
+  // In pixels, as the system draws the border on this screen.
   TSize FrameExtent() const override {
     RECT r = {0, 0, 0, 0};
     AdjustWindowRectEx(&r, FormStyle, FALSE, FormExStyle);
@@ -222,9 +243,9 @@ class TWin32Peer : public TFormPeer {
  private:
   void Create(DWORD exStyle, const wchar_t* className, DWORD style, HWND parent, HMENU id) {
     const TWinControl& control = *FControl;
-    FWindow =
-        CreateWindowExW(exStyle, className, Utf8ToWide(control.Caption()).data(), style, control.Left(), control.Top(),
-                        control.Width(), WindowHeight(control), parent, id, GetModuleHandleA(nullptr), nullptr);
+    const RECT r = WindowRect(control, FrameExtent());
+    FWindow = CreateWindowExW(exStyle, className, Utf8ToWide(control.Caption()).data(), style, r.left, r.top,
+                              r.right - r.left, r.bottom - r.top, parent, id, GetModuleHandleA(nullptr), nullptr);
     if (!FWindow) throw EOSError(WindowCreationError(control, SystemErrorText(GetLastError())));
     SetWindowLongPtrA(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(FControl));
   }
@@ -248,7 +269,8 @@ class TWin32Peer : public TFormPeer {
   }
 
   void SetFont(bool redraw) {
-    SendMessageA(FWindow, WM_SETFONT, reinterpret_cast<WPARAM>(Win32Graphics::FontHandle(FControl->Font())), redraw);
+    const TFont font = ScaledFont(FControl->Font(), FControl->DisplayScale());
+    SendMessageA(FWindow, WM_SETFONT, reinterpret_cast<WPARAM>(Win32Graphics::FontHandle(font)), redraw);
   }
 
   // The whole list, its item height and selection. A new list is empty
@@ -258,8 +280,25 @@ class TWin32Peer : public TFormPeer {
     if (replace) SendMessageA(FWindow, CB_RESETCONTENT, 0, 0);
     for (int i = 0; i < box.Items.Count(); ++i)
       SendMessageW(FWindow, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToWide(box.Items.Strings(i)).data()));
-    SendMessageA(FWindow, CB_SETITEMHEIGHT, 0, box.ItemHeight());
+    SetItemHeight();
     if (replace || box.ItemIndex() >= 0) SendMessageA(FWindow, CB_SETCURSEL, static_cast<WPARAM>(box.ItemIndex()), 0);
+  }
+
+  void SetItemHeight() {
+    const auto& box = static_cast<const TComboBox&>(*FControl);
+    const TDisplayScale scale = FControl->DisplayScale();
+    SendMessageA(FWindow, CB_SETITEMHEIGHT, 0, scale.Pixels(box.ItemHeight()));
+    if (scale.Unscaled()) return;
+    // The field is as high as the system makes it for the font, which
+    // need not grow as the layout does: the scaled height, within the
+    // field's edges.
+    RECT field;
+    GetWindowRect(FWindow, &field);
+    const LRESULT inner = SendMessageA(FWindow, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    const int edges = static_cast<int>(field.bottom - field.top - inner);
+    const int wanted = scale.Pixels(FControl->Height()) - edges;
+    if (inner > 0 && wanted > 0 && wanted != inner)
+      SendMessageA(FWindow, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
   }
 
   // The dialog manager's default button: Enter presses it.

@@ -53,6 +53,10 @@ BOOL CALLBACK DisableOther(HWND window, LPARAM param) {
 const UINT ReportPaintError = WM_APP + 0x50;
 std::exception_ptr PendingPaintError;
 
+// WM_DPICHANGED, which the system's headers give only to builds for
+// Windows 7 and later; older systems never send it.
+const UINT DpiChanged = 0x02E0;
+
 // Our windows' extra bytes after the dialog manager's: whether the window
 // has been painted before.
 int PaintedOffset(const TWinControl& control) { return control.WindowKind() == TWindowKind::Form ? DLGWINDOWEXTRA : 0; }
@@ -74,13 +78,17 @@ void Paint(TWinControl& control, HWND window) {
   TPaintDC dc(window);
   const RECT& area = dc.Area();
   const TRect clip{area.left, area.top, area.right, area.bottom};
+  // The controls paint in units, the canvas at the form's scale; the area
+  // to paint in units covers every pixel of it.
+  const TDisplayScale scale = control.DisplayScale();
+  const TRect units = scale.Covering(clip);
   if (!dc.Get() || clip.Width() <= 0 || clip.Height() <= 0) return;
   try {
     const int painted = PaintedOffset(control);
     if (!GetWindowLongPtrA(window, painted)) {
       SetWindowLongPtrA(window, painted, 1);
-      TGdiCanvas canvas(dc.Get());
-      control.PaintWindow(canvas, clip);
+      TGdiCanvas canvas(dc.Get(), scale);
+      control.PaintWindow(canvas, units);
       return;
     }
     TOwned<MemoryDC> memory(CreateCompatibleDC(dc.Get()));
@@ -88,8 +96,8 @@ void Paint(TWinControl& control, HWND window) {
     if (!memory || !bitmap) return;
     TSelectObject selected(memory.Get(), bitmap.Get());
     SetViewportOrgEx(memory.Get(), -clip.Left, -clip.Top, nullptr);
-    TGdiCanvas canvas(memory.Get());
-    control.PaintWindow(canvas, clip);
+    TGdiCanvas canvas(memory.Get(), scale);
+    control.PaintWindow(canvas, units);
     BitBlt(dc.Get(), clip.Left, clip.Top, clip.Width(), clip.Height(), memory.Get(), clip.Left, clip.Top, SRCCOPY);
   } catch (...) {
     if (reported) return;
@@ -99,8 +107,13 @@ void Paint(TWinControl& control, HWND window) {
   }
 }
 
-TPoint ClientPoint(LPARAM lParam) {
-  return TPoint{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+// A point of the window's client area in the control's units.
+TPoint ClientPoint(const TControl& control, int x, int y) {
+  const TDisplayScale scale = control.DisplayScale();
+  return TPoint{scale.UnitsDown(x), scale.UnitsDown(y)};
+}
+TPoint ClientPoint(const TControl& control, LPARAM lParam) {
+  return ClientPoint(control, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
 }
 
 // Handles the messages the portable controls care about; false leaves the
@@ -155,10 +168,10 @@ bool HandleMessage(TWinControl& control, HWND window, UINT message, WPARAM wPara
       return true;
     }
     case WM_LBUTTONDOWN:
-      pressed = control.ControlAtPos(ClientPoint(lParam));
+      pressed = control.ControlAtPos(ClientPoint(control, lParam));
       return pressed != nullptr;
     case WM_LBUTTONUP: {
-      TControl* target = control.ControlAtPos(ClientPoint(lParam));
+      TControl* target = control.ControlAtPos(ClientPoint(control, lParam));
       const bool clicked = target && target == pressed;
       pressed = nullptr;
       if (clicked) target->UserClick();
@@ -170,13 +183,23 @@ bool HandleMessage(TWinControl& control, HWND window, UINT message, WPARAM wPara
         POINT p;
         GetCursorPos(&p);
         ScreenToClient(window, &p);
-        if (TControl* target = control.ControlAtPos(TPoint{p.x, p.y})) cursor = target->Cursor();
+        if (TControl* target = control.ControlAtPos(ClientPoint(control, p.x, p.y))) cursor = target->Cursor();
       }
       if (cursor == 0) return false;
       SetCursor(CursorHandle(cursor));
       result = TRUE;
       return true;
     }
+    case DpiChanged:
+      // Moved to a screen of another resolution (per-monitor awareness):
+      // the whole form again at the new scale, in the rectangle the system
+      // suggests for it.
+      if (!form) return false;
+      form->SetDisplayPixelsPerInch(HIWORD(wParam));
+      if (const RECT* suggested = reinterpret_cast<const RECT*>(lParam))
+        SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      return true;
     case WM_GETMINMAXINFO: {
       // A tall menu may be taller than the screen; the window takes the
       // size the form asks for.

@@ -74,9 +74,12 @@ class TWin32Graphic : public TGraphic {
   }
   TWin32Graphic(const TWin32Graphic&) = delete;
   TWin32Graphic& operator=(const TWin32Graphic&) = delete;
+  // In units: an icon made for the display's scale is its design's size.
   TSize Size() const override { return FSize; }
 
-  void Draw(HDC dc, const RECT& to) const {
+  // smooth: a picture scaled to the screen is averaged, not cut into
+  // whole pixels (a gradient stays a gradient).
+  void Draw(HDC dc, const RECT& to, bool smooth) const {
     const int width = to.right - to.left, height = to.bottom - to.top;
     if (FKind == Icon)
       DrawIconEx(dc, to.left, to.top, static_cast<HICON>(FHandle), width, height, 0, nullptr, DI_NORMAL);
@@ -85,8 +88,10 @@ class TWin32Graphic : public TGraphic {
     TOwned<MemoryDC> source(CreateCompatibleDC(dc));
     if (!source) return;
     TSelectObject selected(source.Get(), FHandle);
-    // Whole pixels, no blending: a stretched plain colour stays that colour.
-    SetStretchBltMode(dc, COLORONCOLOR);
+    // Whole pixels, no blending, at the design's scale: a stretched plain
+    // colour stays that colour. Scaled to the screen, averaged instead.
+    SetStretchBltMode(dc, smooth ? HALFTONE : COLORONCOLOR);
+    if (smooth) SetBrushOrgEx(dc, 0, 0, nullptr);
     StretchBlt(dc, to.left, to.top, width, height, source.Get(), 0, 0, FSize.Width, FSize.Height, SRCCOPY);
   }
 
@@ -161,17 +166,17 @@ HCURSOR CursorHandle(int cursor) {
 }
 
 void TGdiCanvas::FillRect(const TRect& rect, TColor color) {
-  const RECT r = ToRECT(rect);
+  const RECT r = ToRECT(FScale.Pixels(rect));
   ::FillRect(FDC, &r, BrushHandle(color));
 }
 
 void TGdiCanvas::TextRect(const TRect& rect, const std::string& text, const TFont& font, unsigned format,
                           TColor background) {
   if (background != clNone) FillRect(rect, background);
-  TSelectObject selected(FDC, FontHandle(font));
+  TSelectObject selected(FDC, FontHandle(ScaledFont(font, FScale)));
   SetBkMode(FDC, TRANSPARENT);
   SetTextColor(FDC, ColorRef(font.Color));
-  RECT r = ToRECT(rect);
+  RECT r = ToRECT(FScale.Pixels(rect));
   const std::vector<wchar_t> wide = Utf8ToWide(text);
   DrawTextW(FDC, wide.data(), static_cast<int>(wide.size() - 1), &r, DrawTextFlags(format));
 }
@@ -179,7 +184,7 @@ void TGdiCanvas::TextRect(const TRect& rect, const std::string& text, const TFon
 TGdiCanvas::~TGdiCanvas() = default;
 
 void TGdiCanvas::Rectangle(const TRect& rect, TColor pen, TColor brush) {
-  const RECT r = ToRECT(rect);
+  const RECT r = ToRECT(FScale.Pixels(rect));
   if (brush != clNone) ::FillRect(FDC, &r, BrushHandle(brush));
   if (pen != clNone) FrameRect(FDC, &r, BrushHandle(pen));
 }
@@ -196,9 +201,10 @@ void TGdiCanvas::Draw(const TRect& rect, const TGraphic& graphic, TDrawMode mode
     y += (rect.Height() - height) / 2;
   }
   // A picture never paints beyond its image's bounds.
+  const TRect clip = FScale.Pixels(rect);
   const int saved = SaveDC(FDC);
-  IntersectClipRect(FDC, rect.Left, rect.Top, rect.Right, rect.Bottom);
-  picture.Draw(FDC, RECT{x, y, x + width, y + height});
+  IntersectClipRect(FDC, clip.Left, clip.Top, clip.Right, clip.Bottom);
+  picture.Draw(FDC, ToRECT(FScale.Pixels(Bounds(x, y, width, height))), !FScale.Unscaled());
   RestoreDC(FDC, saved);
 }
 
@@ -206,10 +212,9 @@ void TGdiCanvas::Draw(const TRect& rect, const TGraphic& graphic, TDrawMode mode
 
 TSize Platform::ScreenSize() { return TSize{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
-int Platform::ScreenPixelsPerInch() {
-  TWindowDC screen(nullptr);
-  return screen ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96;
-}
+// The program is DPI-aware and scales its forms' windows itself: layouts
+// see the design's screen (DisplayScale.cpp has the display's own).
+int Platform::ScreenPixelsPerInch() { return TDisplayScale::DesignPixelsPerInch; }
 
 int Platform::TextHeight(const TFont& font) {
   TWindowDC screen(nullptr);
@@ -223,19 +228,33 @@ int Platform::TextHeight(const TFont& font) {
 TSize Platform::TextExtent(const TFont& font, const std::string& text, unsigned format, int maxWidth) {
   TWindowDC screen(nullptr);
   if (!screen) return TSize();
-  TSelectObject selected(screen.Get(), Win32Graphics::FontHandle(font));
-  RECT r = {0, 0, maxWidth, 0};
+  // As the screen draws it, in the font at the display's scale.
+  const TDisplayScale scale{DisplayPixelsPerInch()};
+  TSelectObject selected(screen.Get(), Win32Graphics::FontHandle(ScaledFont(font, scale)));
+  RECT r = {0, 0, scale.Pixels(maxWidth), 0};
   const std::vector<wchar_t> wide = Utf8ToWide(text);
   DrawTextW(screen.Get(), wide.data(), static_cast<int>(wide.size() - 1), &r, DrawTextFlags(format) | DT_CALCRECT);
-  return TSize{r.right - r.left, r.bottom - r.top};
+  return TSize{scale.UnitsUp(r.right - r.left), scale.UnitsUp(r.bottom - r.top)};
 }
 
+namespace {
+// A large icon in units (the system's size on a 96-dpi screen, 32 x 32 on
+// a scaled one, whose system size is the scaled one already).
+TSize LargeIconUnits(const TDisplayScale& scale) {
+  if (!scale.Unscaled()) return TSize{32, 32};
+  return TSize{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
+}
+}  // namespace
+
 std::shared_ptr<TGraphic> Platform::LoadApplicationIcon() {
-  const int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
+  // The image of the icon that fits the display's size best.
+  const TDisplayScale scale{DisplayPixelsPerInch()};
+  const TSize units = LargeIconUnits(scale);
+  const int width = scale.Pixels(units.Width), height = scale.Pixels(units.Height);
   HICON icon = static_cast<HICON>(
       LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1), IMAGE_ICON, width, height, LR_DEFAULTCOLOR));
   if (!icon) Win32Graphics::RaiseLastError("Cannot load the program's icon");
-  return Picture(TWin32Graphic::Icon, icon, TSize{width, height}, std::string());
+  return Picture(TWin32Graphic::Icon, icon, units, std::string());
 }
 
 std::shared_ptr<TGraphic> Platform::CreatePicture(const TPictureFile& file) {
@@ -264,7 +283,10 @@ std::shared_ptr<TGraphic> Platform::CreatePicture(const TPictureFile& file) {
       // checked is what the system decodes. One copy buffer of the file's
       // size holds either: the directory is shorter than the file's, the
       // image no longer than the file.
-      const int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
+      // The size is the display's: the image that fits the scaled size.
+      const TDisplayScale scale{DisplayPixelsPerInch()};
+      const TSize units = LargeIconUnits(scale);
+      const int width = scale.Pixels(units.Width), height = scale.Pixels(units.Height);
       const unsigned count = data[4] | data[5] << 8;
       std::vector<DWORD> aligned((file.Data.size() + 3) / 4);
       BYTE* bytes = reinterpret_cast<BYTE*>(aligned.data());
@@ -283,7 +305,7 @@ std::shared_ptr<TGraphic> Platform::CreatePicture(const TPictureFile& file) {
         icon = CreateIconFromResourceEx(reinterpret_cast<BYTE*>(aligned.data()), entry[0], TRUE, 0x00030000, width,
                                         height, LR_DEFAULTCOLOR);
       }
-      return Picture(TWin32Graphic::Icon, icon, TSize{width, height}, file.Path);
+      return Picture(TWin32Graphic::Icon, icon, units, file.Path);
     }
     case TPictureKind::Metafile: {
       // Played at the size it is meant to have, in hundredths of a

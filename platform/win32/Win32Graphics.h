@@ -20,10 +20,11 @@ HBRUSH BrushHandle(TColor color);
 // The cursor shown for a cursor id of the component library.
 HCURSOR CursorHandle(int cursor);
 
-// Paints on a device context; the caller owns the context.
+// Paints on a device context; the caller owns the context. The controls
+// paint in their units, the canvas draws at the form's scale.
 class TGdiCanvas : public TCanvas {
  public:
-  explicit TGdiCanvas(HDC dc) : FDC(dc) {}
+  explicit TGdiCanvas(HDC dc, TDisplayScale scale = TDisplayScale()) : FDC(dc), FScale(scale) {}
   ~TGdiCanvas() override;
   void FillRect(const TRect& rect, TColor color) override;
   void TextRect(const TRect& rect, const std::string& text, const TFont& font, unsigned format,
@@ -33,6 +34,7 @@ class TGdiCanvas : public TCanvas {
 
  private:
   HDC FDC;
+  TDisplayScale FScale;
 };
 
 }  // namespace Win32Graphics

@@ -2,7 +2,7 @@
 // another program sees them, the first row checked, installing a chosen row
 // by the Install button and by Enter, the three ways out, the group's
 // ActionAfter (back to the menu, too), StayOpen with two installers that
-// keep running, and the layout scaled on a 120-dpi screen.
+// keep running. ScaledMenusE2E.cpp has both menus on scaled screens.
 #include <windows.h>
 
 #include "tests/e2e/ActionsE2E.h"
@@ -328,64 +328,6 @@ TEST(InstallDialogE2E, StayOpenStartsTwoProgramsOneAfterTheOtherAndTheyOutliveTh
   for (const char* name : {"first.exe", "second.exe"})
     EXPECT_LT(medium.Runs(name)[0].End, 0) << name << " did not outlive the menu";
   for (HWND window : windows) Rig::Close(window);
-}
-
-// The screen's resolution as new programs see it (Wine reads it from here).
-class LogPixels {
- public:
-  explicit LogPixels(DWORD value) {
-    RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, FKey.Receive(),
-                    nullptr);
-    DWORD size = sizeof FSaved;
-    FHadValue = RegQueryValueExA(FKey.Get(), "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&FSaved), &size) ==
-                ERROR_SUCCESS;
-    RegSetValueExA(FKey.Get(), "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-  }
-  ~LogPixels() {
-    if (FHadValue)
-      RegSetValueExA(FKey.Get(), "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&FSaved), sizeof FSaved);
-    else
-      RegDeleteValueA(FKey.Get(), "LogPixels");
-  }
-
- private:
-  TOwned<RegistryKey> FKey;
-  DWORD FSaved = 0;
-  bool FHadValue = false;
-};
-
-TEST(InstallDialogE2E, OnA120DpiScreenTheDesignIsScaledAndTheRowsAreNot) {
-  MenuMedium medium("menu 120 dpi");
-  DialogView view;
-  {
-    LogPixels dpi(120);
-    Rig::Process program(medium.Exe, medium.Dir());
-    HWND dialog = WaitForMenu(program);
-    ASSERT_NE(dialog, nullptr);
-    view = ReadDialog(dialog);
-    Click(view.Exit.Handle);
-    ExpectEndsWithZero(program);
-  }
-  const int width = view.Client.right;
-  if (width == 374) GTEST_SKIP() << "this Wine does not give new programs a resolution of 120 dots per inch";
-  std::printf("at 120 dpi: client %ldx%ld, Install %s\n", view.Client.right, view.Client.bottom,
-              Rig::Describe(view.Install.Bounds).c_str());
-  // The stored layout grows by the text's ratio: 374 x 88 and the buttons.
-  const double ratio = width / 374.0;
-  EXPECT_GT(ratio, 1.1);
-  const int buttonWidth = view.Install.Bounds.right - view.Install.Bounds.left;
-  EXPECT_NEAR(buttonWidth, 100 * ratio, 2.0);
-  EXPECT_NEAR(view.Exit.Bounds.right, width - 10 * ratio, 2.0) << "anchored right, at a scaled distance";
-  // The rows of the run time are not scaled: tops 40, 80, 110, 130, 228
-  // wide; the form grew by their unscaled 110 pixels below the scaled 88.
-  ASSERT_EQ(view.Rows.size(), 4u);
-  const int tops[] = {40, 80, 110, 130};
-  for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(view.Rows[i].Bounds.top, tops[i]) << i;
-    EXPECT_EQ(view.Rows[i].Bounds.right - view.Rows[i].Bounds.left, 228) << i;
-  }
-  EXPECT_NEAR(view.Client.bottom, 88 * ratio + 110, 2.0);
-  EXPECT_NEAR(view.Install.Bounds.top, view.Client.bottom - 32 * ratio, 2.0) << "anchored bottom";
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // program (X86) and the x86_64 test build (amd64): the identity and the
 // common-controls dependency exactly as they always were, the user's own
 // rights (asInvoker, so that installer detection never elevates a copy
-// named Setup.exe), the systems it supports, and XML that holds together.
+// named Setup.exe), the systems it supports, its awareness of the screen's
+// scale, and XML that holds together.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -108,6 +109,13 @@ TEST(PelmoraManifest, IdentityControlsRightsAndSystemsForEachArchitecture) {
         {"assembly/trustInfo", "xmlns=\"urn:schemas-microsoft-com:asm.v3\"", ""},
         {"assembly/trustInfo/security/requestedPrivileges/requestedExecutionLevel",
          "level=\"asInvoker\" uiAccess=\"false\"", ""},
+        // Laid out for the screen's scale by the program itself: per monitor
+        // (v2, else v1) where Windows offers it, system-wide before.
+        {"assembly/application", "xmlns=\"urn:schemas-microsoft-com:asm.v3\"", ""},
+        {"assembly/application/windowsSettings/dpiAware",
+         "xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\"", "true/pm"},
+        {"assembly/application/windowsSettings/dpiAwareness",
+         "xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\"", "PerMonitorV2, PerMonitor"},
         {"assembly/compatibility", "xmlns=\"urn:schemas-microsoft-com:compatibility.v1\"", ""},
         {os, "Id=\"{e2011457-1546-43c5-a5fe-008deee3d3f0}\"", ""},  // Vista
         {os, "Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"", ""},  // 7

@@ -41,7 +41,9 @@ done
 # The menu program's manifest asks for the version 6 common controls, for
 # the X86 architecture, under our assembly identity, with the user's own
 # rights (asInvoker: installer detection must not elevate a copy named
-# Setup.exe) and the systems it supports.
+# Setup.exe), the systems it supports, and that it lays itself out for the
+# screen's scale (per monitor, else system-wide), so Windows does not
+# stretch it blurred.
 menu=build/win32/programs/Pelmora.exe
 if [ -f "$menu" ]; then
   for needle in 'name="Quellon.Pelmora"' 'processorArchitecture="X86"' 'Microsoft.Windows.Common-Controls' \
@@ -49,7 +51,9 @@ if [ -f "$menu" ]; then
                 'requestedExecutionLevel level="asInvoker" uiAccess="false"' \
                 '{e2011457-1546-43c5-a5fe-008deee3d3f0}' '{35138b9a-5d96-4fbd-8e2d-a2440225f93a}' \
                 '{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}' '{1f676c76-80e1-4239-95bb-83d0f6d0da78}' \
-                '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}'; do
+                '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' \
+                '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>' \
+                '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>'; do
     grep -qF "$needle" "$menu" || { echo "$menu: manifest lacks $needle"; status=1; }
   done
   # Marked to run from the swap file when started from removable or network
