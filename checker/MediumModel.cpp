@@ -308,7 +308,10 @@ void TMediumModel::ReadAction(TActionModel& action) {
                    hint, hint.empty() ? Concat({" (the types are ", known, ")"}) : std::string()}));
     return;
   }
-  CheckKeys(s, *action.Keys, Concat({"a ", action.Kind, " action"}));
+  // "an OpenDocument action", "a Question action": the article follows the
+  // kind's first letter.
+  const bool vowel = !action.Kind.empty() && std::string("AEIOUaeiou").find(action.Kind[0]) != std::string::npos;
+  CheckKeys(s, *action.Keys, Concat({vowel ? "an " : "a ", action.Kind, " action"}));
   ReadKeys(action, Concat({"action ", Quoted(action.Name)}));
 }
 

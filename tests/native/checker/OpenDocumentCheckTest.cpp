@@ -101,7 +101,7 @@ TEST(OpenDocumentCheckTest, DocumentsAndAddressesAreCheckedWhereTheyAreNamed) {
       {"a key of another kind", Medium("OpenDocument", "Document=Readme.txt", "ExePath=Readme.txt"),
        "6: warning: no ActionAfter: the run ends here; write ActionAfter=Exit to end it on purpose "
        "[no-next-action]\n"
-       "8: warning: key \"ExePath\" is read by nothing in a OpenDocument action [unknown-key]\n"
+       "8: warning: key \"ExePath\" is read by nothing in an OpenDocument action [unknown-key]\n"
        "11: warning: action \"B\" is never reached from FirstAction [unreached-action]\n"},
       {"an address where a program is started",
        Medium("ExecuteProgram", "ExePath=https://example.com/", "ActionAfter=B"),
