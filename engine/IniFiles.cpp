@@ -85,7 +85,15 @@ TScriptEncoding ScriptEncodingOf(std::string_view bytes) {
   // Compared in place: a substring and its comparison would each be one
   // more out-of-line function in the menu program.
   if (bytes.size() >= 2 && std::memcmp(bytes.data(), "\xFF\xFE", 2) == 0) return TScriptEncoding::Utf16;
+  if (bytes.size() >= 2 && std::memcmp(bytes.data(), "\xFE\xFF", 2) == 0) return TScriptEncoding::Utf16BigEndian;
   if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0) return TScriptEncoding::Utf8Marked;
+  // NULs on one side of the pairs of bytes: UTF-16 of mostly ASCII text.
+  size_t nuls[2] = {0, 0};
+  const size_t pairs = (bytes.size() < 1024 ? bytes.size() : 1024) / 2;
+  for (size_t i = 0; i < 2 * pairs; ++i) nuls[i % 2] += bytes[i] == '\0';
+  for (int side = 0; side < 2; ++side)
+    if (pairs > 0 && 2 * nuls[side] >= pairs && nuls[side] > nuls[1 - side])
+      return side == 1 ? TScriptEncoding::Utf16Unmarked : TScriptEncoding::Utf16BigEndianUnmarked;
   bool multiByte = false;
   for (size_t i = 0; i < bytes.size();) {
     uint32_t code;
@@ -106,10 +114,11 @@ std::string ScriptTextToUtf8(const std::string& bytes) {
       for (const char c : text)
         if (static_cast<unsigned char>(c) >= 0x80) return Platform::AnsiToUtf8(text);
       return bytes;
-    case TScriptEncoding::Utf16:
-      return Platform::Utf16ToUtf8(text, false);
-    default:
+    case TScriptEncoding::Utf8:
+    case TScriptEncoding::Utf8Marked:
       break;
+    default:
+      return Platform::Utf16ToUtf8(text, IsBigEndian(encoding));
   }
   // UTF-8; after a mark it may hold bytes of no valid sequence, each of
   // which becomes U+FFFD, so that the program holds valid UTF-8 only.

@@ -22,29 +22,44 @@ std::wstring Wide(const std::string& utf8) {
 // The static control of a message box that holds its text.
 const int MessageBoxTextId = 0xFFFF;
 
+// The script's UTF-8 text in one of the encodings the reader takes.
+enum class TSaved { Utf8, Utf8Marked, Utf16, Utf16BigEndian, Utf16Unmarked };
+std::string Saved(const std::string& utf8, TSaved as) {
+  if (as == TSaved::Utf8) return utf8;
+  if (as == TSaved::Utf8Marked) return "\xEF\xBB\xBF" + utf8;
+  std::string bytes = as == TSaved::Utf16 ? "\xFF\xFE" : as == TSaved::Utf16BigEndian ? "\xFE\xFF" : "";
+  for (const wchar_t unit : Wide(utf8)) {
+    const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+    bytes += as == TSaved::Utf16BigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
 struct ScriptRow {
   const char* Script;
+  TSaved As;
   std::string Question;
   std::string Title;
 };
 
 TEST(UnicodeTextsE2E, AQuestionBoxShowsTheScriptsCharactersInEveryScript) {
   const ScriptRow rows[] = {
-      {"Cyrillic", u8"Установить программу?", u8"Меню установки"},
-      {"Greek", u8"Εγκατάσταση του προγράμματος;", u8"Καλώς ήρθατε"},
-      {"Polish", u8"Zainstalować program w Łodzi?", u8"Żółw — instalator"},
-      {"Japanese", u8"プログラムをインストールしますか？", u8"セットアップ"},
-      {"Chinese", u8"要安装此程序吗？", u8"安装程序"},
+      {"Cyrillic, UTF-8", TSaved::Utf8, u8"Установить программу?", u8"Меню установки"},
+      {"Greek, UTF-8 with a mark", TSaved::Utf8Marked, u8"Εγκατάσταση του προγράμματος;", u8"Καλώς ήρθατε"},
+      {"Polish, UTF-16", TSaved::Utf16, u8"Zainstalować program w Łodzi?", u8"Żółw — instalator"},
+      {"Japanese, UTF-16 big-endian", TSaved::Utf16BigEndian, u8"プログラムをインストールしますか？", u8"セットアップ"},
+      {"Chinese, UTF-16 without a mark", TSaved::Utf16Unmarked, u8"要安装此程序吗？", u8"安装程序"},
   };
   int n = 0;
   for (const ScriptRow& row : rows) {
     SCOPED_TRACE(row.Script);
     Medium medium("unicode question " + std::to_string(n++));
     medium.WriteFile("Pelmora.ini",
-                     "[PelmoraMain]\r\nFirstAction=Ask\r\n[PelmoraActionsList]\r\nA=Ask\r\n"
-                     "[PelmoraAction_Ask]\r\nType=YesNoQuestion\r\nName=Ask\r\nQuestion=Q\r\nTitle=T\r\n"
-                     "ActionIfYes=Exit\r\nActionIfNo=Exit\r\n[Strings_All]\r\nQ=" +
-                         row.Question + "\r\nT=" + row.Title + "\r\n");
+                     Saved("[PelmoraMain]\r\nFirstAction=Ask\r\n[PelmoraActionsList]\r\nA=Ask\r\n"
+                           "[PelmoraAction_Ask]\r\nType=YesNoQuestion\r\nName=Ask\r\nQuestion=Q\r\nTitle=T\r\n"
+                           "ActionIfYes=Exit\r\nActionIfNo=Exit\r\n[Strings_All]\r\nQ=" +
+                               row.Question + "\r\nT=" + row.Title + "\r\n",
+                           row.As));
     Rig::Process program(medium.Exe, medium.Dir());
     HWND box = Rig::WaitForMessageBox(program.Pid());
     ASSERT_NE(box, nullptr);
