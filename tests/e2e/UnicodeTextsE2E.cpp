@@ -249,4 +249,58 @@ TEST(UnicodeTextsE2E, BothMenusInAFolderNamedInCyrillicShowTheScriptsTextsAndSta
   }
 }
 
+TEST(UnicodeTextsE2E, DetectProgramReadsAKeyAndValueNamedInCyrillicAndTestsTheFolderTheyName) {
+  Medium medium("unicode detect");
+  medium.AddRecorder("outcome.exe");
+  const TWideFolder installed(medium.Dir() + u8"\\Программа установлена");
+  const std::string key = u8"Software\\PelmoraE2E\\Обнаружение " + std::to_string(GetCurrentProcessId());
+  {
+    TOwned<RegistryKey> written;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Wide(key).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              written.Receive(), nullptr),
+              ERROR_SUCCESS);
+    const struct {
+      std::string Name, Folder;
+    } values[] = {{u8"Папка", installed.Path()}, {u8"Φάκελος", medium.Dir() + u8"\\Программа удалена"}};
+    for (const auto& value : values) {
+      const std::wstring data = Wide(value.Folder);
+      EXPECT_EQ(RegSetValueExW(written.Get(), Wide(value.Name).c_str(), 0, REG_SZ,
+                               reinterpret_cast<const BYTE*>(data.c_str()),
+                               static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))),
+                ERROR_SUCCESS);
+    }
+  }
+  const struct {
+    const char* What;
+    std::string ValueName;
+    const char* Expected;
+  } cases[] = {
+      {"a value naming a folder that exists", u8"Папка", "yes"},
+      {"the same name in capitals, as the registry compares names", u8"ПАПКА", "yes"},
+      {"a value naming a folder that does not", u8"Φάκελος", "no"},
+      {"a value that is not there", u8"Папки", "no"},
+  };
+  std::string list, sections;
+  const int count = static_cast<int>(sizeof cases / sizeof cases[0]);
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i), next = i + 1 < count ? "D" + std::to_string(i + 1) : "Exit";
+    list += "D" + n + "=D" + n + "\r\nY" + n + "=Y" + n + "\r\nN" + n + "=N" + n + "\r\n";
+    sections += "[PelmoraAction_D" + n + "]\r\nType=DetectProgram\r\nName=D" + n +
+                "\r\nRootKey=HKEY_CURRENT_USER\r\nKey=" + key + "\r\nValueName=" + cases[i].ValueName +
+                "\r\nActionIfExists=Y" + n + "\r\nActionIfNotExists=N" + n + "\r\n";
+    for (const char* outcome : {"Y", "N"})
+      sections += std::string("[PelmoraAction_") + outcome + n + "]\r\nType=ExecuteProgram\r\nName=" + outcome + n +
+                  "\r\nExePath=outcome.exe\r\nExeParameters=" + n + " " + (outcome[0] == 'Y' ? "yes" : "no") +
+                  "\r\nActionAfter=" + next + "\r\n";
+  }
+  medium.WriteFile("Pelmora.ini", "[PelmoraMain]\r\nFirstAction=D0\r\n[PelmoraActionsList]\r\n" + list + sections);
+  RunToEnd(medium, medium.Dir());
+  RegDeleteKeyW(HKEY_CURRENT_USER, Wide(key).c_str());
+
+  const auto runs = medium.Runs("outcome.exe");
+  ASSERT_EQ(runs.size(), static_cast<size_t>(count)) << "the chain broke off";
+  for (int i = 0; i < count; ++i)
+    EXPECT_EQ(runs[i].CommandLine, "\"outcome.exe\" " + std::to_string(i) + " " + cases[i].Expected) << cases[i].What;
+}
+
 }  // namespace
