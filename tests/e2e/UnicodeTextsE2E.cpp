@@ -303,4 +303,23 @@ TEST(UnicodeTextsE2E, DetectProgramReadsAKeyAndValueNamedInCyrillicAndTestsTheFo
     EXPECT_EQ(runs[i].CommandLine, "\"outcome.exe\" " + std::to_string(i) + " " + cases[i].Expected) << cases[i].What;
 }
 
+TEST(UnicodeTextsE2E, AnErrorNamesAFileOfACyrillicFolderAsTheScriptWritesIt) {
+  Medium medium("unicode error");
+  const TWideFolder icons(medium.Dir() + u8"\\Значки");
+  icons.Write(u8"пусто.ico", "");
+  std::string script = MenuScript("InstallDialogXP");
+  const std::string icon = u8"Значки\\диск.ico";
+  script.replace(script.find(icon), icon.size(), u8"Значки\\пусто.ico");
+  medium.WriteFile("Pelmora.ini", script);
+  Rig::Process program(medium.Exe, medium.Dir());
+  HWND box = Rig::WaitForMessageBox(program.Pid());
+  ASSERT_NE(box, nullptr);
+  const std::string text = Utf8(Rig::WideText(GetDlgItem(box, MessageBoxTextId)));
+  EXPECT_NE(text.find(u8"Cannot load the picture \"Значки\\пусто.ico\""), std::string::npos) << text;
+  Rig::PressButton(box, "OK");
+  DWORD code = 99;
+  ASSERT_TRUE(program.WaitExit(ExitWait, &code));
+  EXPECT_EQ(code, 1u);
+}
+
 }  // namespace
