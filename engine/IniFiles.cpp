@@ -29,32 +29,41 @@ std::string_view Trim(std::string_view s) {
   return s.substr(begin, end - begin);
 }
 
-// The next character of a name, in lower case, for comparing names
-// without regard to case: ASCII at once, any other character by the
-// system's case mapping; a byte that is no part of valid UTF-8 stands for
-// itself, apart from every character.
-uint32_t NextFolded(std::string_view name, size_t& at) {
-  const unsigned c = static_cast<unsigned char>(name[at]);
-  if (c < 0x80) {
-    ++at;
-    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-  }
+// A character beyond ASCII of a name, in lower case by the system's case
+// mapping, for comparing names without regard to case; a byte that is no
+// part of valid UTF-8 stands for itself, apart from every character.
+uint32_t FoldedBeyondAscii(std::string_view name, size_t& at) {
   uint32_t code;
   const size_t length = Platform::Utf8Sequence(name, at, code);
-  if (length == 0) {
-    ++at;
-    return 0x110000 + c;
-  }
+  if (length == 0) return 0x110000 + static_cast<unsigned char>(name[at++]);
   at += length;
   return Platform::LowerCaseLetter(code);
 }
 
+// The lower case of an ASCII character, by a table: no branch in the
+// loops over names, where it counts.
+struct TAsciiLower {
+  unsigned char Of[128];
+  constexpr TAsciiLower() : Of() {
+    for (int c = 0; c < 128; ++c) Of[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  }
+};
+constexpr TAsciiLower AsciiLowerTable;
+unsigned AsciiLower(unsigned c) { return AsciiLowerTable.Of[c]; }
+
 // FNV-1a over the folded characters, then mixed so that the low bits,
-// which pick the slot, depend on every character.
+// which pick the slot, depend on every character. Names are mostly ASCII,
+// whose letters fold at once.
 uint32_t FoldedHash(std::string_view name) {
   uint32_t hash = 2166136261u;
   for (size_t at = 0; at < name.size();) {
-    const uint32_t c = NextFolded(name, at);
+    const unsigned byte = static_cast<unsigned char>(name[at]);
+    if (byte < 0x80) {
+      hash = (hash ^ AsciiLower(byte)) * 16777619u;
+      ++at;
+      continue;
+    }
+    const uint32_t c = FoldedBeyondAscii(name, at);
     hash = (hash ^ (c & 0xFFu)) * 16777619u;
     if (c >= 0x100) hash = (hash ^ (c >> 8)) * 16777619u;
   }
@@ -138,8 +147,18 @@ std::string ScriptTextToUtf8(const std::string& bytes) {
 
 bool AnsiSameText(std::string_view a, std::string_view b) {
   size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size())
-    if (NextFolded(a, i) != NextFolded(b, j)) return false;
+  while (i < a.size() && j < b.size()) {
+    const unsigned x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[j]);
+    if ((x | y) < 0x80) {
+      if (AsciiLower(x) != AsciiLower(y)) return false;
+      ++i, ++j;
+      continue;
+    }
+    // Another character may lower to an ASCII letter (the Kelvin sign).
+    const uint32_t p = x < 0x80 ? (++i, AsciiLower(x)) : FoldedBeyondAscii(a, i);
+    const uint32_t q = y < 0x80 ? (++j, AsciiLower(y)) : FoldedBeyondAscii(b, j);
+    if (p != q) return false;
+  }
   return i == a.size() && j == b.size();
 }
 
