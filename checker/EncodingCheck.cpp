@@ -1,5 +1,6 @@
 // The check of a script's encoding. The program keeps every character of a
-// Unicode file, so such a file needs no word. A file in an ANSI code page
+// Unicode file, so such a file needs no word, unless it is UTF-16 without
+// a byte-order mark. A file in an ANSI code page
 // is read in the code page of the Windows it runs on: its bytes beyond
 // ASCII are the letters the author saw only where that code page is the
 // author's own.
@@ -8,7 +9,11 @@
 #include "platform/Text.h"
 
 void TMediumChecker::Impl::CheckEncoding() {
-  if (ScriptEncodingOf(Text) != TScriptEncoding::Ansi) return;
+  const TScriptEncoding encoding = ScriptEncodingOf(Text);
+  // The program reads it by where its NULs are; other tools may not.
+  if (encoding == TScriptEncoding::Utf16Unmarked || encoding == TScriptEncoding::Utf16BigEndianUnmarked)
+    Model.Warn(Finding::UnicodeFile, 1, "UTF-16 without a byte-order mark: save it with one, or as UTF-8");
+  if (encoding != TScriptEncoding::Ansi) return;
   // By line, as the reader counts lines; the text ends at its first NUL.
   uint32_t line = 1;
   for (size_t i = 0; i < Text.size() && Text[i] != '\0'; ++i) {

@@ -33,25 +33,26 @@ bool AnsiOfUtf8(const std::string& text, std::string& ansi) {
 // The script up to its first NUL character, which ends it for the reader:
 // text after it is never read, and the section added must not follow it.
 std::string BeforeNul(const std::string& bytes, TScriptEncoding encoding) {
-  if (encoding != TScriptEncoding::Utf16) return bytes.substr(0, bytes.find('\0'));
-  for (size_t at = 2; at + 1 < bytes.size(); at += 2)
+  if (!IsUtf16(encoding)) return bytes.substr(0, bytes.find('\0'));
+  for (size_t at = bytes.size() - ScriptTextAfterMark(bytes, encoding).size(); at + 1 < bytes.size(); at += 2)
     if (bytes[at] == '\0' && bytes[at + 1] == '\0') return bytes.substr(0, at);
   return bytes;
 }
 
 // The text, UTF-8 as the program keeps it, in the script's encoding:
-// UTF-16 little-endian, UTF-8, or the code page's bytes.
+// UTF-16 of either byte order, UTF-8, or the code page's bytes.
 std::string Encoded(const std::string& utf8, TScriptEncoding encoding) {
   if (encoding == TScriptEncoding::Ansi) {
     std::string ansi;
     AnsiOfUtf8(utf8, ansi);
     return ansi;
   }
-  if (encoding != TScriptEncoding::Utf16) return utf8;
+  if (!IsUtf16(encoding)) return utf8;
+  const bool big = IsBigEndian(encoding);
   std::string wide;
   for (const char16_t unit : Platform::UnicodeToUtf16(utf8, false)) {
-    wide += static_cast<char>(unit & 0xFF);
-    wide += static_cast<char>(unit >> 8);
+    wide += static_cast<char>(big ? unit >> 8 : unit & 0xFF);
+    wide += static_cast<char>(big ? unit & 0xFF : unit >> 8);
   }
   return wide;
 }

@@ -29,32 +29,41 @@ std::string_view Trim(std::string_view s) {
   return s.substr(begin, end - begin);
 }
 
-// The next character of a name, in lower case, for comparing names
-// without regard to case: ASCII at once, any other character by the
-// system's case mapping; a byte that is no part of valid UTF-8 stands for
-// itself, apart from every character.
-uint32_t NextFolded(std::string_view name, size_t& at) {
-  const unsigned c = static_cast<unsigned char>(name[at]);
-  if (c < 0x80) {
-    ++at;
-    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-  }
+// A character beyond ASCII of a name, in lower case by the system's case
+// mapping, for comparing names without regard to case; a byte that is no
+// part of valid UTF-8 stands for itself, apart from every character.
+uint32_t FoldedBeyondAscii(std::string_view name, size_t& at) {
   uint32_t code;
   const size_t length = Platform::Utf8Sequence(name, at, code);
-  if (length == 0) {
-    ++at;
-    return 0x110000 + c;
-  }
+  if (length == 0) return 0x110000 + static_cast<unsigned char>(name[at++]);
   at += length;
   return Platform::LowerCaseLetter(code);
 }
 
+// The lower case of an ASCII character, by a table: no branch in the
+// loops over names, where it counts.
+struct TAsciiLower {
+  unsigned char Of[128];
+  constexpr TAsciiLower() : Of() {
+    for (int c = 0; c < 128; ++c) Of[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  }
+};
+constexpr TAsciiLower AsciiLowerTable;
+unsigned AsciiLower(unsigned c) { return AsciiLowerTable.Of[c]; }
+
 // FNV-1a over the folded characters, then mixed so that the low bits,
-// which pick the slot, depend on every character.
+// which pick the slot, depend on every character. Names are mostly ASCII,
+// whose letters fold at once.
 uint32_t FoldedHash(std::string_view name) {
   uint32_t hash = 2166136261u;
   for (size_t at = 0; at < name.size();) {
-    const uint32_t c = NextFolded(name, at);
+    const unsigned byte = static_cast<unsigned char>(name[at]);
+    if (byte < 0x80) {
+      hash = (hash ^ AsciiLower(byte)) * 16777619u;
+      ++at;
+      continue;
+    }
+    const uint32_t c = FoldedBeyondAscii(name, at);
     hash = (hash ^ (c & 0xFFu)) * 16777619u;
     if (c >= 0x100) hash = (hash ^ (c >> 8)) * 16777619u;
   }
@@ -85,7 +94,15 @@ TScriptEncoding ScriptEncodingOf(std::string_view bytes) {
   // Compared in place: a substring and its comparison would each be one
   // more out-of-line function in the menu program.
   if (bytes.size() >= 2 && std::memcmp(bytes.data(), "\xFF\xFE", 2) == 0) return TScriptEncoding::Utf16;
+  if (bytes.size() >= 2 && std::memcmp(bytes.data(), "\xFE\xFF", 2) == 0) return TScriptEncoding::Utf16BigEndian;
   if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0) return TScriptEncoding::Utf8Marked;
+  // NULs on one side of the pairs of bytes: UTF-16 of mostly ASCII text.
+  size_t nuls[2] = {0, 0};
+  const size_t pairs = (bytes.size() < 1024 ? bytes.size() : 1024) / 2;
+  for (size_t i = 0; i < 2 * pairs; ++i) nuls[i % 2] += bytes[i] == '\0';
+  for (int side = 0; side < 2; ++side)
+    if (pairs > 0 && 2 * nuls[side] >= pairs && nuls[side] > nuls[1 - side])
+      return side == 1 ? TScriptEncoding::Utf16Unmarked : TScriptEncoding::Utf16BigEndianUnmarked;
   bool multiByte = false;
   for (size_t i = 0; i < bytes.size();) {
     uint32_t code;
@@ -106,10 +123,11 @@ std::string ScriptTextToUtf8(const std::string& bytes) {
       for (const char c : text)
         if (static_cast<unsigned char>(c) >= 0x80) return Platform::AnsiToUtf8(text);
       return bytes;
-    case TScriptEncoding::Utf16:
-      return Platform::Utf16ToUtf8(text, false);
-    default:
+    case TScriptEncoding::Utf8:
+    case TScriptEncoding::Utf8Marked:
       break;
+    default:
+      return Platform::Utf16ToUtf8(text, IsBigEndian(encoding));
   }
   // UTF-8; after a mark it may hold bytes of no valid sequence, each of
   // which becomes U+FFFD, so that the program holds valid UTF-8 only.
@@ -129,8 +147,18 @@ std::string ScriptTextToUtf8(const std::string& bytes) {
 
 bool AnsiSameText(std::string_view a, std::string_view b) {
   size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size())
-    if (NextFolded(a, i) != NextFolded(b, j)) return false;
+  while (i < a.size() && j < b.size()) {
+    const unsigned x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[j]);
+    if ((x | y) < 0x80) {
+      if (AsciiLower(x) != AsciiLower(y)) return false;
+      ++i, ++j;
+      continue;
+    }
+    // Another character may lower to an ASCII letter (the Kelvin sign).
+    const uint32_t p = x < 0x80 ? (++i, AsciiLower(x)) : FoldedBeyondAscii(a, i);
+    const uint32_t q = y < 0x80 ? (++j, AsciiLower(y)) : FoldedBeyondAscii(b, j);
+    if (p != q) return false;
+  }
   return i == a.size() && j == b.size();
 }
 

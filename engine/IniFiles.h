@@ -17,21 +17,34 @@
 // How the bytes of a configuration file are written. Editors of today save
 // UTF-8, with or without a byte-order mark, or UTF-16; older ones the
 // system's ANSI code page. The program keeps all its texts in UTF-8.
-enum class TScriptEncoding { Ansi, Utf8, Utf8Marked, Utf16 };
+// UTF-16 comes little-endian (Utf16) or big-endian, each with its mark or,
+// as a few tools write it, without one.
+enum class TScriptEncoding { Ansi, Utf8, Utf8Marked, Utf16, Utf16BigEndian, Utf16Unmarked, Utf16BigEndianUnmarked };
 
-// What a configuration file's bytes are. A UTF-8 mark (EF BB BF) or a
-// UTF-16 little-endian mark (FF FE) says so; without a mark, bytes that are
-// valid UTF-8 and hold at least one multi-byte sequence are UTF-8; anything
-// else is ANSI.
+inline bool IsUtf16(TScriptEncoding encoding) { return encoding >= TScriptEncoding::Utf16; }
+inline bool IsBigEndian(TScriptEncoding encoding) {
+  return encoding == TScriptEncoding::Utf16BigEndian || encoding == TScriptEncoding::Utf16BigEndianUnmarked;
+}
+
+// What a configuration file's bytes are. A UTF-8 mark (EF BB BF), a UTF-16
+// little-endian mark (FF FE) or a big-endian one (FE FF) says so. Without
+// a mark, a file whose first 1024 bytes hold a NUL in at least every other
+// pair of bytes, and more of them on one side of the pairs than on the
+// other, is UTF-16 (little-endian when that side is the second byte): no
+// text of another encoding holds NULs, which end the text for the reader.
+// Then bytes that are valid UTF-8 and hold at least one multi-byte
+// sequence are UTF-8; anything else is ANSI.
 TScriptEncoding ScriptEncodingOf(std::string_view bytes);
 // The text after its byte-order mark.
 inline std::string_view ScriptTextAfterMark(std::string_view bytes, TScriptEncoding encoding) {
-  return bytes.substr(encoding == TScriptEncoding::Utf16 ? 2 : encoding == TScriptEncoding::Utf8Marked ? 3 : 0);
+  return bytes.substr(encoding == TScriptEncoding::Utf16 || encoding == TScriptEncoding::Utf16BigEndian ? 2
+                      : encoding == TScriptEncoding::Utf8Marked                                         ? 3
+                                                                                                        : 0);
 }
 
 // The configuration's text in UTF-8, converted once as it is loaded: an
-// ANSI file through the system's ANSI code page, a UTF-16 one from its
-// units; a UTF-8 one loses only its mark.
+// ANSI file through the system's ANSI code page, a UTF-16 one (with a mark
+// or without) from its units; a UTF-8 one loses only its mark.
 std::string ScriptTextToUtf8(const std::string& bytes);
 // The checker's name for it, from the days the program kept ANSI text.
 inline std::string ScriptTextToAnsi(const std::string& bytes) { return ScriptTextToUtf8(bytes); }

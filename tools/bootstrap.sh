@@ -38,6 +38,7 @@ x11-utils
 imagemagick
 fonts-wine
 fonts-liberation
+fonts-wqy-microhei
 xdotool
 locales
 

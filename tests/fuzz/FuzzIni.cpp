@@ -117,6 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (encoding == TScriptEncoding::Ansi) CHECK(Platform::Utf8Length(utf8) == text.size());
   if (encoding == TScriptEncoding::Utf8) CHECK(utf8 == text);
   if (encoding == TScriptEncoding::Utf8Marked) CHECK(Platform::Utf8Length(utf8) == Platform::Utf8Length(body));
-  if (encoding == TScriptEncoding::Utf16) CHECK(Platform::Utf8Length(utf8) <= body.size() / 2);
+  if (IsUtf16(encoding)) CHECK(Platform::Utf8Length(utf8) <= body.size() / 2);
   return 0;
 }

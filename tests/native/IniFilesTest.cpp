@@ -241,6 +241,16 @@ std::string Utf16File(std::u16string_view text) {
   return bytes;
 }
 
+// The same text in the other byte order, after the mark FE FF.
+std::string Utf16BigEndianFile(std::u16string_view text) {
+  std::string bytes = "\xFE\xFF";
+  for (char16_t c : text) bytes += {static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
+  return bytes;
+}
+
+// Either without its mark.
+std::string Unmarked(const std::string& bytes) { return bytes.substr(2); }
+
 const char* NameOf(TScriptEncoding encoding) {
   switch (encoding) {
     case TScriptEncoding::Ansi:
@@ -251,6 +261,12 @@ const char* NameOf(TScriptEncoding encoding) {
       return "UTF-8 with mark";
     case TScriptEncoding::Utf16:
       return "UTF-16";
+    case TScriptEncoding::Utf16BigEndian:
+      return "UTF-16 big-endian";
+    case TScriptEncoding::Utf16Unmarked:
+      return "UTF-16 without mark";
+    case TScriptEncoding::Utf16BigEndianUnmarked:
+      return "UTF-16 big-endian without mark";
   }
   return "?";
 }
@@ -326,6 +342,29 @@ TEST_F(IniFilesTest, EveryEncodingIsReadIntoUtf8) {
        E::Utf8Marked,
        {"A=\xEF\xBF\xBD\xC3\xA4"}},
       {"the odd last byte of a UTF-16 file is dropped", Utf16File(u"[S]\nA=1") + "x", E::Utf16, {"A=1"}},
+      {"UTF-16 big-endian with its mark",
+       Utf16BigEndianFile(u"[S]\r\nA=W\u00E4hlen \u0416\r\n"),
+       E::Utf16BigEndian,
+       {"A=W\xC3\xA4hlen \xD0\x96"}},
+      {"a big-endian surrogate pair",
+       Utf16BigEndianFile(u"[S]\nA=\U0001F600\n"),
+       E::Utf16BigEndian,
+       {"A=\xF0\x9F\x98\x80"}},
+      {"a big-endian mark alone is an empty configuration", "\xFE\xFF", E::Utf16BigEndian, {}},
+      {"UTF-16 without a mark: little-endian by its NULs",
+       Unmarked(Utf16File(u"[S]\r\nA=W\u00E4hlen \u0416\r\n")),
+       E::Utf16Unmarked,
+       {"A=W\xC3\xA4hlen \xD0\x96"}},
+      {"and big-endian",
+       Unmarked(Utf16BigEndianFile(u"[S]\r\nA=W\u00E4hlen \u0416\r\n")),
+       E::Utf16BigEndianUnmarked,
+       {"A=W\xC3\xA4hlen \xD0\x96"}},
+      {"Cyrillic text after ASCII keys still has NULs in most pairs",
+       Unmarked(Utf16File(u"[S]\nA=\u041C\u0435\u043D\u044E\n")),
+       E::Utf16Unmarked,
+       {"A=\xD0\x9C\xD0\xB5\xD0\xBD\xD1\x8E"}},
+      {"one NUL in an ANSI file ends its text, as ever", std::string("[S]\nA=1\n\0[T]\nB=2\n", 16), E::Ansi, {"A=1"}},
+      {"NULs alone are no UTF-16", std::string(8, '\0'), E::Ansi, {}},
   };
   const std::string path = "C:\\Medium\\Pelmora.ini";
   for (const EncodingRow& row : rows) {

@@ -110,6 +110,12 @@ preview_screen_prefix() {
         { ok=false; break; }
     done < <(wine_font_replacements)
   fi
+  if $ok; then
+    while read -r face; do
+      wine reg add "$WINE_FONT_LINK_KEY" /v "$face" /t REG_MULTI_SZ /d "$WINE_FONT_LINK" /f >>"$log" 2>&1 ||
+        { ok=false; break; }
+    done < <(wine_font_links)
+  fi
   # The server writes the registry when it ends.
   if $ok; then { timeout 30 wineserver -w || wineserver -k; } >>"$log" 2>&1; fi
   if ! $ok; then

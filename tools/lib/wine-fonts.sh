@@ -17,3 +17,17 @@ wine_font_replacements() {
   printf '%s\n' "Arial:Liberation Sans" "Times New Roman:Liberation Serif" "Courier New:Liberation Mono" \
     "MS Sans Serif:Tahoma"
 }
+
+# A text in a script the selected face lacks (Greek in Wine's Tahoma, or
+# Chinese and Japanese in any of them) takes its characters from a linked
+# font, as Windows' font linking does with the fonts it names for its own
+# faces (HKLM ...\FontLink\SystemLink). Wine finds the links by the face it
+# selected, after the replacements above, and a bold face is a face of its
+# own, so each is linked by that name to WenQuanYi Micro Hei
+# (fonts-wqy-microhei, found through fontconfig), which holds Greek,
+# Cyrillic, Chinese and Japanese.
+WINE_FONT_LINK_KEY='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+WINE_FONT_LINK='wqy-microhei.ttc,WenQuanYi Micro Hei'
+wine_font_links() {
+  printf '%s\n' "Tahoma" "Tahoma Bold" "Liberation Sans" "Liberation Sans Bold"
+}

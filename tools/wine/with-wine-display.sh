@@ -161,6 +161,12 @@ prepare_prefix() {
     done <<EOF
 $(wine_font_replacements)
 EOF
+    while read -r face; do
+      step "linking the font $face" \
+        fixed wine reg add "$WINE_FONT_LINK_KEY" /v "$face" /t REG_MULTI_SZ /d "$WINE_FONT_LINK" /f
+    done <<EOF
+$(wine_font_links)
+EOF
     step "writing the registry" write_registry
     touch "$ready_marker"
   fi

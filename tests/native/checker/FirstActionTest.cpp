@@ -36,6 +36,12 @@ std::string Utf16(const std::string& ansi) {
   return wide;
 }
 
+std::string Utf16BigEndian(const std::string& ansi) {
+  std::string wide = "\xFE\xFF";
+  for (char c : ansi) wide += std::string(1, '\0') + c;
+  return wide;
+}
+
 // A literal with the NUL characters it holds.
 template <size_t N>
 std::string Bytes(const char (&text)[N]) {
@@ -79,6 +85,10 @@ TEST(FirstActionTest, TheCopyStartsThereInEveryEncodingAndEnding) {
       {"ends-with-a-line-break", Script + "\r\n"},
       {"nul-inside", Script + Bytes("\r\n\0[Ignored]\r\nKey=after the NUL")},
       {"utf16-nul-inside", Utf16(Script + Bytes("\r\n\0[PelmoraMain]\r\nFirstAction=Ask"))},
+      {"utf16-big-endian", Utf16BigEndian(Script)},
+      {"utf16-without-mark", Utf16(Script).substr(2)},
+      {"utf16-big-endian-without-mark", Utf16BigEndian(Script).substr(2)},
+      {"utf16-big-endian-nul-inside", Utf16BigEndian(Script + Bytes("\r\n\0[PelmoraMain]\r\nFirstAction=Ask"))},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Name);

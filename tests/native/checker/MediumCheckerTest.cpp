@@ -321,6 +321,8 @@ TEST(MediumCheckerTest, AnAnsiFileIsNotedOnceAndAUnicodeOneNeedsNoWord) {
       {"UTF-8 with a mark gives no finding", "\xEF\xBB\xBF" + Ini(Base()), "", 0},
       {"nor UTF-8 without one", Ini(Replace(Base(), 14, "Q=W\xC3\xA4hlen")), "", 0},
       {"nor UTF-16", Utf16(Ini(Replace(Base(), 14, "Q=W\xC3\xA4hlen"))), "", 0},
+      {"UTF-16 without its mark is read, and warned", Utf16(Ini(Replace(Base(), 14, "Q=W\xC3\xA4hlen"))).substr(2),
+       "1: warning: UTF-16 without a byte-order mark: save it with one, or as UTF-8\n", 1},
       {"Greek in a text all languages share: shown as it is, no finding",
        Ini(Replace(Base(), 14, "Q=" + greek + " " + greek)), "", 0},
       {"a character beyond U+FFFF in one language's text: only what holds besides",
