@@ -51,6 +51,8 @@ class TXPInstallationDialogForm : public TForm {
   void FormCreate(TObject* Sender);
   void FormKeyDown(TObject* Sender, uint16_t& Key);
   void ExitBtnClick(TObject* Sender);
+  // The looks of a high-contrast theme: the system's colours alone.
+  void UseSystemColors();
 
   // The controls of the layout, back to front.
   TImage* FormBackground = nullptr;
@@ -64,7 +66,7 @@ class TXPInstallationDialogForm : public TForm {
   TImage* ExitBtnPanelBackground = nullptr;
   TLabel* ExitBtn = nullptr;
 
-  // The screen's depth as the form was built, for its panels too.
+  // The screen's depth and theme as the form was built, for its panels too.
   TDisplayColors Colors;
   // The panels in the order they were added; the dialog owns them.
   std::vector<std::unique_ptr<TXPInstallationGroupFrame>> GroupFrames;
