@@ -151,3 +151,9 @@ void TInstallationDialogForm::FormKeyDown(TObject*, uint16_t& Key) {
 }
 
 void TInstallationDialogForm::ExitBtnClick(TObject*) { SetModalResult(ModalResults::Cancel); }
+
+bool TInstallationDialogForm::DescribeForScreenReader(const TWinControl& control, TAccessibleInfo& info) const {
+  if (&control != this) return false;
+  info.Description = CaptionLbl->Caption();
+  return !info.Description.empty();
+}

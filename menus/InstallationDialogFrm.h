@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/Accessible.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 
-class TInstallationDialogForm : public TForm {
+class TInstallationDialogForm : public TForm, public TAccessibleForm {
  public:
   explicit TInstallationDialogForm(TComponent* AOwner);
   ~TInstallationDialogForm() override;
@@ -50,6 +51,9 @@ class TInstallationDialogForm : public TForm {
   void InstallBtnClick(TObject* Sender);
   void ExitBtnClick(TObject* Sender);
   void FormKeyDown(TObject* Sender, uint16_t& Key);
+  // The caption line, which has no window, as the dialog's description; the
+  // rows and buttons are named by their texts.
+  bool DescribeForScreenReader(const TWinControl& control, TAccessibleInfo& info) const override;
 
   // The controls of the layout.
   TImage* AppIcon = nullptr;

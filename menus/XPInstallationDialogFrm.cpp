@@ -3,6 +3,7 @@
 #include "menus/XPInstallationDialogFrm.h"
 
 #include "menus/DisplayColors.h"
+#include "platform/Accessible.h"
 #include "platform/Application.h"
 #include "platform/FormDesign.h"
 
@@ -162,3 +163,30 @@ void TXPInstallationDialogForm::FormKeyDown(TObject* Sender, uint16_t& Key) {
 }
 
 void TXPInstallationDialogForm::ExitBtnClick(TObject*) { SetModalResult(ModalResults::Cancel); }
+
+bool TXPInstallationDialogForm::DescribeForScreenReader(const TWinControl& control, TAccessibleInfo& info) const {
+  if (&control == this) {
+    for (const TLabel* text : {HeaderCaptionLbl, CaptionLbl}) {
+      if (text->Caption().empty()) continue;
+      if (!info.Description.empty()) info.Description += '\n';
+      info.Description += text->Caption();
+    }
+    return !info.Description.empty();
+  }
+  if (&control == ExitBtnPanel) {
+    info.Name = WithoutAccelerators(ExitBtn->Caption());
+    info.Role = TAccessibleRole::Link;
+    info.Target = ExitBtn;
+    return true;
+  }
+  for (const auto& panel : GroupFrames) {
+    const std::string& title = panel->TitleLbl->Caption();
+    if (title.empty()) continue;
+    if (&control == panel.get() || &control == panel->InstallersCbx) info.Name = title;
+    // An en dash between the button's text and the group's.
+    if (&control == panel->InstallBtn)
+      info.Name = WithoutAccelerators(panel->InstallBtn->Caption()) + " \xE2\x80\x93 " + title;
+    if (!info.Name.empty()) return true;
+  }
+  return false;
+}

@@ -17,11 +17,12 @@
 
 #include "menus/DisplayColors.h"
 #include "menus/XPInstallationGroupFram.h"
+#include "platform/Accessible.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 
-class TXPInstallationDialogForm : public TForm {
+class TXPInstallationDialogForm : public TForm, public TAccessibleForm {
  public:
   explicit TXPInstallationDialogForm(TComponent* AOwner);
   // Frees the panels first, then the form.
@@ -53,6 +54,11 @@ class TXPInstallationDialogForm : public TForm {
   void ExitBtnClick(TObject* Sender);
   // The looks of a high-contrast theme: the system's colours alone.
   void UseSystemColors();
+  // For screen readers: the header and the caption, which have no window,
+  // as the dialog's description; each panel, its list and its button named
+  // after the panel's group (the button "Install – Products"); the exit
+  // link's panel as the link.
+  bool DescribeForScreenReader(const TWinControl& control, TAccessibleInfo& info) const override;
 
   // The controls of the layout, back to front.
   TImage* FormBackground = nullptr;
