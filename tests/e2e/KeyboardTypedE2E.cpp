@@ -95,6 +95,8 @@ TEST(KeyboardTypedE2E, AfterAStayOpenStartTheFocusIsBackAndTheKeysWork) {
        [](const Menu& m, Medium&) {
          Type({VK_TAB});
          EXPECT_TRUE(Rig::WaitUntil("Tab to reach Exit", [&] { return Rig::Focused(m.Dialog) == m.Exit; }));
+         // After a key, the focus shows (its rectangle is not hidden).
+         EXPECT_EQ(SendMessageW(m.Exit, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS, 0);
          Type({VK_SPACE});
        },
        1},
