@@ -12,16 +12,17 @@
 #include "checker/ProgramLoad.h"
 #include "engine/IniFiles.h"
 #include "engine/PelmoraMain.h"
-#include "platform/AnsiText.h"
 #include "platform/Text.h"
+#include "platform/UnicodeText.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-// The name in the program's code page; false when it has a character that
-// code page cannot hold, which no action's name can then have.
-bool AnsiOfUtf8(const std::string& name, std::string& ansi) {
-  for (const char16_t unit : Platform::UnicodeToUtf16(name, false)) {
+// The text in the code page of an ANSI script (the checker's, a fixed
+// Windows-1252); false when it has a character that code page cannot
+// hold, which no name of such a script can then have.
+bool AnsiOfUtf8(const std::string& text, std::string& ansi) {
+  for (const char16_t unit : Platform::UnicodeToUtf16(text, false)) {
     const int byte = Platform::CodePage1252Byte(unit);
     if (byte < 0) return false;
     ansi += static_cast<char>(byte);
@@ -38,11 +39,14 @@ std::string BeforeNul(const std::string& bytes, TScriptEncoding encoding) {
   return bytes;
 }
 
-// The text in the script's encoding: UTF-16 little-endian, UTF-8, or the
-// code page's bytes.
-std::string Encoded(const std::string& ansi, TScriptEncoding encoding) {
-  if (encoding == TScriptEncoding::Ansi) return ansi;
-  const std::string utf8 = Utf8OfAnsi(ansi);
+// The text, UTF-8 as the program keeps it, in the script's encoding:
+// UTF-16 little-endian, UTF-8, or the code page's bytes.
+std::string Encoded(const std::string& utf8, TScriptEncoding encoding) {
+  if (encoding == TScriptEncoding::Ansi) {
+    std::string ansi;
+    AnsiOfUtf8(utf8, ansi);
+    return ansi;
+  }
   if (encoding != TScriptEncoding::Utf16) return utf8;
   std::string wide;
   for (const char16_t unit : Platform::UnicodeToUtf16(utf8, false)) {
@@ -70,19 +74,17 @@ int WriteFirstAction(const std::string& given, const std::string& name, const st
     err = Concat({input.IniPath, ": the program refuses to load this medium: ", load.Error});
     return 2;
   }
-  std::string ansi;
-  const bool spellable = AnsiOfUtf8(name, ansi);
   bool found = false;
   std::vector<std::string_view> names;
   for (const TLoadedAction& action : load.Actions) {
-    found = found || (spellable && action.Name == ansi);
+    found = found || action.Name == name;
     names.push_back(action.Name);
   }
   if (!found) {
     // A slip or the letter case: the name the author most likely meant.
-    const std::string nearest = spellable ? Nearest(ansi, names) : std::string();
+    const std::string nearest = Nearest(name, names);
     err = Concat({"no action named \"", name, "\" in ", input.IniPath,
-                  nearest.empty() ? "" : Concat({"; did you mean \"", Utf8OfAnsi(nearest), "\"?"})});
+                  nearest.empty() ? "" : Concat({"; did you mean \"", nearest, "\"?"})});
     return 1;
   }
 
@@ -90,14 +92,14 @@ int WriteFirstAction(const std::string& given, const std::string& name, const st
   // A line break first, in case the last line has none.
   const std::string copy = BeforeNul(input.Text, encoding) +
                            Encoded(Concat({"\r\n[", TPelmora::MainSection, "]\r\n",
-                                           TPelmora::Keys.Keys[TPelmora::FirstActionKey].Name, "=", ansi, "\r\n"}),
+                                           TPelmora::Keys.Keys[TPelmora::FirstActionKey].Name, "=", name, "\r\n"}),
                                    encoding);
   // The copy must load as the medium does, only starting elsewhere; text
   // after a NUL can make the bytes before it read otherwise once cut off.
   TMediumInput copied = input;
   copied.Text = copy;
   const TProgramLoad check = LoadAsTheProgram(copied);
-  if (!check.Loaded || check.FirstAction != ansi || check.Actions.size() != load.Actions.size()) {
+  if (!check.Loaded || check.FirstAction != name || check.Actions.size() != load.Actions.size()) {
     err = Concat({input.IniPath, ": a copy starting at \"", name, "\" would not load as the script does",
                   " (it holds a NUL character with text after it): remove that text"});
     return 2;

@@ -12,7 +12,6 @@
 #include "checker/MediumModel.h"
 #include "engine/PelmoraActions.h"
 #include "engine/PelmoraMain.h"
-#include "platform/AnsiText.h"
 #include "platform/Application.h"
 #include "platform/Text.h"
 #include "platform/loadonly/LoadOnly.h"
@@ -45,32 +44,9 @@ void ListActions(const TMemIniFile& ini, TProgramLoad& load) {
 }  // namespace
 
 std::string Utf8OfAnsi(const std::string& text) {
-  // The code page's bytes 0x80 to 0x9F stand for characters up to U+2122;
-  // every other byte is the character of its number.
-  static const std::vector<char16_t> upper = [] {
-    std::vector<char16_t> table(0x20, u'?');
-    for (char32_t c = 0x100; c <= 0x2122; ++c) {
-      const int byte = Platform::CodePage1252Byte(static_cast<char16_t>(c));
-      if (byte >= 0x80 && byte < 0xA0) table[static_cast<size_t>(byte - 0x80)] = static_cast<char16_t>(c);
-    }
-    return table;
-  }();
-  std::string utf8;
-  for (const char c : text) {
-    const unsigned byte = static_cast<unsigned char>(c);
-    const unsigned code = byte >= 0x80 && byte < 0xA0 ? upper[byte - 0x80] : byte;
-    if (code < 0x80) {
-      utf8 += static_cast<char>(code);
-    } else if (code < 0x800) {
-      utf8 += static_cast<char>(0xC0 | code >> 6);
-      utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      utf8 += static_cast<char>(0xE0 | code >> 12);
-      utf8 += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-      utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return utf8;
+  // The program keeps its texts in UTF-8 already, whatever the script's
+  // encoding: the names it loaded are printed as they are.
+  return text;
 }
 
 TProgramLoad LoadAsTheProgram(const TMediumInput& input) {

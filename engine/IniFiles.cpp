@@ -10,15 +10,15 @@
 #include <cstring>
 
 #include "internal/IniFilesImpl.h"
-#include "platform/AnsiText.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "platform/UnicodeText.h"
 
 namespace {
 
 // Trimming drops every code from 0 to 32: blanks, tabs and all control
-// characters. Bytes above 127 are letters of the code page and stay.
+// characters. Bytes above 127 are parts of UTF-8 characters and stay.
 bool IsTrimmed(unsigned char c) { return c <= 32; }
 
 std::string_view Trim(std::string_view s) {
@@ -29,12 +29,35 @@ std::string_view Trim(std::string_view s) {
   return s.substr(begin, end - begin);
 }
 
-// FNV-1a over the folded bytes, then mixed so that the low bits, which
-// pick the slot, depend on every byte.
+// The next character of a name, in lower case, for comparing names
+// without regard to case: ASCII at once, any other character by the
+// system's case mapping; a byte that is no part of valid UTF-8 stands for
+// itself, apart from every character.
+uint32_t NextFolded(std::string_view name, size_t& at) {
+  const unsigned c = static_cast<unsigned char>(name[at]);
+  if (c < 0x80) {
+    ++at;
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+  }
+  uint32_t code;
+  const size_t length = Platform::Utf8Sequence(name, at, code);
+  if (length == 0) {
+    ++at;
+    return 0x110000 + c;
+  }
+  at += length;
+  return Platform::LowerCaseLetter(code);
+}
+
+// FNV-1a over the folded characters, then mixed so that the low bits,
+// which pick the slot, depend on every character.
 uint32_t FoldedHash(std::string_view name) {
-  const unsigned char* fold = Platform::AnsiLowerCaseTable();
   uint32_t hash = 2166136261u;
-  for (char c : name) hash = (hash ^ fold[static_cast<unsigned char>(c)]) * 16777619u;
+  for (size_t at = 0; at < name.size();) {
+    const uint32_t c = NextFolded(name, at);
+    hash = (hash ^ (c & 0xFFu)) * 16777619u;
+    if (c >= 0x100) hash = (hash ^ (c >> 8)) * 16777619u;
+  }
   hash ^= hash >> 16;
   hash *= 0x85EBCA6Bu;
   hash ^= hash >> 13;
@@ -74,18 +97,41 @@ TScriptEncoding ScriptEncodingOf(std::string_view bytes) {
   return multiByte ? TScriptEncoding::Utf8 : TScriptEncoding::Ansi;
 }
 
-std::string ScriptTextToAnsi(const std::string& bytes) {
+std::string ScriptTextToUtf8(const std::string& bytes) {
   const TScriptEncoding encoding = ScriptEncodingOf(bytes);
-  if (encoding == TScriptEncoding::Ansi) return bytes;
-  return Platform::UnicodeToAnsi(ScriptTextAfterMark(bytes, encoding), encoding == TScriptEncoding::Utf16);
+  const std::string_view text = ScriptTextAfterMark(bytes, encoding);
+  switch (encoding) {
+    case TScriptEncoding::Ansi:
+      // Plain ASCII, as most scripts are, reads the same in every code page.
+      for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return Platform::AnsiToUtf8(text);
+      return bytes;
+    case TScriptEncoding::Utf16:
+      return Platform::Utf16ToUtf8(text, false);
+    default:
+      break;
+  }
+  // UTF-8; after a mark it may hold bytes of no valid sequence, each of
+  // which becomes U+FFFD, so that the program holds valid UTF-8 only.
+  std::string utf8;
+  utf8.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    uint32_t code;
+    const size_t length = Platform::Utf8Sequence(text, i, code);
+    if (length == 0)
+      utf8 += "\xEF\xBF\xBD";
+    else
+      utf8.append(text.data() + i, length);
+    i += length == 0 ? 1 : length;
+  }
+  return utf8;
 }
 
 bool AnsiSameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const unsigned char* fold = Platform::AnsiLowerCaseTable();
-  for (size_t i = 0; i < a.size(); ++i)
-    if (fold[static_cast<unsigned char>(a[i])] != fold[static_cast<unsigned char>(b[i])]) return false;
-  return true;
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size())
+    if (NextFolded(a, i) != NextFolded(b, j)) return false;
+  return i == a.size() && j == b.size();
 }
 
 int32_t StrToIntDef(const std::string& text, int32_t defaultValue) {
@@ -311,7 +357,7 @@ std::unique_ptr<TMemIniFile> TMemIniFile::Open(const std::string& fullPath) {
   std::string reason;
   if (!Platform::ReadWholeFileUtf8(fullPath, data, reason))
     throw EFOpenError(Concat({"Cannot open file \"", fullPath, "\". ", reason}));
-  data = ScriptTextToAnsi(data);
+  data = ScriptTextToUtf8(data);
   return std::make_unique<TMemIniFile>(data);
 }
 

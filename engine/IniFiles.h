@@ -16,7 +16,7 @@
 
 // How the bytes of a configuration file are written. Editors of today save
 // UTF-8, with or without a byte-order mark, or UTF-16; older ones the
-// system's ANSI code page, in which the program keeps all its texts.
+// system's ANSI code page. The program keeps all its texts in UTF-8.
 enum class TScriptEncoding { Ansi, Utf8, Utf8Marked, Utf16 };
 
 // What a configuration file's bytes are. A UTF-8 mark (EF BB BF) or a
@@ -29,12 +29,16 @@ inline std::string_view ScriptTextAfterMark(std::string_view bytes, TScriptEncod
   return bytes.substr(encoding == TScriptEncoding::Utf16 ? 2 : encoding == TScriptEncoding::Utf8Marked ? 3 : 0);
 }
 
-// The configuration's text in the ANSI code page: a Unicode file is
-// converted, once, as it is loaded; an ANSI one is taken as it is.
-std::string ScriptTextToAnsi(const std::string& bytes);
+// The configuration's text in UTF-8, converted once as it is loaded: an
+// ANSI file through the system's ANSI code page, a UTF-16 one from its
+// units; a UTF-8 one loses only its mark.
+std::string ScriptTextToUtf8(const std::string& bytes);
+// The checker's name for it, from the days the program kept ANSI text.
+inline std::string ScriptTextToAnsi(const std::string& bytes) { return ScriptTextToUtf8(bytes); }
 
-// Compares two names without regard to letter case, under the case mapping
-// of the system's ANSI code page.
+// Compares two names without regard to letter case, under the system's
+// case mapping of every character (the name keeps its old prefix: the
+// comparison did so in the ANSI code page when the program kept that).
 bool AnsiSameText(std::string_view a, std::string_view b);
 
 // Reads an integer value of the configuration file: optional leading spaces,
@@ -128,7 +132,7 @@ class TMemIniFile {
 
   // Opens the file at fullPath, given in UTF-8 (the configuration lies
   // beside the program, in a folder of any name), converting its text to
-  // the ANSI code page when it is written in Unicode: an empty configuration
+  // UTF-8 (ScriptTextToUtf8): an empty configuration
   // when no file is there; EFOpenError naming the path and the system's reason when it
   // exists but cannot be read.
   static std::unique_ptr<TMemIniFile> Open(const std::string& fullPath);

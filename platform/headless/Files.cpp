@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/UnicodeText.h"
 #include "platform/headless/Headless.h"
 #include "platform/headless/MachineReset.h"
 
@@ -98,12 +99,9 @@ FullPath Resolve(const std::string& path) {
   return result;
 }
 
-std::string Folded(const std::string& text) {
-  const unsigned char* lower = Platform::AnsiLowerCaseTable();
-  std::string folded = text;
-  for (char& c : folded) c = static_cast<char>(lower[static_cast<unsigned char>(c)]);
-  return folded;
-}
+// UTF-8, as every name of the program, in lower case by the system's case
+// mapping of its characters.
+std::string Folded(const std::string& text) { return Platform::FoldedText(text); }
 
 std::string Key(const std::string& path) { return Folded(Resolve(path).Text); }
 

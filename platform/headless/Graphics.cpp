@@ -8,6 +8,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Pictures.h"
+#include "platform/UnicodeText.h"
 #include "platform/headless/FormControls.h"
 #include "platform/headless/Headless.h"
 #include "platform/headless/MachineReset.h"
@@ -96,7 +97,7 @@ TSize Platform::TextExtent(const TFont& font, const std::string& text, unsigned 
   const int lineHeight = TextHeight(font);
   const std::string shown = ShownText(text, format);
   if (!(format & TextFormat::WordBreak) || maxWidth <= 0)
-    return TSize{static_cast<int>(shown.size()) * charWidth, lineHeight};
+    return TSize{static_cast<int>(Platform::Utf8Length(shown)) * charWidth, lineHeight};
   // Words go on a line while they fit; a word longer than a line is cut.
   const int perLine = std::max(1, maxWidth / std::max(1, charWidth));
   int lines = 1, column = 0, widest = 0;
@@ -104,7 +105,8 @@ TSize Platform::TextExtent(const TFont& font, const std::string& text, unsigned 
   while (pos < shown.size()) {
     size_t end = shown.find(' ', pos);
     if (end == std::string::npos) end = shown.size();
-    const int word = static_cast<int>(end - pos);
+    // Characters, not bytes: a letter of UTF-8 takes up to four.
+    const int word = static_cast<int>(Platform::Utf8Length(std::string_view(shown).substr(pos, end - pos)));
     if (column > 0 && column + 1 + word > perLine) {
       ++lines;
       column = 0;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/Files.h"
+#include "platform/UnicodeText.h"
 #include "platform/headless/MachineReset.h"
 #include "platform/headless/RegistryControls.h"
 
@@ -34,12 +35,9 @@ FakeRegistry& Registry() {
 
 // Key and value names compare as the system compares them: without regard
 // to case, accented letters included.
-std::string Folded(const std::string& text) {
-  const unsigned char* lower = Platform::AnsiLowerCaseTable();
-  std::string folded = text;
-  for (char& c : folded) c = static_cast<char>(lower[static_cast<unsigned char>(c)]);
-  return folded;
-}
+// UTF-8, as every name of the program, in lower case by the system's case
+// mapping of its characters.
+std::string Folded(const std::string& text) { return Platform::FoldedText(text); }
 
 // A key path as stored: folded, and without the trailing backslash the
 // system ignores.

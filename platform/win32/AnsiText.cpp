@@ -1,30 +1,27 @@
-// The system's own conversions: from UTF-8 (ill-formed bytes become
-// U+FFFD), then to the ANSI code page with its default character and its
-// best fits for what the code page lacks.
-#include "platform/AnsiText.h"
-
+// The system's own conversion from its ANSI code page, and its own case
+// mapping of wide characters.
 #include <windows.h>
+
+#include "platform/UnicodeText.h"
+#include "platform/win32/WideText.h"
 
 namespace Platform {
 
-std::string UnicodeToAnsi(std::string_view text, bool utf16) {
-  // The UTF-16 text is kept in a byte string: the program has that class
-  // already, and a vector of wide characters would add its own code.
-  const int bytes = static_cast<int>(text.size());
-  std::string wide;
-  if (utf16)
-    wide.assign(text.data(), text.size() & ~size_t(1));
-  else
-    wide.resize(2 * static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), bytes, nullptr, 0)));
-  const int count = static_cast<int>(wide.size() / 2);
-  std::string ansi;
-  if (count == 0) return ansi;
-  LPWSTR units = reinterpret_cast<LPWSTR>(&wide[0]);
-  if (!utf16) MultiByteToWideChar(CP_UTF8, 0, text.data(), bytes, units, count);
-  ansi.resize(static_cast<size_t>(WideCharToMultiByte(CP_ACP, 0, units, count, nullptr, 0, nullptr, nullptr)));
-  if (!ansi.empty())
-    WideCharToMultiByte(CP_ACP, 0, units, count, &ansi[0], static_cast<int>(ansi.size()), nullptr, nullptr);
-  return ansi;
+std::string AnsiToUtf8(std::string_view ansi) {
+  const int bytes = static_cast<int>(ansi.size());
+  const int count = bytes == 0 ? 0 : MultiByteToWideChar(CP_ACP, 0, ansi.data(), bytes, nullptr, 0);
+  if (count <= 0) return std::string();
+  std::vector<wchar_t> wide(static_cast<size_t>(count));
+  MultiByteToWideChar(CP_ACP, 0, ansi.data(), bytes, wide.data(), count);
+  return WideToUtf8(wide.data(), wide.size());
+}
+
+uint32_t LowerCaseLetter(uint32_t code) {
+  // One character in the low word of the pointer is mapped in place of a
+  // string; characters beyond the 16 bits have no case the system maps.
+  if (code >= 0x10000) return code;
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(CharLowerW(reinterpret_cast<LPWSTR>(uintptr_t(code)))) &
+                               0xFFFFu);
 }
 
 }  // namespace Platform

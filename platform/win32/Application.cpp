@@ -16,9 +16,10 @@
 #include "platform/Paths.h"
 #include "platform/Thread.h"
 #include "platform/win32/ExceptionErrorText.h"
+#include "platform/win32/WideText.h"
 
 namespace {
-const char AppWindowClass[] = "PelmoraApplication";
+const wchar_t AppWindowClass[] = L"PelmoraApplication";
 
 LRESULT CALLBACK AppWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   // A finished worker posts WM_NULL here to wake the main thread. Running
@@ -38,7 +39,7 @@ LRESULT CALLBACK AppWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     if (GetForegroundWindow() == window && top != window && IsWindowVisible(top)) SetForegroundWindow(top);
     return 0;
   }
-  return DefWindowProcA(window, message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 }  // namespace
 
@@ -51,16 +52,18 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
   if (FHandle) return;
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSA windowClass = {};
+  // Wide windows, and wide messages throughout: a window of the ANSI kind
+  // would take its texts through the ANSI code page.
+  WNDCLASSW windowClass = {};
   windowClass.lpfnWndProc = AppWindowProc;
   windowClass.hInstance = instance;
   windowClass.lpszClassName = AppWindowClass;
-  windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
-  if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+  if (!RegisterClassW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
     throw EOSError("Cannot register the application window class: " + SystemErrorText(GetLastError()));
   // A zero-sized popup: nothing of it is ever seen but its taskbar entry.
-  HWND window =
-      CreateWindowExA(0, AppWindowClass, Title.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+  HWND window = CreateWindowExW(0, AppWindowClass, Utf8ToWide(Title).data(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                instance, nullptr);
   if (!window) throw EOSError("Cannot create the application window: " + SystemErrorText(GetLastError()));
   FHandle = window;
 }
@@ -69,7 +72,7 @@ WindowHandle TApplication::Handle() const { return FHandle; }
 
 void TApplication::ProcessMessages() {
   MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
       // Nobody here runs a main loop that could act on it; put it back for
       // the loop that will.
@@ -77,7 +80,7 @@ void TApplication::ProcessMessages() {
       break;
     }
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
   }
   Platform::CheckSynchronize();
 }
@@ -85,12 +88,12 @@ void TApplication::ProcessMessages() {
 namespace Platform {
 int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, uint32_t style) {
   const TTaskbarEntry entry(owner);
-  return MessageBoxA(static_cast<HWND>(owner), text.c_str(), caption.c_str(), style);
+  return MessageBoxW(static_cast<HWND>(owner), Utf8ToWide(text).data(), Utf8ToWide(caption).data(), style);
 }
 
 void ShowTaskbarEntry(WindowHandle window, const char* caption, bool show) {
   HWND entry = static_cast<HWND>(window);
-  if (caption) SetWindowTextA(entry, caption);
+  if (caption) SetWindowTextW(entry, Utf8ToWide(caption).data());
   // Never activated by this: the form or box that follows takes the focus.
   ShowWindow(entry, show ? SW_SHOWNA : SW_HIDE);
 }

@@ -20,6 +20,7 @@
 #include "platform/Exceptions.h"
 #include "platform/StdCtrls.h"
 #include "platform/win32/ExceptionErrorText.h"
+#include "platform/win32/WideText.h"
 #include "platform/win32/Win32Forms.h"
 #include "platform/win32/Win32Graphics.h"
 
@@ -70,7 +71,7 @@ class TWin32Peer : public TFormPeer {
       DWORD style = WS_CHILD | WS_CLIPSIBLINGS | GroupStyle(list, order), exStyle = 0;
       if (control.Visible()) style |= WS_VISIBLE;
       if (!control.Enabled()) style |= WS_DISABLED;
-      const char* className = "BUTTON";
+      const wchar_t* className = L"BUTTON";
       switch (control.WindowKind()) {
         case TWindowKind::Button:
           style |= static_cast<const TButton&>(control).Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
@@ -79,7 +80,7 @@ class TWin32Peer : public TFormPeer {
           style |= BS_AUTORADIOBUTTON;
           break;
         case TWindowKind::ComboBox:
-          className = "COMBOBOX";
+          className = L"COMBOBOX";
           style |= CBS_DROPDOWNLIST | WS_VSCROLL;
           break;
         case TWindowKind::Panel:
@@ -132,7 +133,7 @@ class TWin32Peer : public TFormPeer {
                      SWP_NOZORDER | SWP_NOACTIVATE);
         break;
       case TPeerChange::Text:
-        SetWindowTextA(FWindow, FControl->Caption().c_str());
+        SetWindowTextW(FWindow, Utf8ToWide(FControl->Caption()).data());
         break;
       case TPeerChange::Visible:
         ShowWindow(FWindow, FControl->Visible() ? SW_SHOWNA : SW_HIDE);
@@ -219,10 +220,11 @@ class TWin32Peer : public TFormPeer {
   }
 
  private:
-  void Create(DWORD exStyle, const char* className, DWORD style, HWND parent, HMENU id) {
+  void Create(DWORD exStyle, const wchar_t* className, DWORD style, HWND parent, HMENU id) {
     const TWinControl& control = *FControl;
-    FWindow = CreateWindowExA(exStyle, className, control.Caption().c_str(), style, control.Left(), control.Top(),
-                              control.Width(), WindowHeight(control), parent, id, GetModuleHandleA(nullptr), nullptr);
+    FWindow =
+        CreateWindowExW(exStyle, className, Utf8ToWide(control.Caption()).data(), style, control.Left(), control.Top(),
+                        control.Width(), WindowHeight(control), parent, id, GetModuleHandleA(nullptr), nullptr);
     if (!FWindow) throw EOSError(WindowCreationError(control, SystemErrorText(GetLastError())));
     SetWindowLongPtrA(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(FControl));
   }
@@ -255,7 +257,7 @@ class TWin32Peer : public TFormPeer {
     const auto& box = static_cast<const TComboBox&>(*FControl);
     if (replace) SendMessageA(FWindow, CB_RESETCONTENT, 0, 0);
     for (int i = 0; i < box.Items.Count(); ++i)
-      SendMessageA(FWindow, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(box.Items.Strings(i).c_str()));
+      SendMessageW(FWindow, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToWide(box.Items.Strings(i)).data()));
     SendMessageA(FWindow, CB_SETITEMHEIGHT, 0, box.ItemHeight());
     if (replace || box.ItemIndex() >= 0) SendMessageA(FWindow, CB_SETCURSEL, static_cast<WPARAM>(box.ItemIndex()), 0);
   }

@@ -66,9 +66,9 @@ void ApplyDialogKey(TCustomForm& form, HWND window, MSG message) {
       return;
     }
   }
-  if (IsDialogMessageA(window, &message)) return;
+  if (IsDialogMessageW(window, &message)) return;
   TranslateMessage(&message);
-  DispatchMessageA(&message);
+  DispatchMessageW(&message);
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ bool TShowing::IsKeyOfForm(const MSG& message) const {
 bool TShowing::Taken(const MSG& message) {
   if (!KeyHook && !FAskedForHook && message.message != WM_PAINT) {
     FAskedForHook = true;
-    KeyHook = SetWindowsHookExA(WH_GETMESSAGE, KeyHookProc, nullptr, GetCurrentThreadId());
+    KeyHook = SetWindowsHookExW(WH_GETMESSAGE, KeyHookProc, nullptr, GetCurrentThreadId());
     FInstalledHook = KeyHook != nullptr;
   }
   // A key taken before the hook was installed, or without it.

@@ -12,68 +12,51 @@
 
 namespace Platform {
 
+// Every path is UTF-8, and every call the wide one: a path the ANSI code
+// page cannot spell (a medium below a folder with a Cyrillic name, say)
+// reaches the file. The functions named ...Utf8 are the same functions,
+// kept for the callers that were written when the others took ANSI paths.
 std::string ModuleFileName() {
-  std::string path(MAX_PATH, '\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameA(nullptr, &path[0], static_cast<DWORD>(path.size()));
-    if (n == 0) return std::string();
-    // A full buffer means the path may have been cut: grow and ask again.
-    if (n < path.size()) {
-      path.resize(n);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
-
-bool FileExists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool ReadWholeFile(const std::string& path, std::string& data, std::string& reason) {
-  DWORD error = 0;
-  if (::ReadWholeFile(path, data, error)) return true;
-  reason = SystemErrorText(error);
-  return false;
-}
-
-bool SetCurrentDir(const std::string& dir) { return SetCurrentDirectoryA(dir.c_str()) != 0; }
-
-std::string ModuleFileNameUtf8() {
   std::vector<wchar_t> path(MAX_PATH);
   for (;;) {
     const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (n == 0) return std::string();
+    // A full buffer means the path may have been cut: grow and ask again.
     if (n < path.size()) return WideToUtf8(path.data(), n);
     path.resize(path.size() * 2);
   }
 }
 
-bool FileExistsUtf8(const std::string& path) {
+bool FileExists(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(Utf8ToWide(path).data());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool ReadWholeFileUtf8(const std::string& path, std::string& data, std::string& reason) {
+bool ReadWholeFile(const std::string& path, std::string& data, std::string& reason) {
   DWORD error = 0;
   if (::ReadWholeFile(Utf8ToWide(path).data(), data, error)) return true;
   reason = SystemErrorText(error);
   return false;
 }
 
-bool SetCurrentDirUtf8(const std::string& dir) { return SetCurrentDirectoryW(Utf8ToWide(dir).data()) != 0; }
+bool SetCurrentDir(const std::string& dir) { return SetCurrentDirectoryW(Utf8ToWide(dir).data()) != 0; }
+
+std::string ModuleFileNameUtf8() { return ModuleFileName(); }
+bool FileExistsUtf8(const std::string& path) { return FileExists(path); }
+bool ReadWholeFileUtf8(const std::string& path, std::string& data, std::string& reason) {
+  return ReadWholeFile(path, data, reason);
+}
+bool SetCurrentDirUtf8(const std::string& dir) { return SetCurrentDir(dir); }
 
 std::string GetCurrentDir() {
-  const DWORD n = GetCurrentDirectoryA(0, nullptr);
+  const DWORD n = GetCurrentDirectoryW(0, nullptr);
   if (n == 0) return std::string();
-  std::string dir(n, '\0');
-  const DWORD got = GetCurrentDirectoryA(n, &dir[0]);
-  dir.resize(got < n ? got : 0);
-  return dir;
+  std::vector<wchar_t> dir(n);
+  const DWORD got = GetCurrentDirectoryW(n, dir.data());
+  return got < n ? WideToUtf8(dir.data(), got) : std::string();
 }
 
-uint32_t GetFileAttributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+uint32_t GetFileAttributes(const std::string& path) { return GetFileAttributesW(Utf8ToWide(path).data()); }
 
 uint16_t GetUserDefaultLangID() { return ::GetUserDefaultLangID(); }
 

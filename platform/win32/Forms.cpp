@@ -31,8 +31,8 @@ namespace Win32Forms {
 
 using namespace Win32Graphics;
 
-const char FormClassName[] = "PelmoraForm";
-const char PanelClassName[] = "PelmoraPanel";
+const wchar_t FormClassName[] = L"PelmoraForm";
+const wchar_t PanelClassName[] = L"PelmoraPanel";
 
 TWinControl* ControlOf(HWND window) { return reinterpret_cast<TWinControl*>(GetWindowLongPtrA(window, GWLP_USERDATA)); }
 
@@ -207,12 +207,12 @@ bool Handled(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
 
 LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result;
-  return Handled(window, message, wParam, lParam, result) ? result : DefDlgProcA(window, message, wParam, lParam);
+  return Handled(window, message, wParam, lParam, result) ? result : DefDlgProcW(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result;
-  return Handled(window, message, wParam, lParam, result) ? result : DefWindowProcA(window, message, wParam, lParam);
+  return Handled(window, message, wParam, lParam, result) ? result : DefWindowProcW(window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -220,12 +220,13 @@ LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 void RegisterWindowClasses() {
   static bool registered = false;
   if (registered) return;
-  WNDCLASSA windowClass = {};
+  // Wide windows: their texts keep every character (see Application.cpp).
+  WNDCLASSW windowClass = {};
   windowClass.style = CS_DBLCLKS;
   windowClass.hInstance = GetModuleHandleA(nullptr);
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   const struct {
-    const char* Name;
+    const wchar_t* Name;
     WNDPROC Proc;
     int Extra;
   } classes[] = {{FormClassName, FormWindowProc, DLGWINDOWEXTRA + static_cast<int>(sizeof(LONG_PTR))},
@@ -234,7 +235,7 @@ void RegisterWindowClasses() {
     windowClass.lpfnWndProc = c.Proc;
     windowClass.cbWndExtra = c.Extra;
     windowClass.lpszClassName = c.Name;
-    if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    if (!RegisterClassW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
       RaiseLastError("Cannot register a window class");
   }
   registered = true;
@@ -256,7 +257,7 @@ void RunModal(TCustomForm& form, HWND window) {
     DialogKeys::TShowing showing(form, window);
     MSG message;
     while (form.ModalResult() == ModalResults::None) {
-      const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+      const BOOL got = GetMessageW(&message, nullptr, 0, 0);
       if (got == 0 || got == -1) {
         // Someone asked the program to end: leave the loop that owns the
         // message to it, and this showing with Cancel.
@@ -267,9 +268,9 @@ void RunModal(TCustomForm& form, HWND window) {
       // The form's keys become KeyMessages once the hook is installed
       // (DialogKeys.cpp); until then, or without it, they are applied here.
       if (showing.Taken(message)) continue;
-      if (IsDialogMessageA(window, &message)) continue;
+      if (IsDialogMessageW(window, &message)) continue;
       TranslateMessage(&message);
-      DispatchMessageA(&message);
+      DispatchMessageW(&message);
     }
   }
   for (auto it = disabled.second.rbegin(); it != disabled.second.rend(); ++it) EnableWindow(*it, TRUE);

@@ -12,6 +12,7 @@
 #include "platform/Text.h"
 #include "platform/win32/ExceptionErrorText.h"
 #include "platform/win32/Owned.h"
+#include "platform/win32/WideText.h"
 #include "platform/win32/Win32Graphics.h"
 
 namespace {
@@ -171,7 +172,8 @@ void TGdiCanvas::TextRect(const TRect& rect, const std::string& text, const TFon
   SetBkMode(FDC, TRANSPARENT);
   SetTextColor(FDC, ColorRef(font.Color));
   RECT r = ToRECT(rect);
-  DrawTextA(FDC, text.data(), static_cast<int>(text.size()), &r, DrawTextFlags(format));
+  const std::vector<wchar_t> wide = Utf8ToWide(text);
+  DrawTextW(FDC, wide.data(), static_cast<int>(wide.size() - 1), &r, DrawTextFlags(format));
 }
 
 TGdiCanvas::~TGdiCanvas() = default;
@@ -223,7 +225,8 @@ TSize Platform::TextExtent(const TFont& font, const std::string& text, unsigned 
   if (!screen) return TSize();
   TSelectObject selected(screen.Get(), Win32Graphics::FontHandle(font));
   RECT r = {0, 0, maxWidth, 0};
-  DrawTextA(screen.Get(), text.data(), static_cast<int>(text.size()), &r, DrawTextFlags(format) | DT_CALCRECT);
+  const std::vector<wchar_t> wide = Utf8ToWide(text);
+  DrawTextW(screen.Get(), wide.data(), static_cast<int>(wide.size() - 1), &r, DrawTextFlags(format) | DT_CALCRECT);
   return TSize{r.right - r.left, r.bottom - r.top};
 }
 

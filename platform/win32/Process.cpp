@@ -2,10 +2,12 @@
 #include "platform/Process.h"
 
 #include <windows.h>
-// After windows.h: ShellExecuteExA.
+// After windows.h: ShellExecuteExW.
 #include <shellapi.h>
 
 #include <vector>
+
+#include "platform/win32/WideText.h"
 
 namespace {
 // Every started program: CREATE_NEW_CONSOLE, so a console program gets a
@@ -18,7 +20,7 @@ namespace Platform {
 bool CloseHandle(void* handle) { return ::CloseHandle(static_cast<HANDLE>(handle)) != 0; }
 
 bool StartProcess(const std::string& commandLine, uint16_t showCommand, TProcessInformation& info) {
-  STARTUPINFOA startup;
+  STARTUPINFOW startup;
   ZeroMemory(&startup, sizeof startup);
   // The record's size differs between 32-bit and 64-bit builds.
   startup.cb = sizeof startup;
@@ -27,10 +29,9 @@ bool StartProcess(const std::string& commandLine, uint16_t showCommand, TProcess
   startup.wShowWindow = showCommand;
   PROCESS_INFORMATION process;
   ZeroMemory(&process, sizeof process);
-  // CreateProcessA may write into the command line, so it gets a copy.
-  std::vector<char> buffer(commandLine.begin(), commandLine.end());
-  buffer.push_back('\0');
-  if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, ProcessCreationFlags, nullptr, nullptr, &startup,
+  // CreateProcessW may write into the command line: it gets a copy.
+  std::vector<wchar_t> buffer = Utf8ToWide(commandLine);
+  if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, ProcessCreationFlags, nullptr, nullptr, &startup,
                       &process)) {
     info.Error = GetLastError();
     return false;
@@ -42,23 +43,24 @@ bool StartProcess(const std::string& commandLine, uint16_t showCommand, TProcess
 
 bool StartProcessWithConsent(const std::string& exePath, const std::string& params, uint16_t showCommand,
                              TProcessInformation& info) {
-  SHELLEXECUTEINFOA execute;
+  SHELLEXECUTEINFOW execute;
   ZeroMemory(&execute, sizeof execute);
   execute.cbSize = sizeof execute;
   // NOASYNC: we may return to a thread that ends soon; FLAG_NO_UI: failures
   // are ours to report (or not), like those of CreateProcess.
   execute.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
-  execute.lpFile = exePath.c_str();
-  execute.lpParameters = params.empty() ? nullptr : params.c_str();
+  const std::vector<wchar_t> file = Utf8ToWide(exePath), parameters = Utf8ToWide(params);
+  execute.lpFile = file.data();
+  execute.lpParameters = params.empty() ? nullptr : parameters.data();
   // Without a folder the program starts in ours, as with CreateProcess.
   execute.lpDirectory = nullptr;
   execute.nShow = showCommand;
   // Looked up only on this rare path: the shell library is large, and the
   // menu program starts faster without it.
-  typedef BOOL(WINAPI * TShellExecuteExA)(SHELLEXECUTEINFOA*);
+  typedef BOOL(WINAPI * TShellExecuteExW)(SHELLEXECUTEINFOW*);
   HMODULE shell = LoadLibraryA("shell32.dll");
   auto shellExecuteEx =
-      shell ? reinterpret_cast<TShellExecuteExA>(reinterpret_cast<void*>(GetProcAddress(shell, "ShellExecuteExA")))
+      shell ? reinterpret_cast<TShellExecuteExW>(reinterpret_cast<void*>(GetProcAddress(shell, "ShellExecuteExW")))
             : nullptr;
   if (!shellExecuteEx) {
     info.Error = GetLastError();

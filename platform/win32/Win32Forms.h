@@ -10,8 +10,8 @@
 namespace Win32Forms {
 
 // The classes of forms' windows, and of panels' and frames'.
-extern const char FormClassName[];
-extern const char PanelClassName[];
+extern const wchar_t FormClassName[];
+extern const wchar_t PanelClassName[];
 // The control a window of ours belongs to; null for another window, or
 // one whose control is being destroyed.
 TWinControl* ControlOf(HWND window);

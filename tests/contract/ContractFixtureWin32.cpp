@@ -7,6 +7,7 @@
 #include <atomic>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/Registry.h"
@@ -139,17 +140,28 @@ class TWin32Machine : public TContractMachine {
     if (key) RegCloseKey(key);
     return FKey;
   }
+  // Names and texts are UTF-8, as the program keeps them; the registry is
+  // written with the wide calls, which keep every character.
+  static std::wstring Wide(const std::string& utf8) {
+    std::wstring wide(utf8.size(), L'\0');
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0],
+                                      static_cast<int>(wide.size()));
+    wide.resize(static_cast<size_t>(n > 0 ? n : 0));
+    return wide;
+  }
   void SetValue(const std::string& keyPath, const std::string& name, uint32_t type, const std::string& bytes) override {
     HKEY key = nullptr;
-    ASSERT_EQ(
-        RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-        ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Wide(keyPath).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
     // The system adds a NUL to a string whose terminator was "forgotten",
-    // that is when the byte after the data is one; a byte other than NUL
+    // that is when the character after the data is one; another character
     // after them keeps the data exactly as given.
-    std::string data = bytes + "x";
-    EXPECT_EQ(RegSetValueExA(key, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
-                             static_cast<DWORD>(bytes.size())),
+    const bool text = type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+    const std::wstring wide = Wide(bytes) + L"x";
+    std::string data = text ? std::string(reinterpret_cast<const char*>(wide.data()), 2 * wide.size()) : bytes + "x";
+    EXPECT_EQ(RegSetValueExW(key, Wide(name).c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
+                             static_cast<DWORD>(data.size() - (text ? 2 : 1))),
               ERROR_SUCCESS)
         << name;
     RegCloseKey(key);

@@ -36,7 +36,7 @@ class ContractRegistry : public ContractTest {
 };
 
 TEST_F(ContractRegistry, KeyPathsOpenAsTheSystemReadsThem) {
-  Machine->SetValue(Key + "\\Caf\xe9", "Here", Platform::RegSz, "yes" + Nul);
+  Machine->SetValue(Key + "\\Caf\xc3\xa9", "Here", Platform::RegSz, "yes" + Nul);
   const std::string parent = Key.substr(0, Key.rfind('\\'));
   std::string slashed = Key;
   for (char& c : slashed)
@@ -50,7 +50,7 @@ TEST_F(ContractRegistry, KeyPathsOpenAsTheSystemReadsThem) {
   } cases[] = {
       {"the key", Platform::HKeyCurrentUser, Key, Platform::ErrorSuccess},
       {"in other case", Platform::HKeyCurrentUser, AsciiUpper(Key), Platform::ErrorSuccess},
-      {"accented letters in other case", Platform::HKeyCurrentUser, Key + "\\CAF\xc9", Platform::ErrorSuccess},
+      {"accented letters in other case", Platform::HKeyCurrentUser, Key + "\\CAF\xc3\x89", Platform::ErrorSuccess},
       {"a trailing backslash", Platform::HKeyCurrentUser, Key + "\\", Platform::ErrorSuccess},
       {"the key above, never created by itself", Platform::HKeyCurrentUser, parent, Platform::ErrorSuccess},
       {"the root key itself", Platform::HKeyCurrentUser, "", Platform::ErrorSuccess},
@@ -74,7 +74,7 @@ TEST_F(ContractRegistry, QueriesReportTypeSizeAndDataAsStored) {
       {"Empty", Platform::RegSz, ""},
       {"Dword", Platform::RegDword, std::string("\x07\0\0\0", 4)},
       {"Binary", Platform::RegBinary, std::string("\x01\x00\xff", 3)},
-      {"Acc\xe9nt", Platform::RegExpandSz, "%TEMP%" + Nul},
+      {"Acc\xc3\xa9nt", Platform::RegExpandSz, "%TEMP%" + Nul},
       {"", Platform::RegSz, "default" + Nul},
   };
   for (const Value& v : values) Machine->SetValue(Key, v.name, v.type, v.bytes);
@@ -90,7 +90,8 @@ TEST_F(ContractRegistry, QueriesReportTypeSizeAndDataAsStored) {
       {"zero bytes", "Empty", Platform::ErrorSuccess, Platform::RegSz, ""},
       {"REG_DWORD", "Dword", Platform::ErrorSuccess, Platform::RegDword, std::string("\x07\0\0\0", 4)},
       {"REG_BINARY", "Binary", Platform::ErrorSuccess, Platform::RegBinary, std::string("\x01\x00\xff", 3)},
-      {"a name in other case, accents too", "ACC\xc9NT", Platform::ErrorSuccess, Platform::RegExpandSz, "%TEMP%" + Nul},
+      {"a name in other case, accents too", "ACC\xc3\x89NT", Platform::ErrorSuccess, Platform::RegExpandSz,
+       "%TEMP%" + Nul},
       {"the default value", "", Platform::ErrorSuccess, Platform::RegSz, "default" + Nul},
       {"a missing value", "Missing", Platform::ErrorFileNotFound, 0, ""},
   };

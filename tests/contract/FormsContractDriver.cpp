@@ -202,14 +202,14 @@ void WriteSlot(void** slot, void* value) {
 int WindowsLeft = -1;
 std::unique_ptr<TUser32Import> Refusing;
 
-HWND WINAPI RefusingCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, int x, int y, int cx,
+HWND WINAPI RefusingCreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, int x, int y, int cx,
                                     int cy, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
   if (WindowsLeft == 0) {
     SetLastError(ERROR_NOT_ENOUGH_QUOTA);
     return nullptr;
   }
   if (WindowsLeft > 0) --WindowsLeft;
-  const auto real = reinterpret_cast<decltype(&CreateWindowExA)>(Refusing->Original());
+  const auto real = reinterpret_cast<decltype(&CreateWindowExW)>(Refusing->Original());
   return real(exStyle, className, text, style, x, y, cx, cy, parent, menu, instance, param);
 }
 }  // namespace
@@ -227,7 +227,7 @@ TUser32Import::~TUser32Import() {
 void RefuseWindowsAfter(int windows) {
   WindowsLeft = windows;
   if (!Refusing)
-    Refusing = std::make_unique<TUser32Import>("CreateWindowExA", reinterpret_cast<void*>(&RefusingCreateWindowExA));
+    Refusing = std::make_unique<TUser32Import>("CreateWindowExW", reinterpret_cast<void*>(&RefusingCreateWindowExW));
 }
 
 void SetUp() {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/IniFiles.h"
-#include "platform/AnsiText.h"
+#include "platform/UnicodeText.h"
 
 namespace {
 
@@ -101,17 +101,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t number = StrToIntDef(text, 12345);
   CHECK(StrToIntDef("  " + std::to_string(number), 0) == number);
 
-  // An ANSI file is read byte for byte; a Unicode one gives one byte of
-  // code page 1252 per UTF-16 code unit, and never more code units than
-  // its UTF-8 had bytes.
+  // Whatever the bytes, the program holds valid UTF-8: an ANSI file one
+  // character per byte, a UTF-8 one without its mark as it is (each
+  // ill-formed byte after a mark one U+FFFD), a UTF-16 one at most one
+  // character per code unit.
   const TScriptEncoding encoding = ScriptEncodingOf(text);
-  const std::string ansi = ScriptTextToAnsi(text);
-  if (encoding == TScriptEncoding::Ansi) {
-    CHECK(ansi == text);
-  } else {
-    const std::string_view body = ScriptTextAfterMark(text, encoding);
-    const std::vector<char16_t> units = Platform::UnicodeToUtf16(body, encoding == TScriptEncoding::Utf16);
-    CHECK(ansi.size() == units.size() && units.size() <= body.size());
+  const std::string utf8 = ScriptTextToUtf8(text);
+  for (size_t i = 0; i < utf8.size();) {
+    uint32_t code;
+    const size_t length = Platform::Utf8Sequence(utf8, i, code);
+    CHECK(length > 0);
+    i += length;
   }
+  const std::string_view body = ScriptTextAfterMark(text, encoding);
+  if (encoding == TScriptEncoding::Ansi) CHECK(Platform::Utf8Length(utf8) == text.size());
+  if (encoding == TScriptEncoding::Utf8) CHECK(utf8 == text);
+  if (encoding == TScriptEncoding::Utf8Marked) CHECK(Platform::Utf8Length(utf8) == Platform::Utf8Length(body));
+  if (encoding == TScriptEncoding::Utf16) CHECK(Platform::Utf8Length(utf8) <= body.size() / 2);
   return 0;
 }

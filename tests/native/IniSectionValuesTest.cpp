@@ -35,7 +35,7 @@ TEST_F(IniSectionValuesTest, ValueOfANameComesFromTheFirstMatchingKeyedLine) {
       {"plain lookup", {"Type=ExecuteProgram", "Name=Run"}, "Name", "Run"},
       {"the first of two lines of a name counts", {"Type=A", "Type=B"}, "Type", "A"},
       {"any letter case", {"type=A"}, "TYPE", "A"},
-      {"Windows-1252 letters fold", {"\xC9T\xC9=summer"}, "\xE9t\xE9", "summer"},
+      {"accented letters fold", {"\xC3\x89T\xC3\x89=summer"}, "\xC3\xA9t\xC3\xA9", "summer"},
       {"a bare line never qualifies", {"Type", "Type=x"}, "Type", "x"},
       {"only bare lines: every value is empty", {"one", "two"}, "one", ""},
       {"the value keeps a second '='", {"A=b=c"}, "A", "b=c"},

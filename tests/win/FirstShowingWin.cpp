@@ -55,7 +55,7 @@ decltype(&InvalidateRect) RealInvalidateRect;
 decltype(&InvalidateRgn) RealInvalidateRgn;
 decltype(&RedrawWindow) RealRedrawWindow;
 decltype(&ShowWindow) RealShowWindow;
-decltype(&CreateWindowExA) RealCreateWindowExA;
+decltype(&CreateWindowExW) RealCreateWindowExW;
 
 BOOL WINAPI CountSetWindowPos(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags) {
   Note("SetWindowPos", window);
@@ -77,9 +77,9 @@ BOOL WINAPI CountRedrawWindow(HWND window, const RECT* rect, HRGN region, UINT f
   Note("RedrawWindow", window);
   return RealRedrawWindow(window, rect, region, flags);
 }
-HWND WINAPI CountCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, int x, int y, int cx,
+HWND WINAPI CountCreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, int x, int y, int cx,
                                  int cy, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-  HWND window = RealCreateWindowExA(exStyle, className, text, style, x, y, cx, cy, parent, menu, instance, param);
+  HWND window = RealCreateWindowExW(exStyle, className, text, style, x, y, cx, cy, parent, menu, instance, param);
   if (Counted.Recording && ClassOf(window) == "PelmoraForm") Counted.MadeAt = RECT{x, y, x + cx, y + cy};
   return window;
 }
@@ -105,7 +105,7 @@ class TCountingImports {
     Patch("InvalidateRgn", &CountInvalidateRgn, RealInvalidateRgn);
     Patch("RedrawWindow", &CountRedrawWindow, RealRedrawWindow);
     Patch("ShowWindow", &CountShowWindow, RealShowWindow);
-    Patch("CreateWindowExA", &CountCreateWindowExA, RealCreateWindowExA);
+    Patch("CreateWindowExW", &CountCreateWindowExW, RealCreateWindowExW);
   }
   // The functions the form layer calls are imported, so they are counted.
   bool Counts(const char* name) const {

@@ -16,26 +16,26 @@ namespace {
 
 // A question whose No asks again in "AskBack"; line 11 is AskBack's header.
 std::vector<std::string> Medium(const std::string& header) {
-  return {"[PelmoraMain]",            // 1
-          "FirstAction=Ask",          // 2
-          "[PelmoraActionsList]",     // 3
-          "A1=Ask",                   // 4
-          "A2=AskBack",               // 5
-          "[PelmoraAction_Ask]",      // 6
-          "Type=YesNoQuestion",       // 7
-          "Name=Ask",                 // 8
-          "ActionIfYes=Exit",         // 9
-          "ActionIfNo=AskBack",       // 10
-          header,                     // 11
-          "Type=YesNoQuestion",       // 12
-          "Name=AskBack",             // 13
-          "Title=T",                  // 14
-          "Question=Q",               // 15
-          "ActionIfYes=Exit",         // 16
-          "ActionIfNo=Exit",          // 17
-          "[Strings_All]",            // 18
-          "T=Title",                  // 19
-          "Q=Question"};              // 20
+  return {"[PelmoraMain]",         // 1
+          "FirstAction=Ask",       // 2
+          "[PelmoraActionsList]",  // 3
+          "A1=Ask",                // 4
+          "A2=AskBack",            // 5
+          "[PelmoraAction_Ask]",   // 6
+          "Type=YesNoQuestion",    // 7
+          "Name=Ask",              // 8
+          "ActionIfYes=Exit",      // 9
+          "ActionIfNo=AskBack",    // 10
+          header,                  // 11
+          "Type=YesNoQuestion",    // 12
+          "Name=AskBack",          // 13
+          "Title=T",               // 14
+          "Question=Q",            // 15
+          "ActionIfYes=Exit",      // 16
+          "ActionIfNo=Exit",       // 17
+          "[Strings_All]",         // 18
+          "T=Title",               // 19
+          "Q=Question"};           // 20
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -69,19 +69,15 @@ TEST(CommentedHeaderTest, OneFindingNamesTheCauseAndTheFindingsItCausesAreLeftOu
   const std::string cause =
       "11: error: line \"[PelmoraAction_AskBack] ; asked when the user says no\": a header followed by a comment is "
       "no header: put the comment on its own line; ";
-  const std::string unicode =
-      ": the program converts it to the system's ANSI code page as it loads it [unicode-file]\n";
   const std::vector<HeaderRow> rows = {
       {"the header as meant checks clean", Joined(Medium("[PelmoraAction_AskBack]")), "", 0},
       {"a comment after the header: one finding, the rest folded under it", Joined(Medium(header)),
-       cause +
-           "the 7 findings it causes are left out (bare-line, missing-section, repeated-key, unknown-action): fix "
-           "this line and check again [commented-header]\n",
+       cause + "the 7 findings it causes are left out (bare-line, missing-section, repeated-key, unknown-action): fix "
+               "this line and check again [commented-header]\n",
        2},
-      {"so in UTF-16 too, with the file's own note kept", Utf16(Joined(Medium(header))),
-       "1: note: the file is written in UTF-16" + unicode + cause +
-           "the 7 findings it causes are left out (bare-line, missing-section, repeated-key, unknown-action): fix "
-           "this line and check again [commented-header]\n",
+      {"so in UTF-16 too", Utf16(Joined(Medium(header))),
+       cause + "the 7 findings it causes are left out (bare-line, missing-section, repeated-key, unknown-action): fix "
+               "this line and check again [commented-header]\n",
        2},
       {"a comment after a header that causes nothing more",
        Joined(Medium("[PelmoraAction_AskBack]")) + "[Notes] ; for the authors\r\n",

@@ -13,6 +13,7 @@
 #include "checker/FirstAction.h"
 #include "checker/MediumInput.h"
 #include "checker/ProgramLoad.h"
+#include "platform/UnicodeText.h"
 
 namespace fs = std::filesystem;
 
@@ -27,7 +28,7 @@ const std::string Script =
     "[PelmoraAction_Men\xFC]\r\nType=YesNoQuestion\r\nName=Men\xFC\r\nActionIfYes=Exit\r\nActionIfNo=Exit";
 const char MenuName[] = "Men\xC3\xBC";  // as the author types it: UTF-8
 
-std::string Utf8(const std::string& ansi) { return Utf8OfAnsi(ansi); }
+std::string Utf8(const std::string& ansi) { return Platform::AnsiToUtf8(ansi); }
 
 std::string Utf16(const std::string& ansi) {
   std::string wide = "\xFF\xFE";
@@ -90,7 +91,7 @@ TEST(FirstActionTest, TheCopyStartsThereInEveryEncodingAndEnding) {
     ASSERT_EQ(0, WriteFirstAction(folder.string(), MenuName, copy.string(), err)) << err;
     const TProgramLoad after = Load(folder, Read(copy));
     ASSERT_TRUE(after.Loaded) << after.Error;
-    EXPECT_EQ("Men\xFC", after.FirstAction);
+    EXPECT_EQ(MenuName, after.FirstAction);
     ASSERT_EQ(before.Actions.size(), after.Actions.size());
     for (size_t i = 0; i < before.Actions.size(); ++i) EXPECT_EQ(before.Actions[i].Name, after.Actions[i].Name);
     EXPECT_EQ(row.Bytes, Read(folder / "Pelmora.ini")) << "the medium's script changed";

@@ -308,38 +308,26 @@ struct EncodingRow {
   int ExitCode;
 };
 
-TEST(MediumCheckerTest, AUnicodeFileIsNotedAndCharactersTheLanguagesCannotShowAreWarned) {
-  const std::string note = ": note: the file is written in ";
-  const std::string converted = ": the program converts it to the system's ANSI code page as it loads it\n";
+TEST(MediumCheckerTest, AnAnsiFileIsNotedOnceAndAUnicodeOneNeedsNoWord) {
+  const std::string ansi =
+      "1: note: the file is written in an ANSI code page, which Windows reads in the user's own: its letters beyond "
+      "ASCII (the first at line 14) show as other letters on a Windows of another code page (a Greek one, say); "
+      "saved as UTF-8 it shows the same everywhere\n";
   const std::string greek = "\xCE\x93\xCE\xB5\xCE\xB9\xCE\xAC";  // Γειά in UTF-8
   const std::vector<EncodingRow> rows = {
-      {"Windows-1252 accents give no finding", Ini(Replace(Base(), 14, "Q=W\xE4hlen")), "", 0},
-      {"UTF-8 with a mark is a note alone, exit code 0", "\xEF\xBB\xBF" + Ini(Base()),
-       "1" + note + "UTF-8 with a byte-order mark" + converted, 0},
-      {"UTF-8 without a mark, found by its multi-byte sequence", Ini(Replace(Base(), 14, "Q=W\xC3\xA4hlen")),
-       "1" + note + "UTF-8" + converted, 0},
-      {"UTF-16", Utf16(Ini(Replace(Base(), 14, "Q=W\xC3\xA4hlen"))), "1" + note + "UTF-16" + converted, 0},
-      {"Greek in a text all languages share: a warning at its line naming each character once",
-       Ini(Replace(Base(), 14, "Q=" + greek + " " + greek)),
-       "1" + note + "UTF-8" + converted +
-           "14: warning: string \"Q\" holds \"\xCE\x93\" (U+0393), \"\xCE\xB5\" (U+03B5), \"\xCE\xB9\" (U+03B9), "
-           "\"\xCE\xAC\" (U+03AC), which Windows in English, French, German, Spanish, Italian and Portuguese (code "
-           "page 1252) cannot show: all users see \"?\" or a similar letter in its place\n",
-       1},
-      {"a character beyond U+FFFF in one language's text, in a file with a mark",
+      {"Windows-1252 accents: one note, at the first of them",
+       Ini(With(Replace(Base(), 14, "Q=W\xE4hlen"), {"; \xE9"})), ansi, 0},
+      {"plain ASCII gives no finding", Ini(Base()), "", 0},
+      {"UTF-8 with a mark gives no finding", "\xEF\xBB\xBF" + Ini(Base()), "", 0},
+      {"nor UTF-8 without one", Ini(Replace(Base(), 14, "Q=W\xC3\xA4hlen")), "", 0},
+      {"nor UTF-16", Utf16(Ini(Replace(Base(), 14, "Q=W\xC3\xA4hlen"))), "", 0},
+      {"Greek in a text all languages share: shown as it is, no finding",
+       Ini(Replace(Base(), 14, "Q=" + greek + " " + greek)), "", 0},
+      {"a character beyond U+FFFF in one language's text: only what holds besides",
        "\xEF\xBB\xBF" + Ini(With(Base(), {"[Strings_German]", "T=Titel \xF0\x9F\x98\x80"})),
-       "1" + note + "UTF-8 with a byte-order mark" + converted +
-           "16: warning: string \"T\" is hidden by the one in [Strings_All] at line 13: German users see that one\n"
-           "16: warning: string \"T\" holds \"\xF0\x9F\x98\x80\" (U+1F600), which Windows in German (code page 1252) "
-           "cannot show: German users see \"?\" or a similar letter in its place\n",
-       1},
-      {"the euro sign and typographic quotes are in code page 1252",
-       Utf16(Ini(Replace(Base(), 14, "Q=\xE2\x82\xAC \xE2\x80\x9Ex\xE2\x80\x9C"))), "1" + note + "UTF-16" + converted,
-       0},
-      {"the note of the whole file is allowed by a comment on line 1",
-       "\xEF\xBB\xBF" + Ini(With({"; check: allow unicode-file"}, Base())), "", 0},
-      {"outside the strings sections the program shows nothing, so no warning", Ini(With(Base(), {"; " + greek})),
-       "1" + note + "UTF-8" + converted, 0},
+       "16: warning: string \"T\" is hidden by the one in [Strings_All] at line 13: German users see that one\n", 1},
+      {"the note is allowed by a comment on line 1",
+       Ini(With({"; check: allow unshowable-character"}, Replace(Base(), 14, "Q=W\xE4hlen"))), "", 0},
   };
   for (const EncodingRow& row : rows) {
     TempMedium medium("encoding");
