@@ -169,6 +169,10 @@ TEST_F(XPHighContrastWin, TheMenuIsDrawnInTheThemesColoursAndInItsOwnWithoutIt) 
     TXPInstallationDialogForm& d = *action->XPDialog;
     TShot shot;
     FormsDriver::ShowModal(d, {[&] {
+                             // In front of every window of the tests that run beside this one:
+                             // the pixels are read from the screen.
+                             SetWindowPos(static_cast<HWND>(d.Handle()), HWND_TOPMOST, 0, 0, 0, 0,
+                                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
                              RedrawWindow(static_cast<HWND>(d.Handle()), nullptr, nullptr,
                                           RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
                              shot = Shoot(static_cast<HWND>(d.Handle()));
