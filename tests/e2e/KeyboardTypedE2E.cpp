@@ -6,6 +6,7 @@
 // Esc typed meanwhile must not be lost.
 #include <windows.h>
 
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -86,8 +87,9 @@ TEST(KeyboardTypedE2E, AfterAStayOpenStartTheFocusIsBackAndTheKeysWork) {
       {"Space presses Install again, then Esc leaves",
        [](const Menu& m, Medium& medium) {
          Type({VK_SPACE});
-         Rig::WaitUntil("the second start",
-                        [&] { return medium.Runs("x.exe").size() == 2 && Rig::IsEnabled(m.Install); });
+         Rig::WaitUntil("the second start to be over, the focus back on Install", [&] {
+           return medium.Runs("x.exe").size() == 2 && Rig::IsEnabled(m.Install) && Rig::Focused(m.Dialog) == m.Install;
+         });
          Type({VK_ESCAPE});
        },
        2},
@@ -104,8 +106,10 @@ TEST(KeyboardTypedE2E, AfterAStayOpenStartTheFocusIsBackAndTheKeysWork) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Medium medium("typed keys");
-    medium.AddRecorder("x.exe", "delay=300\n");
-    medium.AddRecorder("y.exe");
+    // Programs without a window of their own, so the menu stays in front:
+    // a console program's start can leave no window in front under Wine.
+    medium.AddRecorder("x.exe", "delay=300\n", "testprog_record_gui");
+    medium.AddRecorder("y.exe", "", "testprog_record_gui");
     medium.WriteFile("Pelmora.ini", MenuIni());
     Rig::Process program(medium.Exe, medium.Dir());
     const Menu menu = WaitForMenu(program);
@@ -118,6 +122,9 @@ TEST(KeyboardTypedE2E, AfterAStayOpenStartTheFocusIsBackAndTheKeysWork) {
         Rig::WaitUntil("the focus to come back to Install", [&] { return Rig::Focused(menu.Dialog) == menu.Install; }));
     c.then(menu, medium);
     ExpectEndsWithZero(program);
+    if (HasFailure())
+      std::printf("focus %p, in front %p\n", static_cast<void*>(Rig::Focused(menu.Dialog)),
+                  static_cast<void*>(GetForegroundWindow()));
     EXPECT_EQ(medium.Runs("x.exe").size(), c.runsOfX);
     EXPECT_TRUE(medium.Runs("y.exe").empty());
   }
