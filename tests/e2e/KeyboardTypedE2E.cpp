@@ -6,7 +6,6 @@
 // Esc typed meanwhile must not be lost.
 #include <windows.h>
 
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -122,9 +121,6 @@ TEST(KeyboardTypedE2E, AfterAStayOpenStartTheFocusIsBackAndTheKeysWork) {
         Rig::WaitUntil("the focus to come back to Install", [&] { return Rig::Focused(menu.Dialog) == menu.Install; }));
     c.then(menu, medium);
     ExpectEndsWithZero(program);
-    if (HasFailure())
-      std::printf("focus %p, in front %p\n", static_cast<void*>(Rig::Focused(menu.Dialog)),
-                  static_cast<void*>(GetForegroundWindow()));
     EXPECT_EQ(medium.Runs("x.exe").size(), c.runsOfX);
     EXPECT_TRUE(medium.Runs("y.exe").empty());
   }
