@@ -1,7 +1,8 @@
-// The XP-style menu under a high-contrast theme, on the headless platform:
-// it paints with the system's colours alone (which the theme sets), loads
-// and draws none of its bitmaps and gives its texts the theme's text and
-// link colours, at every depth; in the normal theme its own looks stay.
+// Both menus under a high-contrast theme, on the headless platform. The
+// XP-style menu then paints with the system's colours alone (which the
+// theme sets), loads and draws none of its bitmaps and gives its texts the
+// theme's text and link colours, at every depth; in the normal theme its
+// own looks stay. The classic menu uses the system's colours in both.
 #include <sstream>
 
 #include "menus/InstallDialogActions.h"
@@ -18,9 +19,11 @@ const char Script[] =
     "[InstallerGroup_A]\nName=A\nCount=1\nTitle=TitleA\nIconFilePath=icons\\a.ico\nIcon16FilePath=icons\\a16.ico\n"
     "Installer0_Caption=CapX\nInstaller0_ExePath=PathX\n"
     "[InstallerGroup_B]\nName=B\nCount=1\nTitle=TitleB\nInstaller0_Caption=CapZ\nInstaller0_ExePath=PathZ\n"
-    "[PelmoraActionsList]\nA=Menu\n[PelmoraAction_Menu]\nType=InstallDialogXP\nName=Menu\nGroupCount=2\n"
+    "[PelmoraActionsList]\nA=Menu\nB=Classic\n[PelmoraAction_Menu]\nType=InstallDialogXP\nName=Menu\nGroupCount=2\n"
     "Group0=A\nGroup1=B\nTitle=Menu\nHeaderCaption=Welcome\nCaption=Choose:\nInstallButtonCaption=Install\n"
-    "ExitButtonCaption=Exit\n";
+    "ExitButtonCaption=Exit\n"
+    "[PelmoraAction_Classic]\nType=InstallDialog\nName=Classic\nGroupCount=2\nGroup0=A\nGroup1=B\nTitle=Menu\n"
+    "Caption=Choose:\nInstallButtonCaption=Install\nExitButtonCaption=Exit\n";
 
 bool IsSystemColor(const std::string& hex) { return hex.size() == 8 && hex.compare(0, 4, "8000") == 0; }
 
@@ -47,7 +50,7 @@ Used UsedBy(const std::vector<std::string>& painting, const std::string& allowed
   return used;
 }
 
-class XPHighContrastTest : public SpineTest {
+class HighContrastTest : public SpineTest {
  protected:
   void SetUp() override {
     SpineTest::SetUp();
@@ -68,7 +71,7 @@ class XPHighContrastTest : public SpineTest {
   }
 };
 
-TEST_F(XPHighContrastTest, TheThemeChoosesTheSystemsColoursAtEveryDepth) {
+TEST_F(HighContrastTest, TheThemeChoosesTheSystemsColoursAtEveryDepth) {
   struct Case {
     int bitsPerPixel;
     bool highContrast;
@@ -121,7 +124,23 @@ TEST_F(XPHighContrastTest, TheThemeChoosesTheSystemsColoursAtEveryDepth) {
   }
 }
 
-TEST_F(XPHighContrastTest, TheThemeIsReadAnewWithTheDepth) {
+TEST_F(HighContrastTest, TheClassicMenuDrawsWithTheSystemsColoursInEveryTheme) {
+  for (bool on : {false, true}) {
+    Headless::SetHighContrast(on);
+    Restart();
+    AddFiles();
+    LoadAll(Script);
+    TInstallationDialogForm& d =
+        *dynamic_cast<TInstallDlgAction&>(*TPelmoraActionRepository::Instance()->FindByName("Classic")).Dialog;
+    // The application's icon is its own picture; nothing else is.
+    const Used used = UsedBy(Headless::Paint(d), "10,10,42,42");
+    EXPECT_EQ(used.OwnColors, std::vector<std::string>()) << on;
+    EXPECT_EQ(used.Pictures, std::vector<std::string>()) << on;
+    EXPECT_EQ(d.CaptionLbl->Font().Color, clWindowText) << on;
+  }
+}
+
+TEST_F(HighContrastTest, TheThemeIsReadAnewWithTheDepth) {
   for (bool on : {true, false, true}) {
     Headless::SetHighContrast(on);
     EXPECT_EQ(ReadDisplayColors().HighContrast, on);
