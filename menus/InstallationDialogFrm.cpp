@@ -18,8 +18,10 @@ constexpr TFormDesign Design = Form("InstallationDialogForm", 374, 88)  // fixed
                                    .Colored(clBtnFace)
                                    .WithFont(DialogFont)
                                    .Focus("InstallBtn")
+                                   .PreviewKeys()
                                    .OnCreate<&T::FormCreate>()
-                                   .OnShow<&T::FormShow>();
+                                   .OnShow<&T::FormShow>()
+                                   .OnKeyDown<&T::FormKeyDown>();
 
 // clang-format off
 constexpr TControlDesign Layout[] = {
@@ -97,18 +99,61 @@ void TInstallationDialogForm::InstallBtnClick(TObject*) {
     return;
   }
   // Only the buttons are disabled: the rows stay usable and the dialog
-  // repaints while the handler keeps the message loop turning.
+  // repaints while the handler keeps the message loop turning. A button
+  // that is disabled while it has the focus takes the focus with it, to no
+  // control at all, and enabling it does not give it back: the keyboard
+  // would reach nothing. So the focus moves to a control that stays usable
+  // first, and comes back afterwards.
+  TWinControl* hadFocus = InstallBtn->Focused() ? InstallBtn : ExitBtn->Focused() ? ExitBtn : nullptr;
+  TWinControl* holder = hadFocus ? FocusHolder() : nullptr;
+  if (holder) holder->SetFocus();
+  Starting = true;
+  EscapeWhileStarting = false;
   InstallBtn->SetEnabled(false);
   ExitBtn->SetEnabled(false);
   try {
     OnInstall(SelectedIndex);
   } catch (...) {
-    InstallBtn->SetEnabled(true);
-    ExitBtn->SetEnabled(true);
+    EndStart(hadFocus, holder);
     throw;
   }
+  EndStart(hadFocus, holder);
+  if (EscapeWhileStarting) ExitBtnClick(this);
+}
+
+TWinControl* TInstallationDialogForm::FocusHolder() {
+  // The checked row: focusing a row that is not checked would check it.
+  for (const auto& row : RadioButtons)
+    if (row->Checked() && row->Enabled()) return row.get();
+  // No row: the dialog itself, which still takes Esc and the close box.
+  return this;
+}
+
+void TInstallationDialogForm::EndStart(TWinControl* hadFocus, TWinControl* holder) {
+  Starting = false;
   InstallBtn->SetEnabled(true);
   ExitBtn->SetEnabled(true);
+  if (!hadFocus) return;
+  // Back where it was, unless the user moved it meanwhile.
+  bool elsewhere = InstallBtn->Focused() || ExitBtn->Focused();
+  for (const auto& row : RadioButtons) elsewhere |= row.get() != holder && row->Focused();
+  if (!elsewhere) hadFocus->SetFocus();
+}
+
+void TInstallationDialogForm::FormKeyDown(TObject*, uint16_t& Key) {
+  // Esc while the installer starts: Exit is disabled then, but the key is
+  // kept, and leaves the dialog once the start is over, as the close box
+  // does meanwhile.
+  if (Key == VkEscape && Starting) {
+    EscapeWhileStarting = true;
+    Key = 0;
+  }
 }
 
 void TInstallationDialogForm::ExitBtnClick(TObject*) { SetModalResult(ModalResults::Cancel); }
+
+bool TInstallationDialogForm::DescribeForScreenReader(const TWinControl& control, TAccessibleInfo& info) const {
+  if (&control != this) return false;
+  info.Description = CaptionLbl->Caption();
+  return !info.Description.empty();
+}

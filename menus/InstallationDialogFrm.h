@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/Accessible.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 
-class TInstallationDialogForm : public TForm {
+class TInstallationDialogForm : public TForm, public TAccessibleForm {
  public:
   explicit TInstallationDialogForm(TComponent* AOwner);
   ~TInstallationDialogForm() override;
@@ -49,6 +50,10 @@ class TInstallationDialogForm : public TForm {
   void RadioButtonClick(TObject* Sender);
   void InstallBtnClick(TObject* Sender);
   void ExitBtnClick(TObject* Sender);
+  void FormKeyDown(TObject* Sender, uint16_t& Key);
+  // The caption line, which has no window, as the dialog's description; the
+  // rows and buttons are named by their texts.
+  bool DescribeForScreenReader(const TWinControl& control, TAccessibleInfo& info) const override;
 
   // The controls of the layout.
   TImage* AppIcon = nullptr;
@@ -63,9 +68,18 @@ class TInstallationDialogForm : public TForm {
   // The flat index of the selected row; read after ShowModal returned OK.
   int SelectedIndex = 0;
   TInstallEvent OnInstall;
+  // While the install handler runs, and whether Esc was pressed meanwhile.
+  bool Starting = false;
+  bool EscapeWhileStarting = false;
 
   // Run-time layout, in pixels.
   static constexpr int RowLeft = 53, RowWidth = 228, RowHeight = 17, RowPitch = 20, FirstRowTop = 40;
   // Space kept right of the caption line and the rows.
   static constexpr int RightMargin = 27;
+
+ private:
+  // The control that holds the focus while the buttons are disabled.
+  TWinControl* FocusHolder();
+  // Enables the buttons again and gives the focus back.
+  void EndStart(TWinControl* hadFocus, TWinControl* holder);
 };

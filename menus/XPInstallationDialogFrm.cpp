@@ -1,8 +1,9 @@
 // The XP-style installation dialog: its layout table, its looks by the
-// screen's depth, and the panels added at run time.
+// screen's depth and the contrast theme, and the panels added at run time.
 #include "menus/XPInstallationDialogFrm.h"
 
 #include "menus/DisplayColors.h"
+#include "platform/Accessible.h"
 #include "platform/Application.h"
 #include "platform/FormDesign.h"
 
@@ -63,10 +64,14 @@ TXPInstallationDialogForm::TXPInstallationDialogForm(TComponent* AOwner) : TForm
 TXPInstallationDialogForm::~TXPInstallationDialogForm() { GroupFrames.clear(); }
 
 void TXPInstallationDialogForm::FormCreate(TObject*) {
-  GradientLineBmp->LoadFromResourceName(XPBitmaps::GradientLine);
-  TopBackground->LoadFromResourceName(XPBitmaps::Top);
   // One reading of the screen for the form and all its panels.
   Colors = ReadDisplayColors();
+  if (Colors.HighContrast) {
+    UseSystemColors();
+    return;
+  }
+  GradientLineBmp->LoadFromResourceName(XPBitmaps::GradientLine);
+  TopBackground->LoadFromResourceName(XPBitmaps::Top);
   if (Colors.HighColor) {
     // The form's own colour is exact on such a screen.
     FormBackground->SetVisible(false);
@@ -80,6 +85,28 @@ void TXPInstallationDialogForm::FormCreate(TObject*) {
     LineLowRes->SetVisible(true);
     GradientLineBmp->SetVisible(false);
   }
+}
+
+void TXPInstallationDialogForm::UseSystemColors() {
+  // A high-contrast theme: the text of the theme on its window colour, as
+  // the system's own pages draw, with none of the bitmaps, which would put
+  // white text on a picture the theme cannot change. The line under the
+  // header stays, in the text's colour; the exit link takes the theme's
+  // link colour and is underlined, a link without relying on colour.
+  SetColor(clWindow);
+  for (TImage* image : {FormBackground, TopBackground, GradientLineBmp, ExitBtnPanelBackground})
+    image->SetVisible(false);
+  LineLowRes->SetBrushColor(clWindowText);
+  LineLowRes->SetVisible(true);
+  for (TLabel* label : {HeaderCaptionLbl, CaptionLbl}) {
+    TFont font = label->Font();
+    font.Color = clWindowText;
+    label->SetFont(font);
+  }
+  TFont link = ExitBtn->Font();
+  link.Color = clHotLight;
+  link.Style |= fsUnderline;
+  ExitBtn->SetFont(link);
 }
 
 void TXPInstallationDialogForm::SetTitle(const std::string& text) { TForm::SetCaption(text); }
@@ -103,7 +130,7 @@ void TXPInstallationDialogForm::AddGroup(TInstallerGroup* group) {
   // The panels share one copy of their background, a bitmap resource the
   // first one loads.
   if (!GroupFrames.empty()) frame->FrameBackground->SetPicture(GroupFrames.front()->FrameBackground->Picture());
-  frame->SetGroup(group, Colors.AtLeast256);
+  frame->SetGroup(group, Colors);
   frame->OnInstall = Bind<&T::PanelInstallClick>(this);
   // The form first: the panel is not on it yet, so it does not move.
   SetHeight(Height() + frame->Height());
@@ -136,3 +163,30 @@ void TXPInstallationDialogForm::FormKeyDown(TObject* Sender, uint16_t& Key) {
 }
 
 void TXPInstallationDialogForm::ExitBtnClick(TObject*) { SetModalResult(ModalResults::Cancel); }
+
+bool TXPInstallationDialogForm::DescribeForScreenReader(const TWinControl& control, TAccessibleInfo& info) const {
+  if (&control == this) {
+    for (const TLabel* text : {HeaderCaptionLbl, CaptionLbl}) {
+      if (text->Caption().empty()) continue;
+      if (!info.Description.empty()) info.Description += '\n';
+      info.Description += text->Caption();
+    }
+    return !info.Description.empty();
+  }
+  if (&control == ExitBtnPanel) {
+    info.Name = WithoutAccelerators(ExitBtn->Caption());
+    info.Role = TAccessibleRole::Link;
+    info.Target = ExitBtn;
+    return true;
+  }
+  for (const auto& panel : GroupFrames) {
+    const std::string& title = panel->TitleLbl->Caption();
+    if (title.empty()) continue;
+    if (&control == panel.get() || &control == panel->InstallersCbx) info.Name = title;
+    // An en dash between the button's text and the group's.
+    if (&control == panel->InstallBtn)
+      info.Name = WithoutAccelerators(panel->InstallBtn->Caption()) + " \xE2\x80\x93 " + title;
+    if (!info.Name.empty()) return true;
+  }
+  return false;
+}

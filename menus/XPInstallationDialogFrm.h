@@ -17,11 +17,12 @@
 
 #include "menus/DisplayColors.h"
 #include "menus/XPInstallationGroupFram.h"
+#include "platform/Accessible.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 
-class TXPInstallationDialogForm : public TForm {
+class TXPInstallationDialogForm : public TForm, public TAccessibleForm {
  public:
   explicit TXPInstallationDialogForm(TComponent* AOwner);
   // Frees the panels first, then the form.
@@ -51,6 +52,13 @@ class TXPInstallationDialogForm : public TForm {
   void FormCreate(TObject* Sender);
   void FormKeyDown(TObject* Sender, uint16_t& Key);
   void ExitBtnClick(TObject* Sender);
+  // The looks of a high-contrast theme: the system's colours alone.
+  void UseSystemColors();
+  // For screen readers: the header and the caption, which have no window,
+  // as the dialog's description; each panel, its list and its button named
+  // after the panel's group (the button "Install – Products"); the exit
+  // link's panel as the link.
+  bool DescribeForScreenReader(const TWinControl& control, TAccessibleInfo& info) const override;
 
   // The controls of the layout, back to front.
   TImage* FormBackground = nullptr;
@@ -64,7 +72,7 @@ class TXPInstallationDialogForm : public TForm {
   TImage* ExitBtnPanelBackground = nullptr;
   TLabel* ExitBtn = nullptr;
 
-  // The screen's depth as the form was built, for its panels too.
+  // The screen's depth and theme as the form was built, for its panels too.
   TDisplayColors Colors;
   // The panels in the order they were added; the dialog owns them.
   std::vector<std::unique_ptr<TXPInstallationGroupFrame>> GroupFrames;

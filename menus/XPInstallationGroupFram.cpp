@@ -45,19 +45,31 @@ TXPInstallationGroupFrame::TXPInstallationGroupFrame(TComponent* AOwner) : TFram
 
 TXPInstallationGroupFrame::~TXPInstallationGroupFrame() = default;
 
-void TXPInstallationGroupFrame::SetGroup(TInstallerGroup* AGroup) { SetGroup(AGroup, HasAtLeast256Colors()); }
+void TXPInstallationGroupFrame::SetGroup(TInstallerGroup* AGroup) { SetGroup(AGroup, ReadDisplayColors()); }
 
-void TXPInstallationGroupFrame::SetGroup(TInstallerGroup* AGroup, bool atLeast256Colors) {
+void TXPInstallationGroupFrame::SetGroup(TInstallerGroup* AGroup, const TDisplayColors& colors) {
   Group = AGroup;
   const std::string* iconPath = &Group->IconFilePath;
-  if (!atLeast256Colors) {
-    // A 16-colour screen: a plain silver border and the group's 16-colour
-    // icon, never the other one.
-    for (TShape* line : {Line01, Line02, Line03, Line04}) line->SetPenColor(clSilver);
+  if (colors.HighContrast) {
+    // The theme's face colour with its text and a border in that text's
+    // colour, as the system draws a group box; no background bitmap.
+    SetColor(clBtnFace);
+    FrameBackground->SetVisible(false);
+    for (TShape* line : {Line01, Line02, Line03, Line04}) line->SetPenColor(clBtnText);
+    TFont title = TitleLbl->Font();
+    title.Color = clBtnText;
+    TitleLbl->SetFont(title);
+  }
+  if (!colors.AtLeast256) {
+    // A 16-colour screen: a plain silver border (unless the theme gave it
+    // its colour) and the group's 16-colour icon, never the other one.
+    if (!colors.HighContrast)
+      for (TShape* line : {Line01, Line02, Line03, Line04}) line->SetPenColor(clSilver);
     iconPath = &Group->Icon16FilePath;
   }
   // Unless its dialog gave it the picture its other panels show already.
-  if (FrameBackground->Picture().Empty()) FrameBackground->LoadFromResourceName(XPBitmaps::Background);
+  if (!colors.HighContrast && FrameBackground->Picture().Empty())
+    FrameBackground->LoadFromResourceName(XPBitmaps::Background);
   TitleLbl->SetCaption(Group->Title);
   if (iconPath->empty()) {
     IconImage->SetVisible(false);

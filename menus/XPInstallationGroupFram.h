@@ -9,6 +9,7 @@
 // included, so a list index is an installer index of the group.
 #include <string>
 
+#include "menus/DisplayColors.h"
 #include "menus/InstallerGroups.h"
 #include "platform/ExtCtrls.h"
 #include "platform/StdCtrls.h"
@@ -32,13 +33,13 @@ class TXPInstallationGroupFrame : public TFrame {
   explicit TXPInstallationGroupFrame(TComponent* AOwner);
   ~TXPInstallationGroupFrame() override;
 
-  // Binds the group and fills the panel: looks by the screen's depth, the
-  // background, the title, the icon (from the file of the depth's icon
+  // Binds the group and fills the panel: looks by the screen's depth and
+  // the contrast theme, the background, the title, the icon (from the file of the depth's icon
   // path, kind by extension; EInvalidGraphic naming the file when it
   // cannot be loaded) and the list. May be called again for another group.
   void SetGroup(TInstallerGroup* AGroup);
-  // The same, with the screen's depth its dialog has read already.
-  void SetGroup(TInstallerGroup* AGroup, bool atLeast256Colors);
+  // The same, with the screen its dialog has read already.
+  void SetGroup(TInstallerGroup* AGroup, const TDisplayColors& colors);
   void SetInstallButtonCaption(const std::string& text);
   // The first entry, or none in an empty list.
   void SelectFirstInstaller();

@@ -1,5 +1,5 @@
-// The headless screen: a depth that tests set, and a read that can be made
-// to fail.
+// The headless screen: a depth and a high-contrast setting that tests set,
+// and a depth read that can be made to fail.
 #include "platform/Display.h"
 
 #include "platform/Exceptions.h"
@@ -10,6 +10,7 @@ namespace {
 struct Screen {
   int BitsPerPixel = Headless::DefaultDisplayBitsPerPixel;
   bool ReadFails = false;
+  bool HighContrast = false;
 };
 Screen& TheScreen() {
   static Screen screen;
@@ -25,12 +26,15 @@ int DisplayBitsPerPixel() {
   return TheScreen().BitsPerPixel;
 }
 
+bool HighContrastOn() { return TheScreen().HighContrast; }
+
 }  // namespace Platform
 
 namespace Headless {
 
 void SetDisplayBitsPerPixel(int bitsPerPixel) { TheScreen().BitsPerPixel = bitsPerPixel; }
 void SetDisplayReadFails(bool fails) { TheScreen().ReadFails = fails; }
+void SetHighContrast(bool on) { TheScreen().HighContrast = on; }
 void ResetDisplay() { TheScreen() = Screen(); }
 
 }  // namespace Headless

@@ -1,7 +1,7 @@
 #pragma once
-// Test controls of the headless screen: its colour depth, and whether
-// reading it fails. Not undone by Headless::Reset; a test that changes them
-// restores them with a THeadlessDisplay.
+// Test controls of the headless screen: its colour depth, whether reading
+// it fails, and the high-contrast setting. Not undone by Headless::Reset; a
+// test that changes them restores them with a THeadlessDisplay.
 
 namespace Headless {
 
@@ -13,7 +13,9 @@ void SetDisplayBitsPerPixel(int bitsPerPixel);
 // While set, Platform::DisplayBitsPerPixel raises EOSError, as when the
 // screen's device context cannot be had.
 void SetDisplayReadFails(bool fails);
-// Back to a readable screen of DefaultDisplayBitsPerPixel.
+// What Platform::HighContrastOn reports; off on a fresh machine.
+void SetHighContrast(bool on);
+// Back to a readable screen of DefaultDisplayBitsPerPixel, normal contrast.
 void ResetDisplay();
 
 // Sets a depth for a scope and puts the default back afterwards, so a

@@ -19,6 +19,7 @@
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
 #include "platform/StdCtrls.h"
+#include "platform/win32/AccessibleWin32.h"
 #include "platform/win32/ExceptionErrorText.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Forms.h"
@@ -248,6 +249,7 @@ class TWin32Peer : public TFormPeer {
                               r.right - r.left, r.bottom - r.top, parent, id, GetModuleHandleA(nullptr), nullptr);
     if (!FWindow) throw EOSError(WindowCreationError(control, SystemErrorText(GetLastError())));
     SetWindowLongPtrA(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(FControl));
+    Win32Forms::WatchForScreenReaders(FWindow, control);  // screen readers: WM_GETOBJECT (AccessibleWin32.cpp)
   }
 
   // A radio button after a radio button continues its group; every other

@@ -1,4 +1,4 @@
-// The screen's colour depth on Win32.
+// The screen's colour depth and the high-contrast setting on Win32.
 #include "platform/Display.h"
 
 #include <windows.h>
@@ -15,6 +15,13 @@ int DisplayBitsPerPixel() {
   TWindowDC dc(nullptr);
   if (!dc) throw EOSError("The screen's device context is not available: " + SystemErrorText(GetLastError()));
   return GetDeviceCaps(dc.Get(), BITSPIXEL) * GetDeviceCaps(dc.Get(), PLANES);
+}
+
+bool HighContrastOn() {
+  HIGHCONTRASTA setting = {};
+  setting.cbSize = sizeof setting;
+  return SystemParametersInfoA(SPI_GETHIGHCONTRAST, sizeof setting, &setting, 0) &&
+         (setting.dwFlags & HCF_HIGHCONTRASTON) != 0;
 }
 
 }  // namespace Platform
