@@ -21,14 +21,16 @@ bool TWin32LauncherSystem::ReadOwnImage(uint32_t offset, void* buffer, uint32_t 
   // happens to the file at its path. Copied by ReadProcessMemory, not by
   // a plain copy: a page that cannot be read in (a damaged disc) fails the
   // call instead of raising an in-page error that would end the process.
-  const char* base = reinterpret_cast<const char*>(GetModuleHandleW(nullptr));
+  // The image's base is the linker's symbol for it: the same address as
+  // GetModuleHandle(nullptr) gives, without a call.
+  const char* base = reinterpret_cast<const char*>(&__ImageBase);
   auto headers =
       reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
   // The size of the image is where the 32-bit and 64-bit headers agree.
   // (The launcher reads in slices far below ReadProcessMemory's limits.)
   SIZE_T got = 0;
   return uint64_t{offset} + count <= headers->OptionalHeader.SizeOfImage &&
-         ReadProcessMemory(GetCurrentProcess(), base + offset, buffer, count, &got) && got == count;
+         ReadProcessMemory(CurrentProcess(), base + offset, buffer, count, &got) && got == count;
 }
 
 uint8_t* TWin32LauncherSystem::AllocateBuffer(uint32_t size) {

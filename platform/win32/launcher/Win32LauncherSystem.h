@@ -67,6 +67,13 @@ class TWin32LauncherSystem : public TLauncherSystem {
   uint8_t HashObject[1024];
 };
 
+// The program's own image, placed by the linker at the image's base.
+extern "C" const IMAGE_DOS_HEADER __ImageBase;
+
+// The current process's pseudo handle, which GetCurrentProcess returns
+// (documented as (HANDLE)-1), without the import.
+inline HANDLE CurrentProcess() { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)); }
+
 // A function of a DLL loaded by its full path in the system folder, never
 // from the search path; null when there is none. The library stays loaded.
 void* SystemFunction(const char* dll, const char* name);
