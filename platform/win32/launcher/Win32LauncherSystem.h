@@ -67,8 +67,9 @@ class TWin32LauncherSystem : public TLauncherSystem {
   uint8_t HashObject[1024];
 };
 
-// The program's own image, placed by the linker at the image's base.
-extern "C" const IMAGE_DOS_HEADER __ImageBase;
+// The program's own image, from its headers on, as the linker names its
+// base (of no size known to the compiler: the headers and sections follow).
+extern "C" const char __ImageBase[];
 
 // The current process's pseudo handle, which GetCurrentProcess returns
 // (documented as (HANDLE)-1), without the import.

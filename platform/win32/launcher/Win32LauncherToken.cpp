@@ -17,8 +17,8 @@ struct TAdministratorsSid {
   SID_IDENTIFIER_AUTHORITY Authority;
   DWORD SubAuthority[2];
 };
-constexpr TAdministratorsSid AdministratorsSid = {SID_REVISION, 2, {SECURITY_NT_AUTHORITY},
-                                                  {SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS}};
+constexpr TAdministratorsSid AdministratorsSid = {
+    SID_REVISION, 2, {SECURITY_NT_AUTHORITY}, {SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS}};
 }  // namespace
 
 bool TWin32LauncherSystem::ReadTokenFacts(TTokenFacts& facts) {
