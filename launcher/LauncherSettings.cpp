@@ -44,6 +44,6 @@ void TPackedSettings::Load(TFileReader& file, bool mapped) {
 }
 
 void TPackedSettings::Load(TLauncherSystem& system) {
-  TOwnImage image(system);
+  TOwnImageOn<TLauncherSystem> image(system);
   Load(image, true);
 }

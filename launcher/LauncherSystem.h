@@ -1,8 +1,9 @@
 #pragma once
 // What the launcher needs of Windows, as one small interface. The run's
-// decisions (QuellonInstaller.cpp) use nothing else, so native tests can
-// drive every path with a fake; platform/win32/launcher implements it on the
-// Win32 API. Every operation reports failure through its result; the
+// decisions (QuellonInstallerRun.h) use nothing else, so native tests can
+// drive every path with a fake; platform/win32/launcher has the same
+// operations on the Win32 API, which the program calls directly (see
+// QuellonInstaller.h). Every operation reports failure through its result; the
 // launcher uses no C++ exceptions (they would add the C++ runtime, many
 // times the launcher's own size, to every setup medium).
 #include <cstdint>

@@ -31,6 +31,15 @@
 // Paths are UTF-16 throughout. The folder's name is short (64 random bits
 // in 13 characters), and where a path would still be too long for the
 // plain form the launcher uses the long form ("\\?\C:\...") instead.
+//
+// The run is a template over the system it talks to. The tests run it on
+// the interface, TLauncherSystem, which their fakes implement
+// (TQuellonInstaller below); the program runs it on its one Win32
+// implementation, called directly: there the optimiser can build the
+// system's operations into the run, each into its one caller, instead of
+// keeping all of them out of line for a table of virtual functions. The
+// steps are in QuellonInstallerRun.h, which a program that runs the
+// launcher on a system of its own includes.
 #include <cstdint>
 
 #include "launcher/LauncherResources.h"
@@ -39,7 +48,8 @@
 #include "launcher/PathBuffer.h"
 #include "launcher/PayloadLocator.h"
 
-class TQuellonInstaller {
+template <class TSystem>
+class TQuellonInstallerOn {
  public:
   // The least free space on the temporary folder's drive: ten million
   // bytes (not 10,485,760).
@@ -52,7 +62,7 @@ class TQuellonInstaller {
   // size through one buffer, whatever its size.
   static constexpr uint32_t CopySliceBytes = 1u << 20;
 
-  TQuellonInstaller(TLauncherSystem& system, const TLauncherSettings& settings);
+  TQuellonInstallerOn(TSystem& system, const TLauncherSettings& settings);
 
   // The whole run; returns the program's exit code.
   int Run();
@@ -108,7 +118,7 @@ class TQuellonInstaller {
   // too long for the plain one.
   bool ChooseLongPathForm();
 
-  TLauncherSystem& System;
+  TSystem& System;
   const TLauncherSettings& Settings;
   bool FolderCreated = false;
   bool FileCreated = false;
@@ -120,3 +130,7 @@ class TQuellonInstaller {
   // The private folder's paths are in the long form.
   bool LongPathForm = false;
 };
+
+// The run on the system interface (defined in QuellonInstaller.cpp).
+extern template class TQuellonInstallerOn<TLauncherSystem>;
+using TQuellonInstaller = TQuellonInstallerOn<TLauncherSystem>;

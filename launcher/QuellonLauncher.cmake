@@ -93,6 +93,9 @@ function(quellon_add_launcher target)
       VERBATIM)
     set(QL_PAYLOAD_LINE "QUELLON_PAYLOAD_RESOURCE RCDATA \"${gen}/AppData.bin\"\n#include \"${gen}/PayloadDigest.rc\"")
     set(resource_deps ${gen}/AppData.bin ${gen}/PayloadDigest.rc)
+    # A part of LauncherResources.rc, not a resource script of its own: on
+    # its own it would add a second digest under the unexpanded name.
+    set_source_files_properties(${gen}/PayloadDigest.rc PROPERTIES HEADER_FILE_ONLY ON)
   else()
     set(QL_PAYLOAD_LINE "// No payload: QuellonPack adds one.")
   endif()
@@ -118,6 +121,10 @@ function(quellon_add_launcher target)
   endif()
   target_link_options(${target} PRIVATE
     "$<$<BOOL:$<TARGET_PROPERTY:INTERPROCEDURAL_OPTIMIZATION>>:LINKER:-u,${symbol_prefix}WinMainCRTStartup,-u,___chkstk_ms>")
+  # Three sections instead of five (QuellonInstaller.ld says why).
+  set(layout ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/QuellonInstaller.ld)
+  target_link_options(${target} PRIVATE "LINKER:-T,${layout}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${layout})
   if(QL_OUTPUT_NAME)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${QL_OUTPUT_NAME})
   endif()

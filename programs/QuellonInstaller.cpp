@@ -7,13 +7,13 @@
 // its unwind data out of every launcher. The launcher parses no command
 // line: the one argument it knows is the internal one it gives the elevated
 // copy of itself, which the logic finds at the end of the raw command line
-// (TQuellonInstaller::IsElevatedCopy). It has no static objects that need
+// (TQuellonInstallerOn::ReadElevatedCopy). It has no static objects that need
 // constructing.
-#include "launcher/QuellonInstaller.h"
-
 #include <windows.h>
 
 #include "launcher/LauncherSettings.h"
+#include "launcher/OwnImage.h"
+#include "launcher/QuellonInstallerRun.h"
 #include "platform/win32/launcher/Win32LauncherSystem.h"
 
 extern "C" void WinMainCRTStartup() {
@@ -21,7 +21,9 @@ extern "C" void WinMainCRTStartup() {
   TWin32LauncherSystem system;
   // The built-in values, or those the packer stored in this copy.
   TPackedSettings settings(LauncherSettings);
-  settings.Load(system);
-  TQuellonInstaller installer(system, settings.Settings);
+  TOwnImageOn<TWin32LauncherSystem> image(system);
+  settings.Load(image, true);
+  // The run made for the Win32 system itself: its calls are direct ones.
+  TQuellonInstallerOn<TWin32LauncherSystem> installer(system, settings.Settings);
   ExitProcess(static_cast<UINT>(installer.Run()));
 }

@@ -12,14 +12,14 @@
 #include <psapi.h>
 
 #include "launcher/LauncherSettings.h"
-#include "launcher/QuellonInstaller.h"
+#include "launcher/QuellonInstallerRun.h"
 #include "platform/win32/launcher/Win32LauncherSystem.h"
 
 namespace {
 
 class TMeasuringLauncherSystem : public TWin32LauncherSystem {
  public:
-  TCreateResult CreateNewFile(const TPathChar* path) override {
+  TCreateResult CreateNewFile(const TPathChar* path) {
     PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof(counters);
     GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
@@ -28,11 +28,11 @@ class TMeasuringLauncherSystem : public TWin32LauncherSystem {
     QueryPerformanceCounter(&Start);
     return TWin32LauncherSystem::CreateNewFile(path);
   }
-  bool WriteNewFile(const void* data, uint32_t count) override {
+  bool WriteNewFile(const void* data, uint32_t count) {
     Bytes += count;
     return TWin32LauncherSystem::WriteNewFile(data, count);
   }
-  bool CloseNewFile() override {
+  bool CloseNewFile() {
     bool closed = TWin32LauncherSystem::CloseNewFile();
     LARGE_INTEGER end;
     QueryPerformanceCounter(&end);
@@ -76,7 +76,7 @@ void WriteFigures(const TMeasuringLauncherSystem& system) {
 extern "C" void WinMainCRTStartup() {
   RestrictDllSearchPath();
   TMeasuringLauncherSystem system;
-  TQuellonInstaller installer(system, LauncherSettings);
+  TQuellonInstallerOn<TMeasuringLauncherSystem> installer(system, LauncherSettings);
   int exitCode = installer.Run();
   WriteFigures(system);
   ExitProcess(static_cast<UINT>(exitCode));

@@ -21,14 +21,16 @@ bool TWin32LauncherSystem::ReadOwnImage(uint32_t offset, void* buffer, uint32_t 
   // happens to the file at its path. Copied by ReadProcessMemory, not by
   // a plain copy: a page that cannot be read in (a damaged disc) fails the
   // call instead of raising an in-page error that would end the process.
-  const char* base = reinterpret_cast<const char*>(GetModuleHandleW(nullptr));
+  // The image's base is the linker's symbol for it: the same address as
+  // GetModuleHandle(nullptr) gives, without a call.
+  const char* base = __ImageBase;
   auto headers =
       reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
   // The size of the image is where the 32-bit and 64-bit headers agree.
   // (The launcher reads in slices far below ReadProcessMemory's limits.)
   SIZE_T got = 0;
   return uint64_t{offset} + count <= headers->OptionalHeader.SizeOfImage &&
-         ReadProcessMemory(GetCurrentProcess(), base + offset, buffer, count, &got) && got == count;
+         ReadProcessMemory(CurrentProcess(), base + offset, buffer, count, &got) && got == count;
 }
 
 uint8_t* TWin32LauncherSystem::AllocateBuffer(uint32_t size) {
@@ -62,7 +64,9 @@ NTSTATUS CreateNative(HANDLE* handle, HANDLE root, const wchar_t* name, ACCESS_M
   if (!create) return StatusProcedureNotFound;
   UNICODE_STRING text;
   text.Buffer = const_cast<wchar_t*>(name);
-  text.Length = static_cast<USHORT>(lstrlenW(name) * sizeof(wchar_t));
+  USHORT length = 0;
+  while (name[length / sizeof(wchar_t)] != 0) length += sizeof(wchar_t);
+  text.Length = length;
   text.MaximumLength = text.Length;
   OBJECT_ATTRIBUTES attributes;
   InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE, root, descriptor);
@@ -94,27 +98,20 @@ TCreateResult TWin32LauncherSystem::CreatePrivateFolder(const TPathChar* path, c
   // in its place. NtCreateFile creates the folder and opens it in one step;
   // the open handle, without FILE_SHARE_DELETE, keeps the folder from being
   // renamed or deleted while it exists. Its path is the native form of the
-  // full path: "\??\C:\..." or "\??\UNC\server\share\...".
-  wchar_t native[TPathBuffer::Capacity + 8];
-  const wchar_t* from = Wide(path);
-  // "\??\" alone, or with "UNC\" for a share.
-  int start = 5;
-  if (from[0] == '\\' && from[1] == '\\' && from[2] == '?' && from[3] == '\\') {
-    from += 4;
-  } else if (from[0] == '\\' && from[1] == '\\') {
-    start = 9;
-    from += 2;
+  // full path: "\??\C:\..." or "\??\UNC\server\share\...", which is
+  // the long form with "\??\" for its "\\?\".
+  TPathBuffer native;
+  if (!native.Assign(path) || !MakeLongPathForm(native) || !native.StartsWith("\\\\?\\") ||
+      !native.Prefix("\\??\\", 4)) {
+    return TCreateResult::Failed;
   }
-  const int capacity = sizeof(native) / sizeof(native[0]);
-  if (start + lstrlenW(from) > capacity) return TCreateResult::Failed;
-  lstrcpynW(native, L"\\??\\UNC\\", start);
-  lstrcpynW(native + start - 1, from, capacity - start + 1);
   // The handle must have an access that counts for sharing (listing, the
   // folder's form of reading): one with attribute access only does not
   // take part in the system's sharing checks and would deny nothing.
   HANDLE folder = nullptr;
-  TCreateResult result = Created(CreateNative(&folder, nullptr, native, FILE_LIST_DIRECTORY, descriptor.Get(),
-                                              FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_CREATE, FILE_DIRECTORY_FILE));
+  TCreateResult result =
+      Created(CreateNative(&folder, nullptr, Wide(native.Text()), FILE_LIST_DIRECTORY, descriptor.Get(),
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_CREATE, FILE_DIRECTORY_FILE));
   if (result == TCreateResult::Created) HeldFolder.Reset(folder);
   return result;
 }

@@ -17,11 +17,8 @@ constexpr DWORD ErrorElevationRequired = 740;
 TStartResult TWin32LauncherSystem::StartProgram(const TPathChar* commandLine, const TPathChar* programName,
                                                 const TPathChar* folder) {
   // CreateProcessW may write into its command line, so it gets a copy.
-  wchar_t buffer[TPathBuffer::Capacity];
-  if (lstrlenW(Wide(commandLine)) >= static_cast<int>(TPathBuffer::Capacity)) {
-    return TStartResult::Failed;
-  }
-  lstrcpynW(buffer, Wide(commandLine), TPathBuffer::Capacity);
+  TPathBuffer copy;
+  if (!copy.Assign(commandLine)) return TStartResult::Failed;
 
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
@@ -30,8 +27,8 @@ TStartResult TWin32LauncherSystem::StartProgram(const TPathChar* commandLine, co
   PROCESS_INFORMATION process = {};
   // A program name without a folder is taken from the current folder
   // only (as a relative path, never searched for).
-  if (!CreateProcessW(Wide(programName), buffer, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS,
-                      nullptr, Wide(folder), &startup, &process)) {
+  if (!CreateProcessW(Wide(programName), const_cast<wchar_t*>(Wide(copy.Text())), nullptr, nullptr, FALSE,
+                      CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS, nullptr, Wide(folder), &startup, &process)) {
     return GetLastError() == ErrorElevationRequired ? TStartResult::NeedsElevation : TStartResult::Failed;
   }
   CloseHandle(process.hThread);

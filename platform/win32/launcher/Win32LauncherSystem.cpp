@@ -48,21 +48,20 @@ bool TWin32LauncherSystem::ChangeCurrentFolder(const TPathChar* folder) {
 bool TWin32LauncherSystem::ReadDiskFreeSpace(const TPathChar* rootPath, uint32_t& sectorsPerCluster,
                                              uint32_t& bytesPerSector, uint32_t& freeClusters,
                                              uint32_t& totalClusters) {
-  DWORD sectors = 0, bytes = 0, free = 0, total = 0;
-  if (!GetDiskFreeSpaceW(Wide(rootPath), &sectors, &bytes, &free, &total)) return false;
-  sectorsPerCluster = sectors;
-  bytesPerSector = bytes;
-  freeClusters = free;
-  totalClusters = total;
-  return true;
+  // DWORD and uint32_t are both 32 bits wide here: the system writes the
+  // counts in place.
+  static_assert(sizeof(DWORD) == sizeof(uint32_t), "32-bit counts");
+  return GetDiskFreeSpaceW(Wide(rootPath), reinterpret_cast<DWORD*>(&sectorsPerCluster),
+                           reinterpret_cast<DWORD*>(&bytesPerSector), reinterpret_cast<DWORD*>(&freeClusters),
+                           reinterpret_cast<DWORD*>(&totalClusters)) != FALSE;
 }
 
 void* SystemFunction(const char* dll, const char* name) {
   char path[MAX_PATH + 32];
   UINT length = GetSystemDirectoryA(path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return nullptr;
-  lstrcatA(path, "\\");
-  lstrcatA(path, dll);
+  path[length] = '\\';
+  lstrcpyA(path + length + 1, dll);
   HMODULE module = LoadLibraryA(path);
   return module ? reinterpret_cast<void*>(GetProcAddress(module, name)) : nullptr;
 }

@@ -7,9 +7,23 @@
 #include "platform/win32/Owned.h"
 #include "platform/win32/launcher/Win32LauncherSystem.h"
 
+namespace {
+// The Administrators group, S-1-5-32-544, as the system stores a SID: the
+// revision, two sub-authorities, the NT authority (5), then the built-in
+// domain (32) and the group (544). Written out, it needs no conversion
+// from text at run time (and no memory to free).
+struct TAdministratorsSid {
+  BYTE Revision, SubAuthorityCount;
+  SID_IDENTIFIER_AUTHORITY Authority;
+  DWORD SubAuthority[2];
+};
+constexpr TAdministratorsSid AdministratorsSid = {
+    SID_REVISION, 2, {SECURITY_NT_AUTHORITY}, {SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS}};
+}  // namespace
+
 bool TWin32LauncherSystem::ReadTokenFacts(TTokenFacts& facts) {
   TOwned<KernelHandle> token;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Receive())) return false;
+  if (!OpenProcessToken(CurrentProcess(), TOKEN_QUERY, token.Receive())) return false;
   // TokenElevation exists from Windows Vista on, with integrity levels.
   // Before it, a token with the Administrators group enabled has all the
   // rights an elevated one would.
@@ -19,12 +33,8 @@ bool TWin32LauncherSystem::ReadTokenFacts(TTokenFacts& facts) {
     facts.HasIntegrityLevels = true;
     facts.Elevated = elevation.TokenIsElevated != 0;
   } else {
-    TOwned<LocalMemory> administrators;
     BOOL member = FALSE;
-    if (!ConvertStringSidToSidA("S-1-5-32-544", reinterpret_cast<PSID*>(administrators.Receive())) ||
-        !CheckTokenMembership(nullptr, administrators.Get(), &member)) {
-      return false;
-    }
+    if (!CheckTokenMembership(nullptr, const_cast<TAdministratorsSid*>(&AdministratorsSid), &member)) return false;
     facts.Elevated = member != FALSE;
   }
   // The user's SID in its text form; left empty when it cannot be read.

@@ -12,7 +12,7 @@
 
 #include "launcher/LauncherResources.h"
 #include "launcher/LauncherSettings.h"
-#include "launcher/QuellonInstaller.h"
+#include "launcher/QuellonInstallerRun.h"
 #include "launcher/Sha256.h"
 #include "platform/win32/launcher/Win32LauncherSystem.h"
 #include "tests/native/launcher/ProgramImage.h"
@@ -22,25 +22,30 @@ namespace {
 
 // The real system, but for what the test must choose: the temporary
 // folder, the folder's name (all random bits zero), the launcher's own
-// image (carrying the recorder), the registry and the boxes.
+// image (carrying the recorder), the registry and the boxes. The launcher
+// runs on this class itself, as the program runs on the Win32 system, so
+// these take the place of the Win32 system's own.
 class TDecoySystem : public TWin32LauncherSystem {
  public:
   std::u16string Temp;
   std::string Image;
   std::vector<std::string> Boxes;
 
-  bool ReadTempFolder(TPathBuffer& folder) override { return folder.Assign(Temp.c_str()); }
-  bool ReadRandomBytes(uint8_t* buffer, uint32_t count) override {
+  bool ReadTempFolder(TPathBuffer& folder) { return folder.Assign(Temp.c_str()); }
+  bool ReadRandomBytes(uint8_t* buffer, uint32_t count) {
     std::memset(buffer, 0, count);
     return true;
   }
-  bool ReadOwnImage(uint32_t offset, void* buffer, uint32_t count) override {
+  bool ReadOwnImage(uint32_t offset, void* buffer, uint32_t count) {
     if (uint64_t{offset} + count > Image.size()) return false;
     std::memcpy(buffer, Image.data() + offset, count);
     return true;
   }
-  bool WriteMachineString(const char*, const char*, const char*) override { return true; }
-  void ShowErrorBox(const char* text) override { Boxes.push_back(text); }
+  bool WriteMachineString(const char*, const char*, const char*) { return true; }
+  void ShowErrorBox(const char* text) { Boxes.push_back(text); }
+  // The system's reason, which the Win32 system would show in a box of its
+  // own: recorded as a box too.
+  void ReportSystemError() { Boxes.push_back("(the system's reason)"); }
 };
 
 const TLauncherSettings Settings = {"SOFTWARE\\QuellonTest", "Test_Edition"};
@@ -69,7 +74,7 @@ TEST(Win32LauncherLinksRun, TheProgramStartedIsTheFileWrittenWhereThePlainPathLe
                                  .Bytes);
   const std::string record = dir + "\\record.txt";
   Rig::ScopedEnvironment environment("QUELLON_TEST_RECORD", record);
-  TQuellonInstaller installer(system, Settings);
+  TQuellonInstallerOn<TDecoySystem> installer(system, Settings);
 
   EXPECT_EQ(1, installer.Run());
 
