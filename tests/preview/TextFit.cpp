@@ -91,9 +91,15 @@ std::string GroupOf(const TControl* control) {
 }
 
 // The width a control's parent leaves it: a control reaching past its
-// parent's client area is cut off there.
+// parent's client area is cut off there. A windowed control's own width is
+// its window's, as the system placed it.
 int VisibleWidth(const TControl& control) {
   int width = control.Width();
+  if (auto* windowed = dynamic_cast<const TWinControl*>(&control)) {
+    RECT client{};
+    if (windowed->HandleAllocated() && GetClientRect(static_cast<HWND>(windowed->Handle()), &client))
+      width = client.right;
+  }
   if (const TWinControl* parent = control.Parent()) {
     const int room = parent->ClientWidth() - control.Left();
     if (room < width) width = room;
@@ -114,11 +120,19 @@ void MeasureControl(const TControl& control) {
   if (!control.Visible()) return;
   const std::string group = GroupOf(&control);
   std::string face;
-  const HFONT font = Win32Graphics::FontHandle(control.Font());
+  // A window draws with the font it was given (WM_SETFONT); a graphic
+  // control with its own.
+  HFONT font = Win32Graphics::FontHandle(control.Font());
+  if (auto* windowed = dynamic_cast<const TWinControl*>(&control)) {
+    if (windowed->HandleAllocated()) {
+      auto given = reinterpret_cast<HFONT>(SendMessageA(static_cast<HWND>(windowed->Handle()), WM_GETFONT, 0, 0));
+      if (given) font = given;
+    }
+  }
   if (auto* button = dynamic_cast<const TButton*>(&control)) {
     if (button->Caption().empty()) return;
     const SIZE s = Extent(font, button->Caption(), DT_SINGLELINE, 0, face);
-    Write("button", control.Name, group, button->Caption(), s.cx, control.Width() - ButtonInset, face);
+    Write("button", control.Name, group, button->Caption(), s.cx, VisibleWidth(control) - ButtonInset, face);
   } else if (auto* radio = dynamic_cast<const TRadioButton*>(&control)) {
     if (radio->Caption().empty()) return;
     const SIZE s = Extent(font, radio->Caption(), DT_SINGLELINE, 0, face);

@@ -198,14 +198,16 @@ preview_shipped_exe() {
 }
 
 # The menu program with the measuring hook of the report (a test build:
-# tests/preview/TextFit.cpp), or the one PELMORA_TEXT_FIT_EXE names.
+# tests/preview/TextFit.cpp), or the one PELMORA_TEXT_FIT_EXE names; the
+# x86_64 one, or with PRESET win32-e2e the 32-bit one of the guest.
+#   preview_text_fit_exe [PRESET]
 preview_text_fit_exe() {
   if [ -n "${PELMORA_TEXT_FIT_EXE:-}" ]; then
     [ -f "$PELMORA_TEXT_FIT_EXE" ] || preview_fail "PELMORA_TEXT_FIT_EXE names no program: $PELMORA_TEXT_FIT_EXE"
     echo "$PELMORA_TEXT_FIT_EXE"
     return
   fi
-  preview_build win64 PelmoraTextFit tests/preview/PelmoraTextFit.exe "the measuring build of the menu program"
+  preview_build "${1:-win64}" PelmoraTextFit tests/preview/PelmoraTextFit.exe "the measuring build of the menu program"
 }
 
 # Removes a prefix the preview made (it carries one of the markers the
