@@ -7,14 +7,16 @@
 //
 // The lines go to the file PELMORA_TEXT_FIT names (default
 // PelmoraTextFit.txt in the current folder), UTF-8, tab-separated:
-//   KIND  CONTROL  GROUP  TEXT  NEEDED  AVAILABLE  FACE
+//   KIND  CONTROL  GROUP  TEXT  NEEDED  AVAILABLE  FACE  INK
 // KIND says what the text is and along which side it is measured: button,
 // radio, label (one line: widths), wrapped (a word-wrapped label: heights),
 // closed (the entry as the closed list shows it), open (the dropped-down
 // list), title (the window's caption), message (a message box's text:
 // heights). CONTROL is the control's design name, GROUP the installer
-// group of the panel it is on (empty elsewhere), FACE the face the system
-// asked for and, where the machine replaced it, "ASKED as DRAWN".
+// group of the panel it is on (empty elsewhere), FACE the face asked for
+// and, where the machine drew another font, "ASKED as DRAWN"; INK the width
+// of the text's ink drawn on one line (NEEDED is what GDI measures, as the
+// program's own layout does).
 #include <windows.h>
 
 #include <cstdint>
@@ -34,6 +36,8 @@
 namespace {
 
 FILE* Out = nullptr;
+// The ink width of the text Extent measured last (see InkWidth).
+int LastInk = 0;
 
 std::string Utf8(const std::string& ansi) {
   if (ansi.empty()) return ansi;
@@ -55,16 +59,52 @@ std::string Field(const std::string& text) {
 
 void Write(const char* kind, const std::string& control, const std::string& group, const std::string& text,
            int needed, int available, const std::string& face) {
-  std::fprintf(Out, "%s\t%s\t%s\t%s\t%d\t%d\t%s\n", kind, Field(control).c_str(), Field(group).c_str(),
-               Field(text).c_str(), needed, available, face.c_str());
+  std::fprintf(Out, "%s\t%s\t%s\t%s\t%d\t%d\t%s\t%d\n", kind, Field(control).c_str(), Field(group).c_str(),
+               Field(text).c_str(), needed, available, face.c_str(), LastInk);
 }
 
-// The text's extent in the font: one line, or wrapped at width.
+// How wide the text's ink is when drawn on one line in the font: under
+// Wine it can differ from what GDI measures (the report says by how much
+// for each face). 0 when it cannot be drawn.
+int InkWidth(HDC screen, HFONT font, const std::string& text, UINT flags, int width, int height) {
+  if (width <= 0 || height <= 0) return 0;
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  int left = width, right = -1;
+  if (bitmap && bits) {
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    RECT all{0, 0, width, height};
+    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HGDIOBJ oldFont = SelectObject(memory, font);
+    SetBkMode(memory, TRANSPARENT);
+    DrawTextA(memory, text.c_str(), static_cast<int>(text.size()), &all, flags);
+    GdiFlush();
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if ((pixels[y * width + x] & 0xFFFFFF) != 0xFFFFFF) {
+          if (x < left) left = x;
+          if (x > right) right = x;
+        }
+    SelectObject(memory, oldFont);
+    SelectObject(memory, oldBitmap);
+  }
+  if (bitmap) DeleteObject(bitmap);
+  DeleteDC(memory);
+  return right >= left ? right - left + 1 : 0;
+}
+
+// The text's extent in the font: one line, or wrapped at width. Sets face
+// to the face asked for and, where the machine drew another one, "ASKED as
+// DRAWN" (GetTextFace tells the name asked for either way; the outline's
+// face and full names tell the font), and LastInk to the one-line ink
+// width.
 SIZE Extent(HFONT font, const std::string& text, UINT flags, int width, std::string& face) {
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font);
-  // The face asked for, and where the machine replaced it, the one it
-  // drew with: GetTextFace tells the name asked for either way.
   char name[LF_FACESIZE] = {};
   GetTextFaceA(dc, LF_FACESIZE, name);
   face = name;
@@ -73,12 +113,19 @@ SIZE Extent(HFONT font, const std::string& text, UINT flags, int width, std::str
     std::string buffer(size, '\0');
     auto* metrics = reinterpret_cast<OUTLINETEXTMETRICA*>(&buffer[0]);
     if (GetOutlineTextMetricsA(dc, size, metrics)) {
-      const std::string drawn = &buffer[reinterpret_cast<uintptr_t>(metrics->otmpFamilyName)];
+      // Wine's own fonts say so in their full names ("Wine Tahoma Regular").
+      const std::string full = &buffer[reinterpret_cast<uintptr_t>(metrics->otmpFullName)];
+      std::string drawn = &buffer[reinterpret_cast<uintptr_t>(metrics->otmpFaceName)];
+      if (full.compare(0, 5, "Wine ") == 0) drawn = "Wine's " + drawn;
       if (drawn != face) face += " as " + drawn;
     }
   }
   RECT rect{0, 0, width, 0};
   DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, flags | DT_CALCRECT);
+  const UINT oneLine = (flags & ~DT_WORDBREAK) | DT_SINGLELINE;
+  RECT line{0, 0, 0, 0};
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &line, oneLine | DT_CALCRECT);
+  LastInk = InkWidth(dc, font, text, oneLine, line.right + 16, line.bottom);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   return SIZE{rect.right - rect.left, rect.bottom - rect.top};

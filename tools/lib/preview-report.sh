@@ -68,9 +68,6 @@ files=("$work"/out/*.txt)
 for file in "${files[@]}"; do
   [ -s "$file" ] || echo "preview-all: $(basename "$file" .txt): no window was measured" >&2
 done
-# The faces the menus ask for and, where this machine has not got them,
-# the ones drawn instead.
-cut -f7 "${files[@]}" | sort -u | grep ' as ' | sed 's/^/preview-all: font /; s/ as / drawn as /' >&2 || true
 status=0
 python3 "$lib/text_fit.py" "$script" "$shown/$ini" "${files[@]}" || status=$?
 echo "preview-all: report done in $(($(date +%s) - start)) s" >&2

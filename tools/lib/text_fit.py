@@ -13,7 +13,10 @@ SCRIPT is the medium's script, SHOWN_PATH the name the findings give it
 ACTION.LANGUAGE.txt. A text is found in the script as the value of a
 string of Strings_All or of its language's section (the finding names
 the string), else as the value of a key (the finding names the text).
-Prints the findings sorted by line, then "N findings" on standard error;
+Prints the findings sorted by line; on standard error, for each face, how
+much wider GDI measures its texts than their ink is drawn (where the two
+differ, a screenshot can show whole a text the report finds too wide),
+then "N findings";
 exit code 0 when every text fits, 1 when one does not (as the checker:
 warnings only), 2 when a file cannot be read.
 """
@@ -78,6 +81,8 @@ def main(argv):
         sys.stderr.write("text-fit: cannot read %s: %s\n" % (script, error))
         return 2
     findings = {}
+    # Per face: how much wider GDI measures the texts than Wine draws them.
+    faces = {}
     for path in measures:
         action, language = os.path.basename(path).rsplit(".", 2)[:2]
         language = language.capitalize()
@@ -90,7 +95,10 @@ def main(argv):
             fields = line.split("\t")
             if len(fields) < 7 or fields[0] not in KINDS:
                 continue
-            kind, _control, group, text, needed, available = fields[:6]
+            kind, _control, group, text, needed, available, face = fields[:7]
+            ink = int(fields[7]) if len(fields) > 7 and fields[7].isdigit() else 0
+            if KINDS[kind][0] == "wider" and ink > 0:
+                faces.setdefault(face, []).append((int(needed), ink))
             excess = int(needed) - int(available)
             if excess <= 0:
                 continue
@@ -102,6 +110,13 @@ def main(argv):
             findings.setdefault(message, number)
     for message in sorted(findings, key=lambda m: (findings[m], m)):
         print(message)
+    for face in sorted(faces):
+        widths = faces[face]
+        gaps = [needed - ink for needed, ink in widths]
+        share = 100.0 * sum(gaps) / max(1, sum(needed for needed, _ in widths))
+        sys.stderr.write("font %s: %d texts; GDI measures them %.0f%% wider than they are drawn here "
+                         "(%+.1f px on average, %+d px at most)\n"
+                         % (face, len(widths), share, sum(gaps) / len(gaps), max(gaps, key=abs)))
     count = len(findings)
     sys.stderr.write("%d finding%s\n" % (count, "" if count == 1 else "s"))
     return 1 if count else 0
