@@ -93,12 +93,12 @@ program=$(preview_prepare "$medium" "$work/medium" "$exe" "$own" "$checker" "$ac
 $shipped || preview_name_unstartable "$medium" "$checker" "$WINEPREFIX" "$program"
 
 if $shipped; then
-  pairs=()
+  guest_pairs=()
   for lang in $PREVIEW_LANGUAGES; do
-    pairs+=("$lang=$(preview_locale "$lang")")
+    guest_pairs+=("$lang=$(preview_locale "$lang")")
     rm -f "$out/$lang.png"
   done
-  "$tools/lib/preview-guest.sh" shot "$work/medium" "$program" "$depth" "$out" "${pairs[@]}"
+  "$tools/lib/preview-guest.sh" shot "$work/medium" "$program" "$depth" "$out" "${guest_pairs[@]}"
   exit
 fi
 

@@ -30,9 +30,9 @@ while IFS=';' read -r name measures expected; do
   status=0
   got=$(python3 "$root/tools/lib/text_fit.py" "$work/Pelmora.ini" M/Pelmora.ini "$work/m/$name" 2>/dev/null) || status=$?
   if [ "$expected" = - ]; then
-    [ -z "$got" ] && [ "$status" = 0 ] || fail "$name $measures: expected no finding and 0, got $status: $got"
+    { [ -z "$got" ] && [ "$status" = 0 ]; } || fail "$name $measures: expected no finding and 0, got $status: $got"
   else
-    [ "$got" = "$expected" ] && [ "$status" = 1 ] || fail "$name $measures: expected \"$expected\" and 1, got $status: \"$got\""
+    { [ "$got" = "$expected" ] && [ "$status" = 1 ]; } || fail "$name $measures: expected \"$expected\" and 1, got $status: \"$got\""
   fi
 done <<'ROWS'
 Menu.french.txt;button|Btn|Sync|Installer|60|50|Tahoma;M/Pelmora.ini:10: warning: [French] text "Go" is 10 px wider than the button of group "Sync" [text-cut-off]

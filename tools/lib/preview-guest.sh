@@ -19,9 +19,11 @@
 set -euo pipefail
 lib=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$lib/../.." && pwd)
+# shellcheck source=tools/lib/preview-lib.sh
 . "$lib/preview-lib.sh"
-[ -f "$repo/CMakeLists.txt" ] && [ -x "$repo/tools/guest/boot.sh" ] ||
+if [ ! -f "$repo/CMakeLists.txt" ] || [ ! -x "$repo/tools/guest/boot.sh" ]; then
   preview_fail "--shipped needs the repository's guest (tools/test-shipped.sh); the kit has none"
+fi
 guest_dir=${PELMORA_GUEST_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/pelmora-guest}
 if [ ! -f "$guest_dir/disk.img" ] || [ ! -f "$guest_dir/prefix-ready" ]; then
   preview_fail "no guest disk with its Wine prefix in $guest_dir: run tools/test-shipped.sh once (it builds both), or name one in PELMORA_GUEST_DIR"

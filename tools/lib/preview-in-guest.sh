@@ -10,7 +10,8 @@ set -u
 cd "$1" || exit 1
 share=$2
 . tools/guest/guest-env.sh
-export XVFB_SCREEN="1024x768x$(cat "$share/depth")"
+XVFB_SCREEN="1024x768x$(cat "$share/depth")"
+export XVFB_SCREEN
 echo "preview-in-guest: $(wine --version), up after $(cut -d' ' -f1 /proc/uptime) s"
 start=$(date +%s)
 # shellcheck disable=SC2016  # expanded by the inner shell

@@ -13,6 +13,7 @@
 set -euo pipefail
 medium=$1 shown=${2%/} program_exe=$3 checker=$4 depth=$5 where=${6:-here}
 lib=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tools/lib/preview-lib.sh
 . "$lib/preview-lib.sh"
 start=$(date +%s)
 
