@@ -147,11 +147,14 @@ int VisibleWidth(const TControl& control) {
     if (windowed->HandleAllocated() && GetClientRect(static_cast<HWND>(windowed->Handle()), &client))
       width = client.right;
   }
+  // Either side: a label aligned to its parent's right edge that grew
+  // past the left one is cut off on the left.
+  int left = control.Left(), right = left + width;
   if (const TWinControl* parent = control.Parent()) {
-    const int room = parent->ClientWidth() - control.Left();
-    if (room < width) width = room;
+    if (left < 0) left = 0;
+    if (right > parent->ClientWidth()) right = parent->ClientWidth();
   }
-  return width;
+  return right - left;
 }
 
 // Push buttons draw their text inside the border and the focus frame, a

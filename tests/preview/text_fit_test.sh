@@ -1,8 +1,9 @@
 #!/bin/bash
 # tools/preview-all.sh --report under Wine: a small medium whose French
-# install button text and third caption line do not fit gets one finding
-# for each, in the checker's form and at the line of the string that holds
-# the text, and none for its English texts, which fit; every finding on the
+# install button text, third caption line and exit link (a label aligned
+# to its panel's right edge, cut off on the left) do not fit gets one
+# finding for each, in the checker's form and at the line of the string
+# that holds the text, and none for its English texts, which fit; every finding on the
 # demo medium names the string on its line, in its language's section, and
 # the French entry the XP-style menu's closed list cuts off is among them.
 #
@@ -31,7 +32,8 @@ printf '%s\r\n' \
   'XPExitText=Exit' 'SyncTitle=Sync' 'CapSync=Sync' \
   '[Strings_French]' 'Header=Sync' \
   'XPCaption=Choisissez le programme de synchronisation que vous voulez installer sur cet ordinateur, puis cliquez sur le bouton de son groupe pour commencer' \
-  'XPInstallText=Installer maintenant le produit' 'XPExitText=Quitter' 'SyncTitle=Sync' 'CapSync=Sync' \
+  'XPInstallText=Installer maintenant le produit' 'XPExitText=Quitter le programme maintenant' 'SyncTitle=Sync' \
+  'CapSync=Sync' \
   >"$work/medium/Pelmora.ini"
 line_of() { grep -n "^$1=" "$work/medium/Pelmora.ini" | sed -n "${2}p" | cut -d: -f1; }
 ini=$work/medium/Pelmora.ini
@@ -49,9 +51,10 @@ while read -r name which rest; do
 done <<'ROWS'
 XPInstallText 2 wider than the button of group "Sync"
 XPCaption 2 taller than the label of action "MenuXP"
+XPExitText 2 wider than the label of action "MenuXP"
 ROWS
 grep -q '\[English\]' "$work/report.txt" && fail "English texts reported, which fit: $(grep '\[English\]' "$work/report.txt")"
-[ "$(wc -l <"$work/report.txt")" = 2 ] || fail "expected the two findings only"
+[ "$(wc -l <"$work/report.txt")" = 3 ] || fail "expected the three findings only"
 
 # The demo medium: every finding's line defines the string it names, in the
 # section of its language (or Strings_All).
