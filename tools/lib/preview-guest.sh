@@ -53,7 +53,7 @@ case $mode in
 esac
 echo "$depth" >"$share/depth"
 
-echo "preview: booting the guest (software emulation: a minute or more before the first window)" >&2
+echo "preview: booting the guest (software emulation: some 10 s to boot, then the runs)" >&2
 start=$(date +%s)
 status=0
 timeout "${PELMORA_GUEST_LIMIT:-1800}" nice -n 10 "$repo/tools/guest/boot.sh" "$guest_dir" "$repo" "$share" snapshot \
