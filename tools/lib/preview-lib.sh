@@ -277,7 +277,7 @@ preview_runs_32bit() {
     status=0
     wine "$cmd" /c exit 42 </dev/null >/dev/null 2>&1 || status=$?
     [ "$status" = 42 ] && echo yes || echo no'
-  if [ ! -f "$prefix/.pelmora-runs-32bit" ] || { ! $direct && [ ! -f "$prefix/.pelmora-ready" ]; }; then
+  if [ ! -f "$prefix/.pelmora-runs-32bit" ]; then
     if $direct; then
       answer=$(WINEPREFIX=$prefix sh -c "$probe")
     else
