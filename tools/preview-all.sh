@@ -59,6 +59,8 @@ while [ $# -gt 0 ]; do
     *) usage ;;
   esac
 done
+$report && preview_need_repository --report
+$shipped && preview_need_repository --shipped
 if $report; then
   { [ -z "$exe" ] && ! $own && [ -z "$action" ]; } || preview_fail "--report measures every action with its own program"
   if $shipped; then exe=$(preview_text_fit_exe win32-e2e); else exe=$(preview_text_fit_exe); fi

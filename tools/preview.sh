@@ -80,6 +80,7 @@ done
 [ -n "$medium" ] || usage
 locale=$(preview_locale "$lang") || preview_fail "unknown language $lang (one of: $PREVIEW_LANGUAGES)"
 if $shipped; then
+  preview_need_repository --shipped
   { [ -z "$exe" ] && ! $own; } || preview_fail "--shipped runs the shipped program: no --exe or --own-exe with it"
   exe=$(preview_shipped_exe)
 fi

@@ -120,7 +120,9 @@ preview_choose_exe() {
     echo "preview: running the shipped 32-bit menu program ($exe)" >&2
   else
     exe=$(preview_default_exe)
-    echo "preview: this Wine runs no 32-bit programs: running the x86_64 stand-in of the menu program (the medium ships the 32-bit one; --shipped runs that in a guest)" >&2
+    local guest=""
+    [ -f "$PREVIEW_TOOLS/lib/preview-guest.sh" ] && guest="; --shipped runs that in a guest"
+    echo "preview: this Wine runs no 32-bit programs: running the x86_64 stand-in of the menu program (the medium ships the 32-bit one$guest)" >&2
   fi
 }
 
@@ -184,6 +186,15 @@ preview_default_checker() {
     echo "$PREVIEW_TOOLS/PelmoraCheck"
   else
     preview_build native PelmoraCheck programs/PelmoraCheck "the native checker"
+  fi
+}
+
+# What only the repository has (the guest, the measuring build): the kit
+# refuses it with the reason.
+#   preview_need_repository WHAT
+preview_need_repository() {
+  if [ ! -f "$PREVIEW_TOOLS/../CMakeLists.txt" ] || [ ! -f "$PREVIEW_TOOLS/lib/preview-report.sh" ]; then
+    preview_fail "$1 needs the repository (its builds and the guest of tools/test-shipped.sh); the kit has neither"
   fi
 }
 
