@@ -4,7 +4,8 @@
 #
 #   tools/preview.sh MEDIUM_FOLDER [--lang LANGUAGE] [--depth 24|16|8]
 #                    [--action NAME] [--screenshot OUT.png]
-#                    [--exe PROGRAM.exe | --own-exe]
+#                    [--exe PROGRAM.exe | --own-exe | --shipped]
+#                    [--clean-prefix]
 #
 #   --lang        a language of the string pool's table by its section's
 #                 suffix, in any letter case: english (default), french,
@@ -16,11 +17,21 @@
 #                 a name the program loads no action by is refused, with the
 #                 nearest one
 #   --screenshot  run headless and save the program's first window here
-#   --exe         the menu program to use; default: the x86_64 Pelmora.exe
-#                 of the win64 build (built first), or the kit's
-#   --own-exe     use the medium's own menu program (a shipped 32-bit one
-#                 needs a Wine that runs 32-bit programs, which Debian's
-#                 wine64 alone does not)
+#   --exe         the menu program to use; default: the shipped 32-bit
+#                 Pelmora.exe (the win32 build's, built first, or the kit's)
+#                 where this Wine runs 32-bit programs, else the x86_64
+#                 stand-in (the win64 build's, or the kit's), said in one
+#                 line, with each 32-bit program of the medium that this
+#                 Wine cannot start named before the menu shows
+#   --own-exe     use the medium's own menu program
+#   --shipped     run the shipped 32-bit Pelmora.exe in the qemu guest of
+#                 tools/test-shipped.sh (32-bit Wine; its disk built once,
+#                 in PELMORA_GUEST_DIR), headless: for the screenshots of a
+#                 machine whose Wine runs no 32-bit programs. A boot takes
+#                 minutes (software emulation); in the repository only
+#   --clean-prefix  start from a new Wine prefix: programs a medium
+#                 installed and registry values it wrote stay in the
+#                 prefix from one run to the next otherwise
 #
 # The medium folder is copied to a work folder first; the medium itself is
 # never changed (--action changes the copy's script only). The menu program
@@ -37,19 +48,22 @@
 # private virtual screen of the chosen depth: its first window is saved
 # (default build/preview/<medium>-<language>-<depth>.png, from the kit
 # preview/<medium>-<language>-<depth>.png) and the program is
-# ended without answering anything. Exit codes: 0 done, 1 no window
-# appeared, 2 wrong arguments or set-up failure.
+# ended without answering anything. The first line names the prefix's
+# state: "prefix: fresh", or "prefix: reused since DATE, N programs
+# installed". Exit codes: 0 done, 1 no window appeared, 2 wrong arguments
+# or set-up failure.
 set -eu
 tools=$(cd "$(dirname "$0")" && pwd)
 . "$tools/lib/preview-lib.sh"
 
 usage() {
   echo "usage: tools/preview.sh MEDIUM_FOLDER [--lang english|french|german|...|japanese|chinesesimplified]" >&2
-  echo "       [--depth 24|16|8] [--action NAME] [--screenshot OUT.png] [--exe PROGRAM.exe | --own-exe]" >&2
+  echo "       [--depth 24|16|8] [--action NAME] [--screenshot OUT.png]" >&2
+  echo "       [--exe PROGRAM.exe | --own-exe | --shipped] [--clean-prefix]" >&2
   exit 2
 }
 
-medium="" lang=english depth=24 shot="" exe="" own=false action="" checker=""
+medium="" lang=english depth=24 shot="" exe="" own=false action="" checker="" clean=false shipped=false
 while [ $# -gt 0 ]; do
   case $1 in
     --lang) [ $# -ge 2 ] || usage; lang=$2; shift 2 ;;
@@ -58,6 +72,8 @@ while [ $# -gt 0 ]; do
     --screenshot) [ $# -ge 2 ] || usage; shot=$2; shift 2 ;;
     --exe) [ $# -ge 2 ] || usage; exe=$2; shift 2 ;;
     --own-exe) own=true; shift ;;
+    --shipped) shipped=true; shift ;;
+    --clean-prefix) clean=true; shift ;;
     -h | --help) usage ;;
     -*) echo "preview: unknown option $1" >&2; usage ;;
     *) [ -z "$medium" ] || usage; medium=$1; shift ;;
@@ -65,6 +81,11 @@ while [ $# -gt 0 ]; do
 done
 [ -n "$medium" ] || usage
 locale=$(preview_locale "$lang") || preview_fail "unknown language $lang (one of: $PREVIEW_TABLE_LANGUAGES)"
+if $shipped; then
+  preview_need_repository --shipped
+  { [ -z "$exe" ] && ! $own; } || preview_fail "--shipped runs the shipped program: no --exe or --own-exe with it"
+  exe=$(preview_shipped_exe)
+fi
 preview_check_options
 
 : "${TMPDIR:=/tmp}"
@@ -72,7 +93,16 @@ export TMPDIR
 mkdir -p "$TMPDIR"
 work=$(mktemp -d "$TMPDIR/preview.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-program=$(preview_prepare "$medium" "$work/medium" "$exe" "$own" "$checker" "$action")
+
+if $shipped; then
+  # In the guest's prefix, which every run finds as its disk was made.
+  echo "preview: prefix: fresh (the guest's, as its disk was made)"
+  [ -n "$shot" ] || shot=$(preview_default_shot "$tools" "$medium" "$lang" "$depth")
+  program=$(preview_prepare "$medium" "$work/medium" "$exe" false "$checker" "$action")
+  status=0
+  "$tools/lib/preview-guest.sh" shot "$work/medium" "$program" "$depth" "$shot" "$lang=$locale" || status=$?
+  exit "$status"
+fi
 
 on_display=false
 if [ -z "$shot" ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
@@ -86,15 +116,22 @@ fi
 if $on_display; then
   # A prefix of its own, with the fonts of the headless preview; one given
   # in WINEPREFIX is used as it is.
+  export WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
   if [ -n "${WINEPREFIX:-}" ]; then
-    export WINEPREFIX WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+    export WINEPREFIX
+    $clean && preview_fail "--clean-prefix: remove the prefix you named in WINEPREFIX yourself"
+    echo "preview: $(preview_prefix_state "$WINEPREFIX" system.reg)"
     [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
   else
-    export WINEPREFIX="$TMPDIR/pelmora-preview-screen" WINEDEBUG="${WINEDEBUG:--all}"
-    export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+    export WINEPREFIX="$TMPDIR/pelmora-preview-screen"
+    $clean && preview_clean_prefix "$WINEPREFIX"
+    echo "preview: $(preview_prefix_state "$WINEPREFIX" .pelmora-screen-ready)"
     preview_announce_prefix "$WINEPREFIX" .pelmora-screen-ready
     preview_screen_prefix
   fi
+  preview_choose_exe "$WINEPREFIX" true
+  program=$(preview_prepare "$medium" "$work/medium" "$exe" "$own" "$checker" "$action")
+  preview_name_unstartable "$medium" "$checker" "$WINEPREFIX" "$program"
   echo "preview: $medium in $lang ($locale)"
   status=0
   (cd "$work/medium" && LC_ALL=$locale wine "$program") || status=$?
@@ -102,13 +139,7 @@ if $on_display; then
   exit 0
 fi
 
-if [ -z "$shot" ]; then
-  # build/preview of the repository; from the kit, preview/ where it runs.
-  shots=$PWD/preview
-  [ -f "$tools/../CMakeLists.txt" ] && shots=$(cd "$tools/.." && pwd)/build/preview
-  mkdir -p "$shots"
-  shot="$shots/$(basename "$medium")-$lang-$depth.png"
-fi
+[ -n "$shot" ] || shot=$(preview_default_shot "$tools" "$medium" "$lang" "$depth")
 mkdir -p "$(dirname "$shot")"
 shot=$(cd "$(dirname "$shot")" && pwd)/$(basename "$shot")
 rm -f "$shot"
@@ -118,6 +149,11 @@ rm -f "$shot"
 # can run while the tests hold theirs. Made on first use.
 export WINEPREFIX="${PREVIEW_WINEPREFIX:-$TMPDIR/pelmora-preview-$depth}"
 export XVFB_SCREEN="1024x768x$depth"
+$clean && preview_clean_prefix "$WINEPREFIX"
+echo "preview: $(preview_prefix_state "$WINEPREFIX")"
+preview_choose_exe "$WINEPREFIX"
+program=$(preview_prepare "$medium" "$work/medium" "$exe" "$own" "$checker" "$action")
+preview_name_unstartable "$medium" "$checker" "$WINEPREFIX" "$program"
 preview_announce_prefix "$WINEPREFIX" .pelmora-ready
 status=0
 "$tools/wine/with-wine-display.sh" "$tools/lib/preview-shot.sh" "$work/medium" "$program" "$locale" "$shot" ||

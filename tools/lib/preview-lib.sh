@@ -135,10 +135,41 @@ preview_check_options() {
     $own && preview_fail "--exe and --own-exe exclude each other"
     [ -f "$exe" ] || preview_fail "no such program: $exe"
     exe=$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")
-  elif ! $own; then
-    exe=$(preview_default_exe)
   fi
   checker=$(preview_default_checker)
+}
+
+# Chooses the menu program when none was given (--exe, --own-exe): the
+# shipped 32-bit one where the prefix's Wine runs 32-bit programs, else
+# the x86_64 stand-in, said in one line. Sets exe.
+#   preview_choose_exe PREFIX [DIRECT]
+preview_choose_exe() {
+  if [ -n "$exe" ] || $own; then return 0; fi
+  if [ "$(preview_runs_32bit "$1" "${2:-false}")" = yes ]; then
+    exe=$(preview_shipped_exe)
+    echo "preview: running the shipped 32-bit menu program ($exe)" >&2
+  else
+    exe=$(preview_default_exe)
+    local guest=""
+    [ -f "$PREVIEW_TOOLS/lib/preview-guest.sh" ] && guest="; --shipped runs that in a guest"
+    echo "preview: this Wine runs no 32-bit programs: running the x86_64 stand-in of the menu program (the medium ships the 32-bit one$guest)" >&2
+  fi
+}
+
+# Where the prefix's Wine runs no 32-bit programs, names each 32-bit
+# program of the medium before the menu shows, so that the menu's
+# "finished" after one of them is not taken for a run.
+#   preview_name_unstartable MEDIUM CHECKER PREFIX MENU_PROGRAM
+preview_name_unstartable() {
+  local medium=$1 checker=$2 prefix=$3 menu=$4 path
+  [ "$(preview_runs_32bit "$prefix")" = no ] || return 0
+  while IFS= read -r path; do
+    echo "preview: $path is a 32-bit program: this Wine cannot start it; on Windows it starts" >&2
+  done < <(preview_32bit_programs "$medium" "$checker" "$menu")
+  if $own && preview_32bit_programs "$medium" "$checker" "" | grep -qixF "$menu"; then
+    echo "preview: $menu, the medium's own menu program, is a 32-bit program: this Wine cannot start it (leave out --own-exe, or use --shipped)" >&2
+  fi
+  return 0
 }
 
 # Where the preview's scripts lie: tools/ of the repository, or the top of
@@ -186,4 +217,152 @@ preview_default_checker() {
   else
     preview_build native PelmoraCheck programs/PelmoraCheck "the native checker"
   fi
+}
+
+# What only the repository has (the guest, the measuring build): the kit
+# refuses it with the reason.
+#   preview_need_repository WHAT
+preview_need_repository() {
+  if [ ! -f "$PREVIEW_TOOLS/../CMakeLists.txt" ] || [ ! -f "$PREVIEW_TOOLS/lib/preview-report.sh" ]; then
+    preview_fail "$1 needs the repository (its builds and the guest of tools/test-shipped.sh); the kit has neither"
+  fi
+}
+
+# The shipped 32-bit menu program: the kit's (beside its checker), or the
+# win32 build's, built first.
+preview_shipped_exe() {
+  if [ -f "$PREVIEW_TOOLS/Pelmora.exe" ] && [ -x "$PREVIEW_TOOLS/PelmoraCheck" ]; then
+    echo "$PREVIEW_TOOLS/Pelmora.exe"
+    return
+  fi
+  preview_build win32 Pelmora programs/Pelmora.exe "the shipped 32-bit menu program"
+}
+
+# The menu program with the measuring hook of the report (a test build:
+# tests/preview/TextFit.cpp), or the one PELMORA_TEXT_FIT_EXE names; the
+# x86_64 one, or with PRESET win32-e2e the 32-bit one of the guest.
+#   preview_text_fit_exe [PRESET]
+preview_text_fit_exe() {
+  if [ -n "${PELMORA_TEXT_FIT_EXE:-}" ]; then
+    [ -f "$PELMORA_TEXT_FIT_EXE" ] || preview_fail "PELMORA_TEXT_FIT_EXE names no program: $PELMORA_TEXT_FIT_EXE"
+    echo "$PELMORA_TEXT_FIT_EXE"
+    return
+  fi
+  preview_build "${1:-win64}" PelmoraTextFit tests/preview/PelmoraTextFit.exe "the measuring build of the menu program"
+}
+
+# Removes a prefix the preview made (it carries one of the markers the
+# set-up leaves), so that the next run starts from a new one: no program a
+# medium installed, no registry value it wrote. Another folder is refused.
+#   preview_clean_prefix PREFIX
+preview_clean_prefix() {
+  local prefix=$1
+  [ -e "$prefix" ] || return 0
+  if [ ! -f "$prefix/.pelmora-made" ] && [ ! -f "$prefix/.pelmora-ready" ] && [ ! -f "$prefix/.pelmora-screen-ready" ]; then
+    preview_fail "--clean-prefix: $prefix was not made by the preview; remove it yourself if you mean to"
+  fi
+  rm -rf "$prefix" "$prefix.setup.log"
+}
+
+# What a prefix holds that a medium's installers add: the programs
+# installed (their uninstall entries and their folders in Program Files),
+# one name a line. The registry files are current between runs: the
+# wineserver writes them when it ends, and every run ends its server.
+preview_installed() {
+  local prefix=$1 folder
+  sed -n 's/^\[Software\\\\\(Wow6432Node\\\\\)\{0,1\}Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\\([^\\]*\)\].*/uninstall:\2/p' \
+    "$prefix/system.reg" "$prefix/user.reg" 2>/dev/null
+  for folder in "$prefix/drive_c/Program Files"/* "$prefix/drive_c/Program Files (x86)"/*; do
+    [ -d "$folder" ] && echo "folder:$(basename "$folder")"
+  done
+  true
+}
+
+# The first line of a run: whether the prefix is new, or reused and what
+# has been installed in it since it was made (against the list kept when
+# it was made: preview_note_fresh).
+#   preview_prefix_state PREFIX [MARKER]
+preview_prefix_state() {
+  local prefix=$1 marker=${2:-.pelmora-ready} since count
+  if [ ! -f "$prefix/$marker" ]; then
+    echo "prefix: fresh ($prefix)"
+    return
+  fi
+  since=$(date -u -r "$prefix/$marker" '+%Y-%m-%d %H:%M UTC')
+  if [ -f "$prefix/.pelmora-fresh-state" ]; then
+    count=$(preview_installed "$prefix" | sort -u | comm -23 - <(sort -u "$prefix/.pelmora-fresh-state") | sed 's/^[a-z]*://' | sort -u | wc -l)
+  else
+    count=$(preview_installed "$prefix" | grep -c '^uninstall:')
+  fi
+  echo "prefix: reused since $since, $count program$([ "$count" = 1 ] || echo s) installed ($prefix; --clean-prefix starts a new one)"
+}
+
+# Keeps what a new prefix holds, against which later runs count.
+preview_note_fresh() {
+  [ -f "$1/.pelmora-fresh-state" ] || preview_installed "$1" | sort -u >"$1/.pelmora-fresh-state"
+}
+
+# Whether the prefix's Wine runs 32-bit programs ("yes" or "no"): its
+# 32-bit command interpreter (syswow64 of a 64-bit prefix, system32 of a
+# 32-bit one), a small i686 program every prefix has where Wine has its
+# 32-bit part, starts and ends with the code asked for. Debian's wine64
+# alone leaves syswow64 empty. Asked once per prefix (in a headless
+# session, which makes the prefix when it is new), the answer kept in it.
+#   preview_runs_32bit PREFIX
+preview_runs_32bit() {
+  local prefix=$1 direct=${2:-false} answer
+  # shellcheck disable=SC2016  # expanded by the inner shell
+  local probe='
+    cmd="C:\\windows\\system32\\cmd.exe"
+    [ -d "$WINEPREFIX/drive_c/windows/syswow64" ] && cmd="C:\\windows\\syswow64\\cmd.exe"
+    status=0
+    wine "$cmd" /c exit 42 </dev/null >/dev/null 2>&1 || status=$?
+    [ "$status" = 42 ] && echo yes || echo no'
+  if [ ! -f "$prefix/.pelmora-runs-32bit" ]; then
+    if $direct; then
+      answer=$(WINEPREFIX=$prefix sh -c "$probe")
+    else
+      preview_announce_prefix "$prefix" .pelmora-ready
+      answer=$(WINEPREFIX=$prefix "$PREVIEW_TOOLS/wine/with-wine-display.sh" sh -c "$probe") ||
+        preview_fail "could not start Wine in $prefix"
+    fi
+    preview_note_fresh "$prefix"
+    echo "$answer" >"$prefix/.pelmora-runs-32bit"
+  fi
+  cat "$prefix/.pelmora-runs-32bit"
+}
+
+# The 32-bit programs of a medium folder, as paths of the medium with
+# backslashes, the menu program itself left out: which files are programs
+# the checker tells (--print programs, as the menu program starts them);
+# a program's machine, objdump or file.
+#   preview_32bit_programs MEDIUM CHECKER MENU_PROGRAM
+preview_32bit_programs() {
+  local medium=$1 checker=$2 menu=$3 kind path format
+  local -a files=()
+  while IFS= read -r -d '' path; do files+=("$path"); done < <(cd "$medium" && find . -type f -iname '*.exe' -print0 | sort -z)
+  [ ${#files[@]} -gt 0 ] || return 0
+  (cd "$medium" && "$checker" --print programs "${files[@]}" 2>/dev/null) | while IFS=$'\t' read -r kind _ path; do
+    [ "$kind" = other ] && continue
+    path=${path#./}
+    [ "$path" = "$menu" ] && continue
+    if command -v objdump >/dev/null 2>&1; then
+      format=$(objdump -f "$medium/$path" 2>/dev/null | sed -n 's/.*file format //p')
+    else
+      format=$(file -b "$medium/$path" 2>/dev/null)
+    fi
+    case $format in
+      pei-i386 | PE32\ *) echo "${path//\//\\}" ;;
+    esac
+  done
+}
+
+# Where a screenshot goes when no --screenshot is given: build/preview of
+# the repository; from the kit, preview/ where it runs.
+#   preview_default_shot TOOLS MEDIUM LANGUAGE DEPTH
+preview_default_shot() {
+  local shots=$PWD/preview
+  [ -f "$1/../CMakeLists.txt" ] && shots=$(cd "$1/.." && pwd)/build/preview
+  mkdir -p "$shots"
+  echo "$shots/$(basename "$2")-$3-$4.png"
 }
