@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/PelmoraMain.h"
 #include "menus/XPInstallationGroupFram.h"
@@ -32,6 +33,7 @@
 #include "platform/win32/DllSearchPath.h"
 #include "platform/win32/Win32Forms.h"
 #include "platform/win32/Win32Graphics.h"
+#include "platform/win32/WideText.h"
 
 namespace {
 
@@ -39,21 +41,17 @@ FILE* Out = nullptr;
 // The ink width of the text Extent measured last (see InkWidth).
 int LastInk = 0;
 
-std::string Utf8(const std::string& ansi) {
-  if (ansi.empty()) return ansi;
-  int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), &wide[0], n);
-  n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &utf8[0], n, nullptr, nullptr);
-  return utf8;
+// The menu program keeps its texts in UTF-8 and hands them to Windows'
+// wide calls: measure them the same way.
+int DrawUtf8(HDC dc, const std::string& text, RECT* rect, UINT flags) {
+  const std::vector<wchar_t> wide = Utf8ToWide(text);
+  return DrawTextW(dc, wide.data(), static_cast<int>(wide.size()) - 1, rect, flags);
 }
 
 // Tabs and line breaks would break the line's fields.
 std::string Field(const std::string& text) {
   std::string out;
-  for (char c : Utf8(text)) out += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
+  for (char c : text) out += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
   return out;
 }
 
@@ -80,7 +78,7 @@ int InkWidth(HDC screen, HFONT font, const std::string& text, UINT flags, int wi
     FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     HGDIOBJ oldFont = SelectObject(memory, font);
     SetBkMode(memory, TRANSPARENT);
-    DrawTextA(memory, text.c_str(), static_cast<int>(text.size()), &all, flags);
+    DrawUtf8(memory, text, &all, flags);
     GdiFlush();
     const auto* pixels = static_cast<const uint32_t*>(bits);
     for (int y = 0; y < height; ++y)
@@ -121,10 +119,10 @@ SIZE Extent(HFONT font, const std::string& text, UINT flags, int width, std::str
     }
   }
   RECT rect{0, 0, width, 0};
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, flags | DT_CALCRECT);
+  DrawUtf8(dc, text, &rect, flags | DT_CALCRECT);
   const UINT oneLine = (flags & ~DT_WORDBREAK) | DT_SINGLELINE;
   RECT line{0, 0, 0, 0};
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &line, oneLine | DT_CALCRECT);
+  DrawUtf8(dc, text, &line, oneLine | DT_CALCRECT);
   LastInk = InkWidth(dc, font, text, oneLine, line.right + 16, line.bottom);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
@@ -236,9 +234,9 @@ void MeasureTitle(HWND window, const std::string& title) {
 }
 
 std::string TextOf(HWND window) {
-  char text[4096] = {};
-  GetWindowTextA(window, text, sizeof text);
-  return text;
+  wchar_t text[4096] = {};
+  const int length = GetWindowTextW(window, text, 4096);
+  return WideToUtf8(text, static_cast<size_t>(length > 0 ? length : 0));
 }
 
 // A message box is the system's dialog: its statics and buttons.
