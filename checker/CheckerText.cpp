@@ -4,18 +4,15 @@
 
 #include "engine/IniFiles.h"
 #include "platform/Files.h"
+#include "platform/UnicodeText.h"
 #include "platform/Text.h"
 
 std::string Quoted(std::string_view text) { return Concat({"\"", text, "\""}); }
 
 std::string LineText(uint32_t line) { return Concat({"line ", IntToStr(line)}); }
 
-std::string FoldedName(std::string_view name) {
-  const unsigned char* fold = Platform::AnsiLowerCaseTable();
-  std::string folded(name);
-  for (char& c : folded) c = static_cast<char>(fold[static_cast<unsigned char>(c)]);
-  return folded;
-}
+// As the program compares names: every letter of the name's script.
+std::string FoldedName(std::string_view name) { return Platform::FoldedText(name); }
 
 bool StartsWithName(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && AnsiSameText(text.substr(0, prefix.size()), prefix);

@@ -14,12 +14,10 @@ namespace Platform {
 // Full path of the running program's file.
 std::string ModuleFileName();
 
-// The program's own file, folder and configuration file may lie in a folder
-// whose name the ANSI code page cannot spell (a medium copied below a
-// user's folder with a Cyrillic name, say), where the ANSI calls see only
-// question marks. These take and give paths in UTF-8 and use the system's
-// wide-character calls. Paths written in the configuration file stay ANSI,
-// as the file is, and go through the calls above and below.
+// Every path here is UTF-8 and goes to the system's wide-character calls,
+// so a folder named in any script works. The ...Utf8 names are kept for
+// the callers that were written when the other calls took the ANSI code
+// page; both do the same now.
 std::string ModuleFileNameUtf8();
 bool FileExistsUtf8(const std::string& path);
 bool ReadWholeFileUtf8(const std::string& path, std::string& data, std::string& reason);
@@ -42,10 +40,6 @@ uint32_t GetFileAttributes(const std::string& path);
 
 // The user's default language identifier (GetUserDefaultLangID).
 uint16_t GetUserDefaultLangID();
-
-// 256 entries: the lower-case form of every single-byte character of the
-// system's ANSI code page. Names compare equal when their folded bytes do.
-const unsigned char* AnsiLowerCaseTable();
 
 void Sleep(uint32_t milliseconds);
 

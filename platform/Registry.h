@@ -38,11 +38,13 @@ using RegKey = void*;
 // Windows has only one view, which both name.
 enum class TRegistryView : uint8_t { Bits32, Bits64 };
 
-// RegOpenKeyExA(root, subKey, 0, access | the view's flag, &key). Returns a
+// RegOpenKeyExW(root, subKey, 0, access | the view's flag, &key), the key's
+// name in UTF-8. Returns a
 // Win32 error code; key is set only on ErrorSuccess and must then be closed.
 long OpenRegistryKey(uint32_t root, const std::string& subKey, uint32_t access, TRegistryView view, RegKey& key);
-// RegQueryValueExA(key, name, null, &type, data, &size). With data null it
-// only reports the type and the size of the data.
+// RegQueryValueExW(key, name, null, &type, data, &size), the name in UTF-8
+// and string data handed over in UTF-8, its size in UTF-8 bytes. With data
+// null it only reports the type and the size of the data.
 long QueryRegistryValue(RegKey key, const std::string& name, uint32_t& type, unsigned char* data, uint32_t& size);
 long CloseRegistryKey(RegKey key);
 

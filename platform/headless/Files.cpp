@@ -138,19 +138,6 @@ std::string ParentOf(const std::string& key) {
 
 // Windows-1252: ASCII letters, the Latin-1 letters (but the multiplication
 // sign), and the four letters Windows places in 0x80..0x9F.
-struct Cp1252LowerTable {
-  unsigned char Table[256];
-  Cp1252LowerTable() {
-    for (int c = 0; c < 256; ++c) Table[c] = static_cast<unsigned char>(c);
-    for (int c = 'A'; c <= 'Z'; ++c) Table[c] = static_cast<unsigned char>(c + 32);
-    for (int c = 0xC0; c <= 0xDE; ++c)
-      if (c != 0xD7) Table[c] = static_cast<unsigned char>(c + 32);
-    Table[0x8A] = 0x9A;
-    Table[0x8C] = 0x9C;
-    Table[0x8E] = 0x9E;
-    Table[0x9F] = 0xFF;
-  }
-};
 }  // namespace
 
 namespace Platform {
@@ -214,11 +201,6 @@ uint32_t GetFileAttributes(const std::string& path) {
 }
 
 uint16_t GetUserDefaultLangID() { return TheMachine().LangId; }
-
-const unsigned char* AnsiLowerCaseTable() {
-  static const Cp1252LowerTable table;
-  return table.Table;
-}
 
 void Sleep(uint32_t) {}
 

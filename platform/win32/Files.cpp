@@ -60,27 +60,6 @@ uint32_t GetFileAttributes(const std::string& path) { return GetFileAttributesW(
 
 uint16_t GetUserDefaultLangID() { return ::GetUserDefaultLangID(); }
 
-namespace {
-// The system's own single-byte case mapping of its ANSI code page.
-struct SystemLowerTable {
-  unsigned char Table[256];
-  SystemLowerTable() {
-    for (int c = 0; c < 256; ++c) {
-      char ch = static_cast<char>(c);
-      if (c != 0) CharLowerBuffA(&ch, 1);
-      Table[c] = static_cast<unsigned char>(ch);
-    }
-  }
-};
-}  // namespace
-
-const unsigned char* AnsiLowerCaseTable() {
-  // Built at first use: its storage needs no bytes in the file (.bss by
-  // name, see KeysAside in Forms.cpp).
-  __attribute__((section(".bss"))) static const SystemLowerTable table;
-  return table.Table;
-}
-
 void Sleep(uint32_t milliseconds) { ::Sleep(milliseconds); }
 
 }  // namespace Platform

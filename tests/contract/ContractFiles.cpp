@@ -141,21 +141,6 @@ TEST_F(ContractFiles, TheCurrentFolderIsKeptFullAndResolved) {
   }
 }
 
-TEST_F(ContractFiles, ATestMachineSpeaksUSEnglishWithTheWesternCaseMapping) {
-  EXPECT_EQ(Platform::GetUserDefaultLangID(), 0x0409);
-  // Code page 1252: the letters of each case pair, everything else maps to
-  // itself. Checked over all 256 bytes.
-  unsigned char expected[256];
-  for (int c = 0; c < 256; ++c) expected[c] = static_cast<unsigned char>(c);
-  for (int c = 'A'; c <= 'Z'; ++c) expected[c] = static_cast<unsigned char>(c + 32);
-  for (int c = 0xC0; c <= 0xDE; ++c)
-    if (c != 0xD7) expected[c] = static_cast<unsigned char>(c + 32);  // but the multiplication sign
-  expected[0x8A] = 0x9A;                                              // S caron
-  expected[0x8C] = 0x9C;                                              // OE
-  expected[0x8E] = 0x9E;                                              // Z caron
-  expected[0x9F] = 0xFF;                                              // Y diaeresis
-  const unsigned char* lower = Platform::AnsiLowerCaseTable();
-  for (int c = 0; c < 256; ++c) EXPECT_EQ(int(lower[c]), int(expected[c])) << "byte " << c;
-}
+TEST_F(ContractFiles, ATestMachineSpeaksUSEnglish) { EXPECT_EQ(Platform::GetUserDefaultLangID(), 0x0409); }
 
 }  // namespace

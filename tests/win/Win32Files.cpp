@@ -45,23 +45,4 @@ TEST(Win32Files, CurrentDirAndAttributes) {
   Platform::SetCurrentDir(saved);
 }
 
-TEST(Win32Files, TheCaseTableIsTheSystemsAnsiMapping) {
-  const unsigned char* lower = Platform::AnsiLowerCaseTable();
-  struct Row {
-    unsigned char upper, expected;
-  } rows[] = {
-      {'A', 'a'},    // ASCII letters
-      {'Z', 'z'},    //
-      {'a', 'a'},    // already lower case
-      {'[', '['},    // no case
-      {0, 0},        //
-      {0xC0, 0xE0},  // A grave, code page 1252
-      {0xDE, 0xFE},  // Thorn
-      {0xD7, 0xD7},  // the multiplication sign has no case
-      {0x8A, 0x9A},  // S caron
-  };
-  ASSERT_EQ(GetACP(), 1252u) << "the test assumes the Western code page";
-  for (const Row& r : rows) EXPECT_EQ(lower[r.upper], r.expected) << "code " << int(r.upper);
-}
-
 }  // namespace

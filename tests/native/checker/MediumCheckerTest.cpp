@@ -251,6 +251,13 @@ TEST(MediumCheckerTest, EachFaultGivesItsFindingAndExitCode) {
        "15: warning: section [PelmoraMain] repeats the one at line 1: only the last section of a name is read, the "
        "others are ignored\n",
        1},
+      {"a repeated section in another script, another letter case: the program reads one section",
+       With(Base(), {"[Меню]", "; x", "[МЕНЮ]", "; y"}),
+       {},
+       "17: warning: section [МЕНЮ] repeats the one at line 15: only the last section of a name is read, the others "
+       "are ignored\n"
+       "17: warning: section [МЕНЮ] is read by nothing\n",
+       1},
       {"a repeated key in an action: the first counts",
        With(Replace(Base(), 11, "ActionIfNo=Exit\r\nActionIfNo=Ask"), {}),
        {},
