@@ -19,7 +19,7 @@
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 
-class TInstallationDialogForm : public TForm, public TAccessibleForm {
+class TInstallationDialogForm : public TForm {
  public:
   explicit TInstallationDialogForm(TComponent* AOwner);
   ~TInstallationDialogForm() override;
@@ -54,6 +54,7 @@ class TInstallationDialogForm : public TForm, public TAccessibleForm {
   // The caption line, which has no window, as the dialog's description; the
   // rows and buttons are named by their texts.
   bool DescribeForScreenReader(const TWinControl& control, TAccessibleInfo& info) const override;
+  bool TellsScreenReaders() const override { return true; }
 
   // The controls of the layout.
   TImage* AppIcon = nullptr;

@@ -22,7 +22,7 @@
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 
-class TXPInstallationDialogForm : public TForm, public TAccessibleForm {
+class TXPInstallationDialogForm : public TForm {
  public:
   explicit TXPInstallationDialogForm(TComponent* AOwner);
   // Frees the panels first, then the form.
@@ -59,6 +59,7 @@ class TXPInstallationDialogForm : public TForm, public TAccessibleForm {
   // after the panel's group (the button "Install – Products"); the exit
   // link's panel as the link.
   bool DescribeForScreenReader(const TWinControl& control, TAccessibleInfo& info) const override;
+  bool TellsScreenReaders() const override { return true; }
 
   // The controls of the layout, back to front.
   TImage* FormBackground = nullptr;

@@ -1,8 +1,6 @@
 // The part of the screen readers' interface every platform shares.
 #include "platform/Accessible.h"
 
-TAccessibleForm::~TAccessibleForm() = default;
-
 std::string WithoutAccelerators(const std::string& text) {
   std::string shown;
   for (size_t i = 0; i < text.size(); ++i) {

@@ -3,9 +3,10 @@
 // system's own answer does not say enough. The system names a window by its
 // text and its kind: a push button "Install", a list by its selected entry.
 // A form with several alike controls, or with texts that have no window of
-// their own, says more by implementing TAccessibleForm: a name that tells
-// one "Install" from another, a description for the form (its texts that
-// no window carries), or a window that stands for a link drawn in it.
+// their own, says more by overriding TCustomForm::DescribeForScreenReader
+// (platform/Forms.h): a name that tells one "Install" from another, a
+// description for the form (its texts that no window carries), or a window
+// that stands for a link drawn in it.
 //
 // The platform asks the form each time a screen reader asks, so the answer
 // follows the controls' texts; a form that does not implement it, or a
@@ -33,13 +34,6 @@ struct TAccessibleInfo {
   TControl* Target = nullptr;
 };
 
-class TAccessibleForm {
- public:
-  virtual ~TAccessibleForm();
-  // What to tell of the control of this form (the form itself included);
-  // false leaves the system's answer.
-  virtual bool DescribeForScreenReader(const TWinControl& control, TAccessibleInfo& info) const = 0;
-};
 
 // The text without the '&' marks of accelerators ("&&" stays one '&'), as
 // the system names a window.

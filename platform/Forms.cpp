@@ -157,6 +157,8 @@ bool TCustomForm::PreviewKey(uint16_t& key) {
   return key != 0;
 }
 
+bool TCustomForm::DescribeForScreenReader(const TWinControl&, TAccessibleInfo&) const { return false; }
+
 TWinControl* TCustomForm::InitialFocus() const {
   if (ActiveControl && ActiveControl->Showing() && ActiveControl->Enabled()) return ActiveControl;
   return FirstTabStop(*this);

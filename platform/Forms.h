@@ -74,6 +74,8 @@ class TFormPeer : public TWindowPeer {
   virtual void RunModal() = 0;
 };
 
+struct TAccessibleInfo;
+
 class TCustomForm : public TWinControl {
  public:
   explicit TCustomForm(TComponent* owner);
@@ -129,6 +131,15 @@ class TCustomForm : public TWinControl {
   // The control to focus when the form is shown: ActiveControl when it can
   // take the focus, else the first tab stop.
   TWinControl* InitialFocus() const;
+
+  // What to tell a screen reader of a control of this form (the form itself
+  // included) beyond the system's answer (platform/Accessible.h); false
+  // leaves the system's answer, as the plain form does. TellsScreenReaders
+  // says whether a form describes anything at all. Virtuals of the form, not
+  // an interface mixed in: a second base class would link the run-time's
+  // casts through multiple-inheritance trees into the program (3 KB).
+  virtual bool DescribeForScreenReader(const TWinControl& control, TAccessibleInfo& info) const;
+  virtual bool TellsScreenReaders() const { return false; }
 
   // Scales a freshly built layout to the screen (see above).
   void ScaleToScreen();

@@ -71,8 +71,7 @@ bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CH
 bool Describe(HWND window, TAccessibleInfo& info) {
   const TWinControl* control = ControlOf(window);
   const TCustomForm* form = control ? control->ParentForm() : nullptr;
-  const auto* describer = dynamic_cast<const TAccessibleForm*>(form);
-  return describer && describer->DescribeForScreenReader(*control, info);
+  return form && form->DescribeForScreenReader(*control, info);
 }
 
 HRESULT Text(const std::string& text, BSTR* out) {
@@ -236,7 +235,8 @@ LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 void WatchForScreenReaders(HWND window, const TWinControl& control) {
-  if (dynamic_cast<const TAccessibleForm*>(control.ParentForm())) SetWindowSubclass(window, WatchProc, WatchId, 0);
+  const TCustomForm* form = control.ParentForm();
+  if (form && form->TellsScreenReaders()) SetWindowSubclass(window, WatchProc, WatchId, 0);
 }
 
 }  // namespace Win32Forms

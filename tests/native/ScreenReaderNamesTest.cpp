@@ -23,7 +23,7 @@ const char Script[] =
 
 // What the form tells of the control: "-" for the system's answer, else
 // "name|description|role".
-std::string Told(const TAccessibleForm& form, const TWinControl& control) {
+std::string Told(const TCustomForm& form, const TWinControl& control) {
   TAccessibleInfo info;
   if (!form.DescribeForScreenReader(control, info)) return "-";
   return info.Name + "|" + info.Description + "|" + (info.Role == TAccessibleRole::Link ? "link" : "standard");
@@ -45,7 +45,7 @@ TEST_F(ScreenReaderNamesTest, EachControlIsToldByWhatItIsToTheUser) {
   const TXPInstallationGroupFrame &a = *xp.GroupFrames[0], &b = *xp.GroupFrames[1], &untitled = *xp.GroupFrames[2];
   const struct {
     const char* what;
-    const TAccessibleForm& form;
+    const TCustomForm& form;
     const TWinControl& control;
     std::string told;
   } cases[] = {
