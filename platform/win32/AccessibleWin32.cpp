@@ -17,7 +17,6 @@
 // folder only (RestrictDllSearchPath).
 #include "platform/win32/AccessibleWin32.h"
 
-#include <commctrl.h>
 #include <oleacc.h>
 
 #include "platform/Accessible.h"
@@ -209,11 +208,18 @@ class TDescribedAccessible final : public IAccessible {
   LONG FReferences = 1;
 };
 
-// The subclass's id among a window's subclasses.
-constexpr UINT_PTR WatchId = 0x5341;
+// The window's own procedure, kept in a property of the window while ours
+// answers screen readers first. Plain subclassing: the common controls'
+// subclass calls would make the program load COMCTL32 at every start, for
+// what a screen reader asks now and then.
+const wchar_t OwnProcedure[] = L"Pelmora.ScreenReaders";
 
-LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, WatchProc, WatchId);
+LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto own = reinterpret_cast<WNDPROC>(GetPropW(window, OwnProcedure));
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+    RemovePropW(window, OwnProcedure);
+  }
   // The window's own object (its client area), not its frame's or another
   // part's; only when the form tells something of it.
   TAccessibleInfo info;
@@ -229,14 +235,17 @@ LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return result;
     }
   }
-  return DefSubclassProc(window, message, wParam, lParam);
+  return CallWindowProcW(own, window, message, wParam, lParam);
 }
 
 }  // namespace
 
 void WatchForScreenReaders(HWND window, const TWinControl& control) {
   const TCustomForm* form = control.ParentForm();
-  if (form && form->TellsScreenReaders()) SetWindowSubclass(window, WatchProc, WatchId, 0);
+  if (!form || !form->TellsScreenReaders()) return;
+  const LONG_PTR own = GetWindowLongPtrW(window, GWLP_WNDPROC);
+  if (own && SetPropW(window, OwnProcedure, reinterpret_cast<HANDLE>(own)))
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchProc));
 }
 
 }  // namespace Win32Forms

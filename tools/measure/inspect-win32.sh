@@ -25,8 +25,9 @@ for entry in build/win32/programs/Pelmora.exe:GUI build/win32/launcher/QuellonIn
     *) echo "$exe: not a 32-bit $subsystem program: $kind"; status=1 ;;
   esac
   for dll in $(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p'); do
-    case " $SYSTEM_DLLS " in
-      *" $dll "*) ;;
+    # Windows finds a DLL whatever the letter case of its name.
+    case " $(echo "$SYSTEM_DLLS" | tr a-z A-Z) " in
+      *" $(echo "$dll" | tr a-z A-Z) "*) ;;
       *) echo "$exe: imports a DLL that Windows does not have: $dll"; status=1 ;;
     esac
   done
