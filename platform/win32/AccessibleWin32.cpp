@@ -17,7 +17,6 @@
 // folder only (RestrictDllSearchPath).
 #include "platform/win32/AccessibleWin32.h"
 
-#include <commctrl.h>
 #include <oleacc.h>
 
 #include "platform/Accessible.h"
@@ -210,11 +209,16 @@ class TDescribedAccessible final : public IAccessible {
   LONG FReferences = 1;
 };
 
-// The subclass's id among a window's subclasses.
-constexpr UINT_PTR WatchId = 0x5341;
+// A watched window's messages pass through the watch first. The watch is
+// the window's own procedure in place of its class's, not a common-controls
+// subclass: that one looks its data up in the window's properties at every
+// message, which under Wine is a call into the server, and made each first
+// paint of a menu's controls about 0.7 ms slower. The windows of one class
+// share their class's procedure, so a watch per class (a few of them: the
+// form, the panel, buttons, lists) keeps the one it replaced.
+WNDPROC Replaced[8];
 
-LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, WatchProc, WatchId);
+LRESULT Answer(WNDPROC replaced, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   // The window's own object (its client area), not its frame's or another
   // part's; only when the form tells something of it.
   TAccessibleInfo info;
@@ -230,13 +234,33 @@ LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return result;
     }
   }
-  return DefSubclassProc(window, message, wParam, lParam);
+  return CallWindowProcW(replaced, window, message, wParam, lParam);
 }
+
+template <int Slot>
+LRESULT CALLBACK Watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Answer(Replaced[Slot], window, message, wParam, lParam);
+}
+
+constexpr WNDPROC Watches[] = {Watch<0>, Watch<1>, Watch<2>, Watch<3>, Watch<4>, Watch<5>, Watch<6>, Watch<7>};
+static_assert(sizeof Watches / sizeof Watches[0] == sizeof Replaced / sizeof Replaced[0], "a watch per slot");
 
 }  // namespace
 
 void WatchForScreenReaders(HWND window, const TWinControl& control) {
-  if (dynamic_cast<const TAccessibleForm*>(control.ParentForm())) SetWindowSubclass(window, WatchProc, WatchId, 0);
+  if (!dynamic_cast<const TAccessibleForm*>(control.ParentForm())) return;
+  const auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
+  for (WNDPROC watch : Watches)
+    if (watch == current) return;  // watched already
+  for (size_t slot = 0; slot < sizeof Replaced / sizeof Replaced[0]; ++slot) {
+    if (!Replaced[slot]) Replaced[slot] = current;
+    if (Replaced[slot] == current) {
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Watches[slot]));
+      return;
+    }
+  }
+  // More kinds of window than watches: this one answers as the system's
+  // standard object does. The form layer makes only the kinds above.
 }
 
 }  // namespace Win32Forms
