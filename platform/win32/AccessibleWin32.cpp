@@ -214,9 +214,10 @@ class TDescribedAccessible final : public IAccessible {
 // subclass: that one looks its data up in the window's properties at every
 // message, which under Wine is a call into the server, and made each first
 // paint of a menu's controls about 0.7 ms slower. The windows of one class
-// share their class's procedure, so a watch per class (a few of them: the
-// form, the panel, buttons, lists) keeps the one it replaced.
-WNDPROC Replaced[8];
+// share their class's procedure, so a watch per class (the form layer
+// makes four: the form, the panel, buttons, lists) keeps the one it
+// replaced.
+WNDPROC Replaced[4];
 
 LRESULT Answer(WNDPROC replaced, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   // The window's own object (its client area), not its frame's or another
@@ -242,7 +243,7 @@ LRESULT CALLBACK Watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   return Answer(Replaced[Slot], window, message, wParam, lParam);
 }
 
-constexpr WNDPROC Watches[] = {Watch<0>, Watch<1>, Watch<2>, Watch<3>, Watch<4>, Watch<5>, Watch<6>, Watch<7>};
+constexpr WNDPROC Watches[] = {Watch<0>, Watch<1>, Watch<2>, Watch<3>};
 static_assert(sizeof Watches / sizeof Watches[0] == sizeof Replaced / sizeof Replaced[0], "a watch per slot");
 
 }  // namespace
@@ -260,7 +261,7 @@ void WatchForScreenReaders(HWND window, const TWinControl& control) {
     }
   }
   // More kinds of window than watches: this one answers as the system's
-  // standard object does. The form layer makes only the kinds above.
+  // standard object does.
 }
 
 }  // namespace Win32Forms

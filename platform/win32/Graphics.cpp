@@ -220,10 +220,12 @@ namespace {
 // Texts are measured in a memory device context made once: it has the
 // screen's resolution and fonts, so it measures as the screen draws, and
 // costs nothing at each measure, where a screen context taken and given
-// back each time cost a menu's model some tenths of a millisecond.
+// back each time cost a menu's model some tenths of a millisecond. It
+// holds nothing but itself (each measure gives its font back), and ends
+// with the program.
 HDC MeasuringDC() {
-  static TOwned<MemoryDC> dc(CreateCompatibleDC(nullptr));
-  return dc.Get();
+  static const HDC dc = CreateCompatibleDC(nullptr);
+  return dc;
 }
 }  // namespace
 
