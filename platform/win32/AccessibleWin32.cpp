@@ -208,18 +208,17 @@ class TDescribedAccessible final : public IAccessible {
   LONG FReferences = 1;
 };
 
-// The window's own procedure, kept in a property of the window while ours
-// answers screen readers first. Plain subclassing: the common controls'
-// subclass calls would make the program load COMCTL32 at every start, for
-// what a screen reader asks now and then.
-const wchar_t OwnProcedure[] = L"Pelmora.ScreenReaders";
+// A watched window's messages pass through the watch first. The watch is
+// the window's own procedure in place of its class's, not a common-controls
+// subclass: that one looks its data up in the window's properties at every
+// message, which under Wine is a call into the server, and made each first
+// paint of a menu's controls about 0.7 ms slower. The windows of one class
+// share their class's procedure, so a watch per class (the form layer
+// makes four: the form, the panel, buttons, lists) keeps the one it
+// replaced.
+WNDPROC Replaced[4];
 
-LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const auto own = reinterpret_cast<WNDPROC>(GetPropW(window, OwnProcedure));
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
-    RemovePropW(window, OwnProcedure);
-  }
+LRESULT Answer(WNDPROC replaced, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   // The window's own object (its client area), not its frame's or another
   // part's; only when the form tells something of it.
   TAccessibleInfo info;
@@ -235,17 +234,34 @@ LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return result;
     }
   }
-  return CallWindowProcW(own, window, message, wParam, lParam);
+  return CallWindowProcW(replaced, window, message, wParam, lParam);
 }
+
+template <int Slot>
+LRESULT CALLBACK Watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Answer(Replaced[Slot], window, message, wParam, lParam);
+}
+
+constexpr WNDPROC Watches[] = {Watch<0>, Watch<1>, Watch<2>, Watch<3>};
+static_assert(sizeof Watches / sizeof Watches[0] == sizeof Replaced / sizeof Replaced[0], "a watch per slot");
 
 }  // namespace
 
 void WatchForScreenReaders(HWND window, const TWinControl& control) {
   const TCustomForm* form = control.ParentForm();
   if (!form || !form->TellsScreenReaders()) return;
-  const LONG_PTR own = GetWindowLongPtrW(window, GWLP_WNDPROC);
-  if (own && SetPropW(window, OwnProcedure, reinterpret_cast<HANDLE>(own)))
-    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchProc));
+  const auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
+  for (WNDPROC watch : Watches)
+    if (watch == current) return;  // watched already
+  for (size_t slot = 0; slot < sizeof Replaced / sizeof Replaced[0]; ++slot) {
+    if (!Replaced[slot]) Replaced[slot] = current;
+    if (Replaced[slot] == current) {
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Watches[slot]));
+      return;
+    }
+  }
+  // More kinds of window than watches: this one answers as the system's
+  // standard object does.
 }
 
 }  // namespace Win32Forms

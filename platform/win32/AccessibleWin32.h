@@ -10,8 +10,8 @@ class TWinControl;
 namespace Win32Forms {
 
 // Called once the control's window is made: when its form describes its
-// controls, the window is watched for WM_GETOBJECT from now on (a subclass
-// that ends with the window); otherwise nothing happens. The system's
+// controls, the window is watched for WM_GETOBJECT from now on (its window
+// procedure replaced by a watch for its life); otherwise nothing happens. The system's
 // accessibility library is loaded only when a screen reader first asks.
 void WatchForScreenReaders(HWND window, const TWinControl& control);
 

@@ -216,24 +216,37 @@ TSize Platform::ScreenSize() { return TSize{GetSystemMetrics(SM_CXSCREEN), GetSy
 // see the design's screen (DisplayScale.cpp has the display's own).
 int Platform::ScreenPixelsPerInch() { return TDisplayScale::DesignPixelsPerInch; }
 
+namespace {
+// Texts are measured in a memory device context made once: it has the
+// screen's resolution and fonts, so it measures as the screen draws, and
+// costs nothing at each measure, where a screen context taken and given
+// back each time cost a menu's model some tenths of a millisecond. It
+// holds nothing but itself (each measure gives its font back), and ends
+// with the program.
+HDC MeasuringDC() {
+  static const HDC dc = CreateCompatibleDC(nullptr);
+  return dc;
+}
+}  // namespace
+
 int Platform::TextHeight(const TFont& font) {
-  TWindowDC screen(nullptr);
-  if (!screen) return 0;
-  TSelectObject selected(screen.Get(), Win32Graphics::FontHandle(font));
+  HDC dc = MeasuringDC();
+  if (!dc) return 0;
+  TSelectObject selected(dc, Win32Graphics::FontHandle(font));
   SIZE size = {};
-  GetTextExtentPoint32A(screen.Get(), "0", 1, &size);
+  GetTextExtentPoint32A(dc, "0", 1, &size);
   return size.cy;
 }
 
 TSize Platform::TextExtent(const TFont& font, const std::string& text, unsigned format, int maxWidth) {
-  TWindowDC screen(nullptr);
-  if (!screen) return TSize();
+  HDC dc = MeasuringDC();
+  if (!dc) return TSize();
   // As the screen draws it, in the font at the display's scale.
   const TDisplayScale scale{DisplayPixelsPerInch()};
-  TSelectObject selected(screen.Get(), Win32Graphics::FontHandle(ScaledFont(font, scale)));
+  TSelectObject selected(dc, Win32Graphics::FontHandle(ScaledFont(font, scale)));
   RECT r = {0, 0, scale.Pixels(maxWidth), 0};
   const std::vector<wchar_t> wide = Utf8ToWide(text);
-  DrawTextW(screen.Get(), wide.data(), static_cast<int>(wide.size() - 1), &r, DrawTextFlags(format) | DT_CALCRECT);
+  DrawTextW(dc, wide.data(), static_cast<int>(wide.size() - 1), &r, DrawTextFlags(format) | DT_CALCRECT);
   return TSize{scale.UnitsUp(r.right - r.left), scale.UnitsUp(r.bottom - r.top)};
 }
 
