@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "checker/MediumChecker.h"
+#include "CheckerTestText.h"
 
 namespace fs = std::filesystem;
 
@@ -38,23 +39,11 @@ std::vector<std::string> Medium(const std::string& header) {
           "Q=Question"};           // 20
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 // UTF-16 little-endian with its mark, from ASCII.
 std::string Utf16(const std::string& ascii) {
   std::string bytes = "\xFF\xFE";
   for (char c : ascii) bytes += {c, '\0'};
   return bytes;
-}
-
-std::string Show(const std::vector<TDiagnostic>& findings) {
-  std::string text;
-  for (const TDiagnostic& d : findings) text += std::to_string(d.Line) + ": " + FindingText(d) + "\n";
-  return text;
 }
 
 struct HeaderRow {
@@ -70,17 +59,17 @@ TEST(CommentedHeaderTest, OneFindingNamesTheCauseAndTheFindingsItCausesAreLeftOu
       "11: error: line \"[PelmoraAction_AskBack] ; asked when the user says no\": a header followed by a comment is "
       "no header: put the comment on its own line; ";
   const std::vector<HeaderRow> rows = {
-      {"the header as meant checks clean", Joined(Medium("[PelmoraAction_AskBack]")), "", 0},
-      {"a comment after the header: one finding, the rest folded under it", Joined(Medium(header)),
+      {"the header as meant checks clean", ScriptLines(Medium("[PelmoraAction_AskBack]")), "", 0},
+      {"a comment after the header: one finding, the rest folded under it", ScriptLines(Medium(header)),
        cause + "the 7 findings it causes are left out (bare-line, missing-section, repeated-key, unknown-action): fix "
                "this line and check again [commented-header]\n",
        2},
-      {"so in UTF-16 too", Utf16(Joined(Medium(header))),
+      {"so in UTF-16 too", Utf16(ScriptLines(Medium(header))),
        cause + "the 7 findings it causes are left out (bare-line, missing-section, repeated-key, unknown-action): fix "
                "this line and check again [commented-header]\n",
        2},
       {"a comment after a header that causes nothing more",
-       Joined(Medium("[PelmoraAction_AskBack]")) + "[Notes] ; for the authors\r\n",
+       ScriptLines(Medium("[PelmoraAction_AskBack]")) + "[Notes] ; for the authors\r\n",
        "21: error: line \"[Notes] ; for the authors\": a header followed by a comment is no header: put the comment on "
        "its own line; the 1 finding it causes is left out (bare-line): fix this line and check again "
        "[commented-header]\n",
@@ -91,7 +80,7 @@ TEST(CommentedHeaderTest, OneFindingNamesTheCauseAndTheFindingsItCausesAreLeftOu
   for (const HeaderRow& row : rows) {
     TMediumChecker checker(row.Bytes, folder.string());
     const std::vector<TDiagnostic> findings = checker.Check();
-    EXPECT_EQ(row.Expected, Show(findings)) << row.What;
+    EXPECT_EQ(row.Expected, FindingLines(findings)) << row.What;
     EXPECT_EQ(row.ExitCode, ExitCodeOf(findings)) << row.What;
   }
   fs::remove_all(folder);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checker/MediumChecker.h"
+#include "CheckerTestText.h"
 
 namespace {
 
@@ -20,16 +21,7 @@ std::string Medium(const char* main, const std::vector<std::string>& strings) {
                                     "Type=YesNoQuestion",   "Name=Ask",        "Question=Q",
                                     "ActionIfYes=Exit",     "ActionIfNo=Exit"};
   lines.insert(lines.end(), strings.begin(), strings.end());
-  std::string ini;
-  for (const std::string& line : lines) ini += line + "\r\n";
-  return ini;
-}
-
-std::string Show(const std::vector<TDiagnostic>& findings) {
-  std::string text;
-  for (const TDiagnostic& d : findings)
-    text += std::to_string(d.Line) + ": " + SeverityWord(d.Severity) + ": " + d.Message + " [" + d.Id + "]\n";
-  return text;
+  return ScriptLines(lines);
 }
 
 TEST(FallbackCheckTest, AFallbackTurnsAMissingTranslationIntoANoteAndAWrongOneIsAnError) {
@@ -115,7 +107,7 @@ TEST(FallbackCheckTest, AFallbackTurnsAMissingTranslationIntoANoteAndAWrongOneIs
        "[missing-string]\n"},
   };
   for (const Row& row : rows)
-    EXPECT_EQ(row.Expected, Show(TMediumChecker(Medium(row.Main, row.Strings), "").Check())) << row.What;
+    EXPECT_EQ(row.Expected, FindingLines(TMediumChecker(Medium(row.Main, row.Strings), "").Check())) << row.What;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "checker/MediumChecker.h"
+#include "CheckerTestText.h"
 
 namespace fs = std::filesystem;
 
@@ -34,9 +35,7 @@ std::string Medium(const std::string& kind, const std::string& key1, const std::
                                           "Name=B",
                                           "Document=https://example.com/",
                                           "ActionAfter=Exit"};
-  std::string ini;
-  for (const std::string& line : lines) ini += line + "\r\n";
-  return ini;
+  return ScriptLines(lines);
 }
 
 // A menu with one group of one entry, its path the string on line 13.
@@ -46,13 +45,6 @@ std::string Menu(const std::string& path) {
          path +
          "\r\nC=Caption\r\n[InstallerGroup_G]\r\nName=G\r\nActionAfter=Exit\r\nCount=1\r\nInstaller0_Caption=C\r\n"
          "Installer0_ExePath=P\r\n";
-}
-
-std::string Show(const std::vector<TDiagnostic>& findings) {
-  std::string text;
-  for (const TDiagnostic& d : findings)
-    text += std::to_string(d.Line) + ": " + SeverityWord(d.Severity) + ": " + d.Message + " [" + d.Id + "]\n";
-  return text;
 }
 
 class Folder {
@@ -123,7 +115,7 @@ TEST(OpenDocumentCheckTest, DocumentsAndAddressesAreCheckedWhereTheyAreNamed) {
   };
   for (const Row& row : rows) {
     TMediumChecker checker(row.ini, folder.Path.string());
-    EXPECT_EQ(row.expected, Show(checker.Check())) << row.what;
+    EXPECT_EQ(row.expected, FindingLines(checker.Check())) << row.what;
   }
 }
 

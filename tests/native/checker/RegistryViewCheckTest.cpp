@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checker/MediumChecker.h"
+#include "CheckerTestText.h"
 
 namespace {
 
@@ -26,16 +27,7 @@ std::string Medium(const char* rootKey, const char* key, const char* view) {
                                           "ValueName=InstallDir",
                                           "ActionIfExists=Exit",
                                           "ActionIfNotExists=Exit"};
-  std::string ini;
-  for (const std::string& line : lines) ini += line + "\r\n";
-  return ini;
-}
-
-std::string Show(const std::vector<TDiagnostic>& findings) {
-  std::string text;
-  for (const TDiagnostic& d : findings)
-    text += std::to_string(d.Line) + ": " + SeverityWord(d.Severity) + ": " + d.Message + " [" + d.Id + "]\n";
-  return text;
+  return ScriptLines(lines);
 }
 
 TEST(RegistryViewCheckTest, AViewIsWarnedOfWhenUnusableAndNotedWhenHklmSoftwareIsReadWithoutOne) {
@@ -68,7 +60,7 @@ TEST(RegistryViewCheckTest, AViewIsWarnedOfWhenUnusableAndNotedWhenHklmSoftwareI
   };
   for (const Row& row : rows) {
     TMediumChecker checker(Medium(row.rootKey, row.key, row.view), ".");
-    EXPECT_EQ(row.expected, Show(checker.Check())) << row.what;
+    EXPECT_EQ(row.expected, FindingLines(checker.Check())) << row.what;
   }
 }
 
