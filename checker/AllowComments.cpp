@@ -39,7 +39,7 @@ std::vector<std::string> AllowedIds(std::string_view line) {
 void TMediumChecker::Impl::ApplyAllowComments() {
   // The lines as the reader splits them: CR LF, LF or CR; a NUL ends the
   // file.
-  const std::string text = ScriptTextToAnsi(Text);
+  const std::string text = ScriptTextToUtf8(Text);
   std::vector<std::string_view> lines;
   const std::string_view all(text.data(), std::min(text.size(), text.find('\0')));
   for (size_t pos = 0; pos <= all.size();) {

@@ -99,18 +99,18 @@ std::vector<TDiagnostic> FoldCommentedHeaders(const std::string& text, const std
       if (commented[i].Line <= d.Line) owner = i;
     caused[owner].push_back(&d);
   }
-  // The line as the reader has it, in the ANSI code page.
-  const std::string ansi = ScriptTextToAnsi(text);
-  const std::vector<TCommented> lines = FindCommented(std::string_view(ansi));
+  // The lines as the reader has them, in UTF-8.
+  const std::string utf8 = ScriptTextToUtf8(text);
+  const std::vector<TCommented> lines = FindCommented(std::string_view(utf8));
   for (size_t i = 0; i < commented.size(); ++i) {
     std::string shown;
     for (const TCommented& line : lines)
       if (line.Line == commented[i].Line) {
-        size_t start = ansi.rfind('\n', line.Cut);
-        const size_t cr = ansi.rfind('\r', line.Cut);
+        size_t start = utf8.rfind('\n', line.Cut);
+        const size_t cr = utf8.rfind('\r', line.Cut);
         start = start == std::string::npos ? cr : cr == std::string::npos ? start : std::max(start, cr);
         start = start == std::string::npos ? 0 : start + 1;
-        shown = ansi.substr(start, line.End - start);
+        shown = utf8.substr(start, line.End - start);
         const size_t first = shown.find_first_not_of(" \t");
         shown = first == std::string::npos ? std::string() : shown.substr(first);
       }

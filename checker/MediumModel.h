@@ -82,7 +82,7 @@ long long KeyNumber(std::string_view key, const char* pattern);
 struct TMediumModel {
   // text: the configuration's bytes, converted as the program converts
   // them when it loads the file.
-  explicit TMediumModel(const std::string& text) : Ini(ScriptTextToAnsi(text)) {}
+  explicit TMediumModel(const std::string& text) : Ini(ScriptTextToUtf8(text)) {}
 
   TIniFileLines Ini;
   std::vector<TDiagnostic> Diagnostics;

@@ -380,10 +380,10 @@ TMemIniFile::~TMemIniFile() = default;
 std::unique_ptr<TMemIniFile> TMemIniFile::Open(const std::string& fullPath) {
   // No file at the path is an empty configuration, not an error; a file that
   // is there but cannot be read (locked, no access, a device) is.
-  if (!Platform::FileExistsUtf8(fullPath)) return std::make_unique<TMemIniFile>(std::string());
+  if (!Platform::FileExists(fullPath)) return std::make_unique<TMemIniFile>(std::string());
   std::string data;
   std::string reason;
-  if (!Platform::ReadWholeFileUtf8(fullPath, data, reason))
+  if (!Platform::ReadWholeFile(fullPath, data, reason))
     throw EFOpenError(Concat({"Cannot open file \"", fullPath, "\". ", reason}));
   data = ScriptTextToUtf8(data);
   return std::make_unique<TMemIniFile>(data);

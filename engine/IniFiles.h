@@ -46,8 +46,6 @@ inline std::string_view ScriptTextAfterMark(std::string_view bytes, TScriptEncod
 // ANSI file through the system's ANSI code page, a UTF-16 one (with a mark
 // or without) from its units; a UTF-8 one loses only its mark.
 std::string ScriptTextToUtf8(const std::string& bytes);
-// The checker's name for it, from the days the program kept ANSI text.
-inline std::string ScriptTextToAnsi(const std::string& bytes) { return ScriptTextToUtf8(bytes); }
 
 // Compares two names without regard to letter case, under the system's
 // case mapping of every character (the name keeps its old prefix: the

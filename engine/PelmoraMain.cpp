@@ -56,9 +56,9 @@ void TPelmora::LoadConfiguration() {
   // The program's own path in UTF-8, with the wide-character calls: the
   // medium may have been copied into a folder whose name the ANSI code page
   // cannot spell.
-  const std::string programPath = Platform::ModuleFileNameUtf8();
+  const std::string programPath = Platform::ModuleFileName();
   const std::string iniPath = Paths::ChangeFileExt(programPath, IniExtension);
-  if (!Platform::FileExistsUtf8(iniPath)) {
+  if (!Platform::FileExists(iniPath)) {
     ShowErrorMessageDialog(IniNotFoundText);
     return;
   }
@@ -66,7 +66,7 @@ void TPelmora::LoadConfiguration() {
   // Relative paths in the file (programs, pictures, icons) mean the
   // program's own folder, wherever the program was started from. A failure
   // leaves the current folder as it was.
-  Platform::SetCurrentDirUtf8(Paths::ExtractFileDir(programPath));
+  Platform::SetCurrentDir(Paths::ExtractFileDir(programPath));
   LoadScript(std::move(script));
 }
 

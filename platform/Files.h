@@ -11,17 +11,11 @@
 
 namespace Platform {
 
+// Every path here is UTF-8 and goes to the system's wide-character calls,
+// so a folder named in any script works.
+
 // Full path of the running program's file.
 std::string ModuleFileName();
-
-// Every path here is UTF-8 and goes to the system's wide-character calls,
-// so a folder named in any script works. The ...Utf8 names are kept for
-// the callers that were written when the other calls took the ANSI code
-// page; both do the same now.
-std::string ModuleFileNameUtf8();
-bool FileExistsUtf8(const std::string& path);
-bool ReadWholeFileUtf8(const std::string& path, std::string& data, std::string& reason);
-bool SetCurrentDirUtf8(const std::string& dir);
 
 // True when a file (not a folder) exists at the path.
 bool FileExists(const std::string& path);

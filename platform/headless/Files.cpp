@@ -144,14 +144,6 @@ namespace Platform {
 
 std::string ModuleFileName() { return TheMachine().ModuleFileName; }
 
-// The fake machine's paths have no code page: the UTF-8 forms are the same.
-std::string ModuleFileNameUtf8() { return ModuleFileName(); }
-bool FileExistsUtf8(const std::string& path) { return FileExists(path); }
-bool ReadWholeFileUtf8(const std::string& path, std::string& data, std::string& reason) {
-  return ReadWholeFile(path, data, reason);
-}
-bool SetCurrentDirUtf8(const std::string& dir) { return SetCurrentDir(dir); }
-
 // An empty path names nothing: every call fails on it as the system's do.
 bool FileExists(const std::string& path) { return !path.empty() && IsFile(Resolve(path)); }
 

@@ -41,13 +41,6 @@ bool ReadWholeFile(const std::string& path, std::string& data, std::string& reas
 
 bool SetCurrentDir(const std::string& dir) { return SetCurrentDirectoryW(Utf8ToWide(dir).data()) != 0; }
 
-std::string ModuleFileNameUtf8() { return ModuleFileName(); }
-bool FileExistsUtf8(const std::string& path) { return FileExists(path); }
-bool ReadWholeFileUtf8(const std::string& path, std::string& data, std::string& reason) {
-  return ReadWholeFile(path, data, reason);
-}
-bool SetCurrentDirUtf8(const std::string& dir) { return SetCurrentDir(dir); }
-
 std::string GetCurrentDir() {
   const DWORD n = GetCurrentDirectoryW(0, nullptr);
   if (n == 0) return std::string();
